@@ -1,0 +1,121 @@
+// The interface between the client layer's front classes (SAConnection,
+// SACommand) and one database backend. A backend knows nothing of ":name"
+// parameters: the front rewrites the command text into the backend's own
+// marker style and hands the values over in marker order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sqlapi/sqlapi.h"
+
+namespace quillmar::sqlapi {
+
+// Fills values and field descriptions; the only writer of their internals.
+struct ValueAccess {
+  static void setNull(SAValueRead& v, SADataType_t type) {
+    v.m_type = type;
+    v.m_null = true;
+  }
+  static void setInteger(SAValueRead& v, SADataType_t type, std::int64_t value) {
+    v.m_type = type;
+    v.m_null = false;
+    v.m_integer = value;
+  }
+  static void setDouble(SAValueRead& v, double value) {
+    v.m_type = SA_dtDouble;
+    v.m_null = false;
+    v.m_double = value;
+  }
+  static void setDateTime(SAValueRead& v, const SADateTime& value) {
+    v.m_type = SA_dtDateTime;
+    v.m_null = false;
+    v.m_date = value;
+  }
+  // Text, numeric text or bytes, by type.
+  static void setBytes(SAValueRead& v, SADataType_t type, const char* data, std::size_t length) {
+    v.m_type = type;
+    v.m_null = false;
+    v.m_bytes.assign(data, length);
+  }
+  static std::string& bytes(SAValueRead& v) { return v.m_bytes; }
+  static const std::string& bytes(const SAValueRead& v) { return v.m_bytes; }
+  static std::int64_t integer(const SAValueRead& v) { return v.m_integer; }
+  static double doubleValue(const SAValueRead& v) { return v.m_double; }
+  static const SADateTime& dateTime(const SAValueRead& v) { return v.m_date; }
+
+  static void setParamName(SAParam& p, const SAString& name) { p.m_name = name; }
+  static void describe(SAField& f, int pos, const SAString& name, SADataType_t type,
+                       int nativeType, bool required, int size, int precision, int scale) {
+    f.m_pos = pos;
+    f.m_name = name;
+    f.m_fieldType = type;
+    f.m_nativeType = nativeType;
+    f.m_required = required;
+    f.m_size = size;
+    f.m_precision = precision;
+    f.m_scale = scale;
+  }
+};
+
+// How a backend marks parameters in its SQL text.
+enum class MarkerStyle {
+  Dollar,    // $1, $2 ... numbered by distinct parameter (PostgreSQL)
+  Question,  // ? per occurrence (MySQL, ODBC)
+};
+
+class StatementBackend {
+ public:
+  virtual ~StatementBackend() = default;
+
+  // Runs nativeSql with one value per marker (Dollar: per distinct
+  // parameter; Question: per occurrence). Answers whether a result set came
+  // back. On a result set, the backend describes the columns into fields
+  // (resized to the column count, positions from 1) before returning.
+  virtual bool execute(const std::string& nativeSql, const std::vector<const SAValue*>& values,
+                       std::vector<SAField>& fields) = 0;
+
+  // Reads the next row into fields; false when there is none left.
+  virtual bool fetchNext(std::vector<SAField>& fields) = 0;
+
+  // Rows changed by the last statement; -1 when unknown or for a query.
+  virtual long rowsAffected() = 0;
+
+  // Drops any pending result; the statement may be executed again.
+  virtual void close() = 0;
+};
+
+class ConnectionBackend {
+ public:
+  virtual ~ConnectionBackend() = default;
+
+  // Throws SAException with a non-zero native code on failure.
+  virtual void connect(const std::string& dbString, const std::string& user,
+                       const std::string& password, int timeoutSeconds) = 0;
+  virtual void disconnect() = 0;  // rolls back uncommitted work; never throws
+  virtual bool isConnected() const = 0;
+
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  virtual void setAutoCommit(bool on) = 0;  // a new connection starts with it off
+
+  virtual MarkerStyle markerStyle() const = 0;
+  virtual std::unique_ptr<StatementBackend> createStatement() = 0;
+};
+
+std::unique_ptr<ConnectionBackend> makePostgresBackend();
+std::unique_ptr<ConnectionBackend> makeMySqlBackend();
+// flavour: SA_ODBC_Client (DSN or connection string), SA_SQLServer_Client or
+// SA_Sybase_Client (host[:port]@database through the FreeTDS driver).
+std::unique_ptr<ConnectionBackend> makeOdbcBackend(SAClient_t flavour);
+
+// "[host[:port]@]database" split into its parts; port 0 when not given.
+struct HostDatabase {
+  std::string host;
+  unsigned port = 0;
+  std::string database;
+};
+HostDatabase splitHostDatabase(const std::string& dbString);
+
+}  // namespace quillmar::sqlapi

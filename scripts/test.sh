@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Everything from a fresh Debian machine to a full test run: installs the
+# packages, starts PostgreSQL and MariaDB on loopback with the ODBC data
+# sources, builds with the "ci" preset and runs every test with CTest.
+# The servers are stopped when the run ends, whatever its outcome.
+#
+# Environment:
+#   QUILLMAR_SKIP_INSTALL=1   do not call apt-get (packages already there)
+#   QUILLMAR_ASAN=1           also build the "asan" preset and run the
+#                             database-layer and library tests under it
+#   QUILLMAR_PRESET=name      configure/build/test preset (default: ci)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+cd "$root"
+
+preset=${QUILLMAR_PRESET:-ci}
+if [ "${QUILLMAR_SKIP_INSTALL:-0}" != "1" ]; then
+  "$here/install-deps.sh"
+fi
+
+state="$root/build/db"
+cleanup() { "$here/stop-databases.sh" "$state" || true; }
+trap cleanup EXIT
+"$here/start-databases.sh" "$state"
+# shellcheck disable=SC1091
+source "$state/env.sh"
+export QUILLMAR_REQUIRE_DB=1
+export QT_QPA_PLATFORM=offscreen
+
+jobs=$(nproc)
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j "$jobs"
+ctest --preset "$preset" -j "$jobs"
+
+if [ "${QUILLMAR_ASAN:-0}" = "1" ]; then
+  cmake --preset asan
+  cmake --build --preset asan -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -L 'unit|pg|mysql|odbc|service'
+fi
