@@ -1,0 +1,463 @@
+// CPq7TableBase: connection handling and the shared read and write bodies of
+// the generated table classes.
+#include "pq7/pq7_table_base.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime_internal.h"
+
+using quillmar::runtime::ColumnKind;
+using quillmar::runtime::ColumnSpec;
+using quillmar::runtime::RecordLayout;
+
+namespace {
+
+std::string_view textOf(const SAString& text) { return {text.c_str(), text.GetLength()}; }
+
+// Stores one value of the current row into its member, by the member's kind.
+// The member is written only once the value has been read, so a client error
+// leaves it as it was.
+void readMember(const ColumnSpec& column, SAField& field, unsigned char* record) {
+  unsigned char* member = record + column.offset;
+  switch (column.kind) {
+    case ColumnKind::Text: {
+      const SAString text = field.asString();
+      quillmar::runtime::copyText(reinterpret_cast<char*>(member), column.width, textOf(text));
+      break;
+    }
+    case ColumnKind::Long: {
+      const int32_t value = static_cast<int32_t>(field.asLong());
+      std::memcpy(member, &value, sizeof value);
+      break;
+    }
+    case ColumnKind::Bool: {
+      const bool value = field.asBool();
+      std::memcpy(member, &value, sizeof value);
+      break;
+    }
+    case ColumnKind::Date: {
+      pq7_date_t date{};
+      if (field.isNull()) {
+        date.valid = PQ7_DATE_NULL;
+      } else {
+        const std::tm value = static_cast<std::tm>(field.asDateTime());
+        date.valid = PQ7_DATE_SET;
+        date.date_time.tm_sec = value.tm_sec;
+        date.date_time.tm_min = value.tm_min;
+        date.date_time.tm_hour = value.tm_hour;
+        date.date_time.tm_mday = value.tm_mday;
+        date.date_time.tm_mon = value.tm_mon + 1;
+        date.date_time.tm_year = value.tm_year + 1900;
+        date.date_time.tm_wday = value.tm_wday;
+        date.date_time.tm_yday = value.tm_yday;
+        date.date_time.tm_isdst = value.tm_isdst;
+      }
+      std::memcpy(member, &date, sizeof date);
+      break;
+    }
+  }
+}
+
+// Binds one member as the parameter ":number".
+void bindMember(const ColumnSpec& column, SAParam& param, const unsigned char* record) {
+  const unsigned char* member = record + column.offset;
+  switch (column.kind) {
+    case ColumnKind::Text: {
+      const std::string_view text =
+          quillmar::runtime::boundedText(reinterpret_cast<const char*>(member), column.width);
+      param.setAsString(SAString(text.data(), text.size()));
+      break;
+    }
+    case ColumnKind::Long: {
+      int32_t value = 0;
+      std::memcpy(&value, member, sizeof value);
+      param.setAsLong(value);
+      break;
+    }
+    case ColumnKind::Bool: {
+      unsigned char value = 0;
+      std::memcpy(&value, member, sizeof value);
+      param.setAsBool(value != 0);
+      break;
+    }
+    case ColumnKind::Date: {
+      pq7_date_t date{};
+      std::memcpy(&date, member, sizeof date);
+      if (date.valid == PQ7_DATE_NOW) {
+        param.setAsDateTime(SADateTime::currentDateTime());
+      } else if (date.valid == PQ7_DATE_SET) {
+        const pq7_tm_t& t = date.date_time;
+        param.setAsDateTime(
+            SADateTime(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
+      } else if (date.valid == PQ7_DATE_NULL) {
+        param.setAsNull();
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+namespace quillmar::runtime {
+
+std::string insertStatement(const RecordLayout& layout) {
+  std::string columns;
+  std::string markers;
+  int number = 0;
+  for (const ColumnSpec& column : layout.columns) {
+    if (!column.written) continue;
+    if (number > 0) {
+      columns += ", ";
+      markers += ", ";
+    }
+    ++number;
+    columns += column.name;
+    markers += ":" + std::to_string(number);
+  }
+  return std::string("INSERT INTO ") + layout.tableName + "(" + columns + ") values(" + markers +
+         ")";
+}
+
+std::string updateStatement(const RecordLayout& layout) {
+  std::string text = std::string("UPDATE ") + layout.tableName + " SET ";
+  int number = 0;
+  for (const ColumnSpec& column : layout.columns) {
+    if (!column.written) continue;
+    if (number > 0) text += ", ";
+    ++number;
+    text += std::string(column.name) + "=:" + std::to_string(number);
+  }
+  return text + " ";
+}
+
+}  // namespace quillmar::runtime
+
+CPq7TableBase::CPq7TableBase(const char* tableName, const pq7_connection_t* connection,
+                             const char* sql)
+    : m_ConnectionParam{},
+      m_ErrorCode(0),
+      m_ErrorText{},
+      m_SQL{},
+      m_TableName{},
+      m_Connected(0),
+      m_AutoCommit(true) {
+  using quillmar::runtime::copyText;
+  copyText(m_TableName, sizeof m_TableName, tableName ? tableName : "");
+  if (sql) {
+    copyText(m_SQL, sizeof m_SQL, sql);
+  } else {
+    copyText(m_SQL, sizeof m_SQL, std::string("SELECT * FROM ") + m_TableName);
+  }
+  m_ConnectionParam =
+      connection ? *connection : quillmar::runtime::libraryBlock().connection;
+  Connect();
+  m_AutoCommit = true;
+}
+
+CPq7TableBase::~CPq7TableBase() {
+  if (m_Connected == 1) {
+    try {
+      m_Connection.Disconnect();
+    } catch (...) {
+      // The object goes away whatever the server answers.
+    }
+  }
+}
+
+int32_t CPq7TableBase::Connect() {
+  m_ErrorCode = 0;
+  try {
+    if (m_Connection.isConnected()) m_Connection.Disconnect();
+    quillmar::runtime::connectWith(m_Connection, m_ConnectionParam);
+    m_Command.setConnection(&m_Connection);
+    m_Command.setCommandText(m_SQL);
+    m_Connected = 1;
+    return 0;
+  } catch (const SAException& error) {
+    quillmar::runtime::logError("CPq7TableBase::Connect", "Error =", error.ErrText().c_str());
+    m_Connected = 0;
+    storeError(error);
+    m_ErrorCode = error.ErrNativeCode() != 0 ? error.ErrNativeCode() : -1;
+    return -1;
+  }
+}
+
+void CPq7TableBase::renewConnection(const pq7_connection_t* connection, const char* sql) {
+  if (sql) quillmar::runtime::copyText(m_SQL, sizeof m_SQL, sql);
+  if (connection) m_ConnectionParam = *connection;
+  Connect();
+}
+
+void CPq7TableBase::logFailure(const char* place, const char* event, const char* detail) {
+  quillmar::runtime::logError(place, event, detail);
+}
+
+void CPq7TableBase::storeError(const SAException& error) {
+  quillmar::runtime::storeText(m_ErrorText, error);
+}
+
+void CPq7TableBase::applySQL() {
+  // Without a connection the text is kept in m_SQL; the next connect makes it
+  // the command text.
+  if (m_Connected == 1) m_Command.setCommandText(m_SQL);
+}
+
+void CPq7TableBase::SetSQL(const char* sql) {
+  quillmar::runtime::copyText(m_SQL, sizeof m_SQL, sql ? sql : "");
+  applySQL();
+}
+
+int32_t CPq7TableBase::IsConnected() { return m_Connected; }
+
+void CPq7TableBase::GetError(char* buffer, int32_t length) {
+  quillmar::runtime::copyError(buffer, length, m_ErrorText);
+}
+
+int32_t CPq7TableBase::SetConnection(const pq7_connection_t* connection) {
+  if (connection) m_ConnectionParam = *connection;
+  return Connect();
+}
+
+int32_t CPq7TableBase::SetAutoCommit(bool on) {
+  m_AutoCommit = on;
+  return 0;
+}
+
+int32_t CPq7TableBase::Commit() {
+  if (m_Connected == 0) return 0;
+  try {
+    m_Connection.Commit();
+    return 0;
+  } catch (const SAException&) {
+    return -1;
+  }
+}
+
+int32_t CPq7TableBase::Rollback() {
+  if (m_Connected == 0) return 0;
+  try {
+    m_Connection.Rollback();
+    return 0;
+  } catch (const SAException&) {
+    return -1;
+  }
+}
+
+bool CPq7TableBase::notConnected(char* err, int32_t errlen, const char* place) {
+  if (m_ErrorCode == 0) return false;
+  quillmar::runtime::copyError(err, errlen, m_ErrorText);
+  quillmar::runtime::logError(place, "Not Connected", "");
+  return true;
+}
+
+int32_t CPq7TableBase::GetMetaData(pq7_field_metadata_t** out, char* err, int32_t errlen) {
+  if (notConnected(err, errlen, "CPq7TableBase::GetMetaData")) return -1;
+  try {
+    m_Command.Execute();
+    if (!m_Command.isResultSet()) return -1;
+    m_Command.FetchNext();
+  } catch (const SAException& error) {
+    storeError(error);
+    quillmar::runtime::copyError(err, errlen, m_ErrorText);
+    return -1;
+  }
+  pq7_field_metadata_t* array = nullptr;
+  try {
+    const int count = m_Command.FieldCount();
+    array = static_cast<pq7_field_metadata_t*>(
+        std::calloc(static_cast<std::size_t>(count) + 1, sizeof(pq7_field_metadata_t)));
+    if (!array) throw SAException("Out of memory", -1);
+    for (int column = 1; column <= count; ++column) {
+      SAField& field = m_Command.Field(column);
+      pq7_field_metadata_t& entry = array[column - 1];
+      std::memset(&entry, 0, sizeof entry);
+      quillmar::runtime::copyText(entry.name, sizeof entry.name, textOf(field.Name()));
+      entry.type = field.FieldType();
+      entry.native_type = field.FieldNativeType();
+      entry.required = field.isFieldRequired();
+      entry.size = field.FieldSize();
+      entry.precision = field.FieldPrecision();
+      entry.scale = field.FieldScale();
+    }
+    if (out) *out = array;
+    else FreeMetaData(array);
+    return count;
+  } catch (const SAException& error) {
+    quillmar::runtime::logError("CPq7TableBase::GetMetaData", "Error =", error.ErrText().c_str());
+    FreeMetaData(array);
+    storeError(error);
+    quillmar::runtime::copyError(err, errlen, m_ErrorText);
+    return -1;
+  }
+}
+
+int32_t CPq7TableBase::FreeMetaData(pq7_field_metadata_t* array) {
+  std::free(array);
+  return 0;
+}
+
+int32_t CPq7TableBase::readRecord(const RecordLayout& layout, void* record, char* err,
+                                  int32_t errlen, const char* place) {
+  if (notConnected(err, errlen, place)) return -1;
+  if (!record) return -1;
+  try {
+    m_Command.Execute();
+    if (!m_Command.isResultSet()) return -1;
+    m_Command.FetchNext();
+    if (!m_Command.isResultSet()) return -1;
+  } catch (const SAException& error) {
+    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
+    storeError(error);
+    quillmar::runtime::copyError(err, errlen, m_ErrorText);
+    return -1;
+  }
+  auto* bytes = static_cast<unsigned char*>(record);
+  std::memset(bytes, 0, layout.recordSize);
+  for (const ColumnSpec& column : layout.columns) {
+    try {
+      SAField& field = m_Command.Field(SAString(column.name));
+      readMember(column, m_Command.Field(field.Pos()), bytes);
+    } catch (const SAException&) {
+      // A column that cannot be read keeps its zero; the next one is read.
+    }
+  }
+  return 0;
+}
+
+int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, void** out,
+                                     uint32_t first, uint32_t last, char* err, int32_t errlen,
+                                     const char* place) {
+  if (out) *out = nullptr;
+  if (notConnected(err, errlen, place)) return -1;
+  try {
+    m_Command.Execute();
+  } catch (const SAException& error) {
+    // The array of the previous fetch stays held.
+    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
+    storeError(error);
+    quillmar::runtime::copyError(err, errlen, m_ErrorText);
+    return -1;
+  }
+  std::free(held);
+  held = nullptr;
+
+  // Rows gathered so far, each in its own block, copied into one array at
+  // the end.
+  std::vector<std::unique_ptr<unsigned char[]>> kept;
+  try {
+    m_Command.FetchNext();
+    if (!m_Command.isResultSet()) return -1;
+
+    std::vector<int> positions(layout.columns.size(), 0);
+    for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+      try {
+        positions[i] = m_Command.Field(SAString(layout.columns[i].name)).Pos();
+      } catch (const SAException&) {
+        positions[i] = 0;  // the result lacks the column: skipped in every row
+      }
+    }
+
+    const uint32_t wanted = last - first;  // unsigned: wraps when last < first
+    uint32_t rowNumber = 0;
+    for (;;) {
+      ++rowNumber;
+      if (rowNumber >= first) {
+        auto record = std::make_unique<unsigned char[]>(layout.recordSize);  // zero-filled
+        try {
+          for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+            if (positions[i] > 0) readMember(layout.columns[i], m_Command.Field(positions[i]), record.get());
+          }
+        } catch (const SAException& error) {
+          quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
+          quillmar::runtime::copyError(err, errlen, textOf(error.ErrText()));
+          return -1;
+        }
+        kept.push_back(std::move(record));
+        if (kept.size() >= wanted) break;
+      }
+      if (!m_Command.FetchNext()) break;
+    }
+  } catch (const SAException& error) {
+    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
+    storeError(error);
+    quillmar::runtime::copyError(err, errlen, m_ErrorText);
+    return -1;
+  }
+
+  if (kept.empty()) return 0;
+  // One more record than kept, zero-filled, closes the array.
+  auto* array = static_cast<unsigned char*>(std::calloc(kept.size() + 1, layout.recordSize));
+  if (!array) {
+    quillmar::runtime::copyError(err, errlen, "Out of memory");
+    return -1;
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    std::memcpy(array + i * layout.recordSize, kept[i].get(), layout.recordSize);
+  held = array;
+  if (out) *out = array;
+  return static_cast<int32_t>(kept.size());
+}
+
+int32_t CPq7TableBase::writeRecord(const RecordLayout& layout, const std::string& statement,
+                                   const void* record, char* err, int32_t errlen,
+                                   const char* place) {
+  if (notConnected(err, errlen, place)) return -1;
+  if (!record) return -1;
+  const auto* bytes = static_cast<const unsigned char*>(record);
+  try {
+    m_Command.setCommandText(SAString(statement));
+    int number = 0;
+    for (const ColumnSpec& column : layout.columns) {
+      if (!column.written) continue;
+      ++number;
+      bindMember(column, m_Command.Param(number), bytes);
+    }
+    m_Command.Execute();
+    if (m_AutoCommit) m_Connection.Commit();
+    return 0;
+  } catch (const SAException& error) {
+    try {
+      m_Connection.Rollback();
+    } catch (...) {
+      // The write has failed already; a failed rollback changes nothing.
+    }
+    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
+    storeError(error);
+    quillmar::runtime::copyError(err, errlen, m_ErrorText);
+    return -1;
+  }
+}
+
+int32_t CPq7TableBase::executeDelete(const char* statement, char* err, int32_t errlen,
+                                     const char* place) {
+  if (notConnected(err, errlen, place)) return -1;
+  try {
+    m_Command.setCommandText(SAString(statement ? statement : ""));
+    m_Command.Execute();
+    const long count = m_Command.RowsAffected();
+    if (m_AutoCommit) m_Connection.Commit();
+    return static_cast<int32_t>(count);
+  } catch (const SAException& error) {
+    try {
+      m_Connection.Rollback();
+    } catch (...) {
+      // As in writeRecord.
+    }
+    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
+    storeError(error);
+    quillmar::runtime::copyError(err, errlen, m_ErrorText);
+    return -1;
+  }
+}
+
+void CPq7TableBase::releaseArray(void*& held, void* array) {
+  if (!array) return;
+  if (array == held) held = nullptr;
+  std::free(array);
+}
