@@ -1,0 +1,124 @@
+#include "cipher/cipher_key_setting.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+
+#include "cipher/cipher_error.h"
+
+namespace quillmar::cipher {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool isHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+}  // namespace
+
+std::optional<std::string> readSettingsValue(const std::filesystem::path& file, std::string_view section,
+                                             std::string_view key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    bool inSection = false;
+    bool firstLine = true;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string_view text = line;
+        if (firstLine && text.starts_with("\xEF\xBB\xBF")) {
+            text.remove_prefix(3);
+        }
+        firstLine = false;
+        text = trimmed(text);
+        if (text.empty() || text.front() == ';') {
+            continue;
+        }
+        if (text.front() == '[') {
+            const auto close = text.find(']');
+            inSection = close != std::string_view::npos &&
+                        equalIgnoringCase(trimmed(text.substr(1, close - 1)), section);
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos || !equalIgnoringCase(trimmed(text.substr(0, equals)), key)) {
+            continue;
+        }
+        std::string_view value = trimmed(text.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        return std::string(value);
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path moduleFilePath() {
+    Dl_info info{};
+    link_map* map = nullptr;
+    // The link map names the shared object that holds this function; the
+    // main program's entry has an empty name.
+    if (dladdr1(reinterpret_cast<void*>(&moduleFilePath), &info, reinterpret_cast<void**>(&map),
+                RTLD_DL_LINKMAP) != 0 &&
+        map != nullptr && map->l_name != nullptr && map->l_name[0] != '\0') {
+        std::error_code error;
+        const auto canonical = std::filesystem::weakly_canonical(map->l_name, error);
+        return error ? std::filesystem::path(map->l_name) : canonical;
+    }
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : executable;
+}
+
+std::filesystem::path settingsFilePath() {
+    return moduleFilePath().parent_path() / kSettingsFileName;
+}
+
+std::string cipherKeyFrom(const char* environmentValue, const std::filesystem::path& settingsFile) {
+    std::string key;
+    if (environmentValue != nullptr && *environmentValue != '\0') {
+        key = trimmed(environmentValue);
+    } else if (auto value = readSettingsValue(settingsFile, kSettingsSection, kCipherKeyName)) {
+        key = std::move(*value);
+    }
+    if (key.empty()) {
+        throw CipherError(std::string("No cipher key is configured: set the environment variable ") +
+                          kCipherKeyVariable + " or the key " + kCipherKeyName + " in section [" +
+                          kSettingsSection + "] of " + settingsFile.string() + ".");
+    }
+    if (key.size() < 32 || !std::all_of(key.begin(), key.begin() + 32, isHexDigit)) {
+        throw CipherError("The configured cipher key does not begin with 32 hexadecimal digits.");
+    }
+    return key;
+}
+
+std::string CipherKeySetting() {
+    return cipherKeyFrom(std::getenv(kCipherKeyVariable), settingsFilePath());
+}
+
+}  // namespace quillmar::cipher
