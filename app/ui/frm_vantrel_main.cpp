@@ -1,0 +1,261 @@
+#include "frm_vantrel_main.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "frame_projects.h"
+#include "frm_app_wiz.h"
+#include "frm_brenvale.h"
+#include "frm_tollery_main.h"
+#include "frm_vantrel_login.h"
+#include "ini/settings.h"
+#include "long_lived.h"
+#include "orvix.h"
+#include "wait_cursor.h"
+#include "web_app_data_module.h"
+
+namespace quillmar::ui {
+namespace {
+
+// Asks the shell to open a target; whether it could is not looked at.
+void shellOpen(const QUrl& target) { QDesktopServices::openUrl(target); }
+
+}  // namespace
+
+TfrmVantrelMain::TfrmVantrelMain(const ProgramPaths& paths) : m_paths(paths), m_formState(paths.iniFile, "GUI") {
+  setObjectName(QStringLiteral("frmVantrelMain"));
+  setWindowTitle(QStringLiteral("Quillmar"));
+  resize(kDesignWidth, kDesignHeight);
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  createActions();
+  createMenus();
+  createToolBar();
+  createStatusBar();
+  FormCreate();
+}
+
+void TfrmVantrelMain::createActions() {
+  auto make = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon,
+                     void (TfrmVantrelMain::*handler)()) {
+    auto* action = new QAction(style()->standardIcon(icon), caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty()) {
+      action->setToolTip(hint);
+      action->setStatusTip(hint);
+    }
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+  };
+  m_actNewApp = make("actNewApp", QStringLiteral("New ..."), QStringLiteral("Create new service from database schema"),
+                     QStyle::SP_FileDialogNewFolder, &TfrmVantrelMain::actNewAppExecute);
+  m_actLogon = make("actLogon", QStringLiteral("Logon ..."), QStringLiteral("Logon to Quillmar server"),
+                    QStyle::SP_ComputerIcon, &TfrmVantrelMain::actLogonExecute);
+  m_actProjList = make("actProjList", QStringLiteral("Projects"), QStringLiteral("Refresh projects list"),
+                       QStyle::SP_BrowserReload, &TfrmVantrelMain::actProjListExecute);
+  m_actDownloadProj = make("actDownloadProj", QStringLiteral("Download Project"), QStringLiteral("Download project"),
+                           QStyle::SP_ArrowDown, &TfrmVantrelMain::actDownloadProjExecute);
+  m_mnuCopyUrl = make("mnuCopyUrl", QStringLiteral("Copy Download URL to Clipboard"), {}, QStyle::SP_FileLinkIcon,
+                      &TfrmVantrelMain::mnuCopyUrlClick);
+  m_actDelProject = make("actDelProject", QStringLiteral("Delete Project"), QStringLiteral("Delete selected project"),
+                         QStyle::SP_TrashIcon, &TfrmVantrelMain::actDelProjectExecute);
+  m_acTollery = make("acTollery", QStringLiteral("Tollery ..."), {}, QStyle::SP_FileDialogDetailedView,
+                     &TfrmVantrelMain::acTolleryExecute);
+  m_acSilver = make("acSilver", QStringLiteral("Silverlight ..."), {}, QStyle::SP_DesktopIcon,
+                    &TfrmVantrelMain::acSilverExecute);
+  m_actDownloadProj->setEnabled(false);
+  m_actDelProject->setEnabled(false);
+}
+
+void TfrmVantrelMain::createMenus() {
+  auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TfrmVantrelMain::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("File1"));
+  item(file, "Exit1", QStringLiteral("E&xit"), &TfrmVantrelMain::Exit1Click);
+
+  QMenu* project = menuBar()->addMenu(QStringLiteral("Project"));
+  project->setObjectName(QStringLiteral("Project1"));
+  project->addAction(m_actNewApp);
+  project->addAction(m_actLogon);
+  project->addAction(m_actProjList);
+  project->addSeparator();
+  project->addAction(m_actDownloadProj);
+  project->addAction(m_actDelProject);
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  tools->setObjectName(QStringLiteral("Tools1"));
+  tools->addAction(m_acTollery);
+  tools->addAction(m_acSilver);
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("Help1"));
+  help->setToolTipsVisible(true);
+  item(help, "UsersGuide1", QStringLiteral("User's Guide"), &TfrmVantrelMain::UsersGuide1Click);
+  help->addSeparator();
+  item(help, "WebSite1", QStringLiteral("Web Site ..."), &TfrmVantrelMain::WebSite1Click);
+  item(help, "EmailSupport1", QStringLiteral("Email Support ..."), &TfrmVantrelMain::EmailSupport1Click);
+  item(help, "VideoTutorials1", QStringLiteral("Video Tutorials ..."), &TfrmVantrelMain::VideoTutorials1Click);
+  help->addSeparator();
+  item(help, "About1", QStringLiteral("&About ..."), &TfrmVantrelMain::About1Click);
+}
+
+QToolButton* TfrmVantrelMain::addToolButton(QAction* action, const QString& caption, const QString& objectName) {
+  auto* button = new QToolButton;
+  button->setObjectName(objectName);
+  button->setIcon(action->icon());
+  button->setText(caption);
+  button->setToolTip(action->toolTip() == action->text() ? QString() : action->toolTip());
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button->setIconSize(QSize(32, 32));
+  button->setFixedWidth(124);
+  button->setEnabled(action->isEnabled());
+  connect(button, &QToolButton::clicked, action, &QAction::trigger);
+  connect(action, &QAction::enabledChanged, button, &QToolButton::setEnabled);
+  findChild<QToolBar*>(QStringLiteral("ToolBar1"))->addWidget(button);
+  return button;
+}
+
+void TfrmVantrelMain::createToolBar() {
+  auto* toolBar = addToolBar(QStringLiteral("Toolbar"));
+  toolBar->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar->setMovable(false);
+  toolBar->setIconSize(QSize(32, 32));
+  addToolButton(m_actNewApp, m_actNewApp->text(), QStringLiteral("tbNew"));
+  addToolButton(m_actLogon, m_actLogon->text(), QStringLiteral("tbLogon"));
+  addToolButton(m_actProjList, m_actProjList->text(), QStringLiteral("tbProjects"));
+  QToolButton* download = addToolButton(m_actDownloadProj, QStringLiteral("Download"), QStringLiteral("tbDownload"));
+  auto* dropDown = new QMenu(download);
+  dropDown->setObjectName(QStringLiteral("pmDownload"));
+  dropDown->addAction(m_actDownloadProj);
+  dropDown->addAction(m_mnuCopyUrl);
+  download->setMenu(dropDown);
+  download->setPopupMode(QToolButton::MenuButtonPopup);
+  addToolButton(m_actDelProject, QStringLiteral("Delete"), QStringLiteral("tbDelete"));
+  addToolButton(m_acTollery, m_acTollery->text(), QStringLiteral("tbTollery"));
+  addToolButton(m_acSilver, m_acSilver->text(), QStringLiteral("tbSilver"));
+}
+
+void TfrmVantrelMain::createStatusBar() {
+  auto* note = new QLabel(QStringLiteral("Vista and Windows 7 users must run this application as Administrator. "));
+  note->setObjectName(QStringLiteral("lblStatusNote"));
+  note->setStyleSheet(QStringLiteral("color: maroon;"));
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar()->addWidget(note);
+  auto* pane = new QLabel;
+  pane->setObjectName(QStringLiteral("lblStatusPane"));
+  statusBar()->addWidget(pane, 1);
+}
+
+void TfrmVantrelMain::FormCreate() {
+  auto* pnlMain = new QWidget;
+  pnlMain->setObjectName(QStringLiteral("pnlMain"));
+  auto* layout = new QVBoxLayout(pnlMain);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_frame = new TframeProjects(m_paths.folder);
+  layout->addWidget(m_frame);
+  setCentralWidget(pnlMain);
+  m_frame->ShowWelcomePage();
+}
+
+void TfrmVantrelMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (event->spontaneous() || m_shownOnce) return;
+  m_shownOnce = true;
+  FormShow();
+}
+
+void TfrmVantrelMain::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QMainWindow::closeEvent(event);
+}
+
+void TfrmVantrelMain::FormShow() {
+  m_formState.restore(*this);
+  LoadServerAddress();
+  m_frame->showWelcomeTab();
+}
+
+void TfrmVantrelMain::FormClose() { m_formState.save(*this); }
+
+void TfrmVantrelMain::SetDownloadEnabled(bool enabled) { m_actDownloadProj->setEnabled(enabled); }
+
+void TfrmVantrelMain::SetDeleteEnabled(bool enabled) { m_actDelProject->setEnabled(enabled); }
+
+void TfrmVantrelMain::refreshProjectsWhenSession() {
+  if (WebAppDataModule == nullptr || WebAppDataModule->SessionID().empty()) return;
+  {
+    WaitCursor busy;
+    m_frame->RefreshProjects();
+  }
+  m_frame->showProjectsTab();
+}
+
+void TfrmVantrelMain::actNewAppExecute() {
+  if (frmAppWiz != nullptr) frmAppWiz->exec();
+  m_frame->showProjectsTab();
+  actProjListExecute();
+}
+
+void TfrmVantrelMain::actLogonExecute() {
+  if (frmVantrelLogin != nullptr) frmVantrelLogin->exec();
+  refreshProjectsWhenSession();
+}
+
+void TfrmVantrelMain::actProjListExecute() {
+  const bool hasSession = WebAppDataModule != nullptr && !WebAppDataModule->SessionID().empty();
+  if (!hasSession && frmVantrelLogin != nullptr) frmVantrelLogin->exec();
+  refreshProjectsWhenSession();
+}
+
+// The download commands and Delete Project act on the selected row of the
+// project list and come with it; their actions stay disabled until the list
+// enables them.
+void TfrmVantrelMain::actDownloadProjExecute() {}
+void TfrmVantrelMain::mnuCopyUrlClick() {}
+void TfrmVantrelMain::actDelProjectExecute() {}
+
+void TfrmVantrelMain::acTolleryExecute() {
+  if (frmTolleryMain != nullptr) frmTolleryMain->exec();
+}
+
+void TfrmVantrelMain::acSilverExecute() {
+  if (frmBrenvale != nullptr) frmBrenvale->exec();
+}
+
+void TfrmVantrelMain::Exit1Click() { close(); }
+
+void TfrmVantrelMain::UsersGuide1Click() {
+  shellOpen(QUrl::fromLocalFile(QString::fromStdString((m_paths.folder / "Help" / "vordex_guide.chm").string())));
+}
+
+void TfrmVantrelMain::WebSite1Click() {
+  shellOpen(QUrl(QString::fromStdString(ini::Settings(m_paths.folder).makerWebUrl())));
+}
+
+void TfrmVantrelMain::EmailSupport1Click() {
+  shellOpen(QUrl(QStringLiteral("mailto:") + QString::fromStdString(ini::Settings(m_paths.folder).makerMailUrl())));
+}
+
+void TfrmVantrelMain::VideoTutorials1Click() {
+  shellOpen(QUrl(QString::fromStdString(ini::Settings(m_paths.folder).makerVideoUrl())));
+}
+
+void TfrmVantrelMain::About1Click() {
+  if (Orvix != nullptr) Orvix->exec();
+}
+
+}  // namespace quillmar::ui

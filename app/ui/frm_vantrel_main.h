@@ -1,0 +1,81 @@
+// The main window: the Project, Tools and Help commands as menus and a
+// toolbar, the project list frame, and a status bar with a fixed note. Its
+// placement is kept in section "GUI" of the program ini file.
+#pragma once
+
+#include <QMainWindow>
+
+#include "form_state.h"
+#include "program_paths.h"
+
+class QAction;
+class QToolButton;
+
+namespace quillmar::ui {
+
+class TframeProjects;
+
+class TfrmVantrelMain : public QMainWindow {
+ public:
+  static constexpr int kDesignWidth = 917;
+  static constexpr int kDesignHeight = 700;
+  static constexpr int kMinimumWidth = 900;
+  static constexpr int kMinimumHeight = 700;
+
+  explicit TfrmVantrelMain(const ProgramPaths& paths);
+
+  void SetDownloadEnabled(bool enabled);
+  void SetDeleteEnabled(bool enabled);
+
+  TframeProjects* frameProjects() const noexcept { return m_frame; }
+
+  // Command handlers.
+  void actNewAppExecute();
+  void actLogonExecute();
+  void actProjListExecute();
+  void actDownloadProjExecute();
+  void mnuCopyUrlClick();
+  void actDelProjectExecute();
+  void acTolleryExecute();
+  void acSilverExecute();
+  void Exit1Click();
+  void UsersGuide1Click();
+  void WebSite1Click();
+  void EmailSupport1Click();
+  void VideoTutorials1Click();
+  void About1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  // Sets the online service's host and port from the server-address file;
+  // the transfers component does this, and reports nothing whatever fails.
+  void LoadServerAddress() {}
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void createStatusBar();
+  QToolButton* addToolButton(QAction* action, const QString& caption, const QString& objectName);
+  void refreshProjectsWhenSession();
+
+  ProgramPaths m_paths;
+  FormState m_formState;
+  TframeProjects* m_frame = nullptr;
+  bool m_shownOnce = false;
+
+  QAction* m_actNewApp = nullptr;
+  QAction* m_actLogon = nullptr;
+  QAction* m_actProjList = nullptr;
+  QAction* m_actDownloadProj = nullptr;
+  QAction* m_mnuCopyUrl = nullptr;
+  QAction* m_actDelProject = nullptr;
+  QAction* m_acTollery = nullptr;
+  QAction* m_acSilver = nullptr;
+};
+
+}  // namespace quillmar::ui

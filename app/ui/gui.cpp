@@ -1,0 +1,73 @@
+#include "gui.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+namespace quillmar::ui {
+namespace {
+
+QMessageBox::Icon iconOf(TMsgDlgType kind) {
+  switch (kind) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString captionOf(TMsgDlgType kind) {
+  switch (kind) {
+    case mtWarning: return QStringLiteral("Warning");
+    case mtError: return QStringLiteral("Error");
+    case mtInformation: return QStringLiteral("Information");
+    case mtConfirmation: return QStringLiteral("Confirm");
+  }
+  return {};
+}
+
+void centreOver(QWidget& dialog, const QWidget* owner) {
+  if (owner == nullptr) return;
+  dialog.adjustSize();
+  const QPoint centre = owner->frameGeometry().center();
+  dialog.move(centre.x() - dialog.width() / 2, centre.y() - dialog.height() / 2);
+}
+
+}  // namespace
+
+QString messageDialogText(std::string_view text) {
+  QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return result;
+}
+
+TGUI::TGUI(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
+
+int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons, int /*helpContext*/) {
+  QMessageBox box(iconOf(kind), captionOf(kind), messageDialogText(text), QMessageBox::NoButton, m_mainWindow);
+  box.setObjectName(QStringLiteral("MessageDialog"));
+  if (buttons & mbYes) box.addButton(QMessageBox::Yes);
+  if (buttons & mbNo) box.addButton(QMessageBox::No);
+  if (buttons & mbOK) box.addButton(QMessageBox::Ok);
+  if (buttons & mbCancel) box.addButton(QMessageBox::Cancel);
+  centreOver(box, m_mainWindow);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return mrOk;
+    case QMessageBox::Cancel: return mrCancel;
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return mrNone;
+  }
+}
+
+void ShowException(std::string_view text) {
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), messageDialogText(text),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("ExceptionReport"));
+  box.exec();
+}
+
+}  // namespace quillmar::ui

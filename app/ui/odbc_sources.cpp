@@ -1,0 +1,53 @@
+#include "odbc_sources.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <odbcinst.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace quillmar::ui {
+namespace {
+
+std::string profileValue(const std::string& dataSource, const char* key) {
+  char buffer[1024] = {};
+  const int length = SQLGetPrivateProfileString(dataSource.c_str(), key, "", buffer,
+                                                static_cast<int>(sizeof buffer), "odbc.ini");
+  if (length <= 0) return {};
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+bool namesDatabaseFile(const std::string& dataSource) {
+  if (!profileValue(dataSource, "DBQ").empty()) return true;
+  const std::string database = profileValue(dataSource, "Database");
+  if (database.empty()) return false;
+  std::error_code error;
+  return std::filesystem::is_regular_file(database, error);
+}
+
+}  // namespace
+
+std::vector<std::string> listFileDataSources() {
+  std::vector<std::string> names;
+  SQLHENV environment = SQL_NULL_HENV;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) return names;
+  SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLSetConfigMode(ODBC_BOTH_DSN);
+
+  SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
+  SQLCHAR description[512];
+  SQLSMALLINT nameLength = 0;
+  SQLSMALLINT descriptionLength = 0;
+  SQLUSMALLINT direction = SQL_FETCH_FIRST;
+  while (SQL_SUCCEEDED(SQLDataSources(environment, direction, name, sizeof name, &nameLength, description,
+                                      sizeof description, &descriptionLength))) {
+    direction = SQL_FETCH_NEXT;
+    const std::string dataSource(reinterpret_cast<const char*>(name));
+    if (namesDatabaseFile(dataSource)) names.push_back(dataSource);
+  }
+  SQLFreeHandle(SQL_HANDLE_ENV, environment);
+  return names;
+}
+
+}  // namespace quillmar::ui

@@ -1,0 +1,28 @@
+// The about box: product title and logo, the version, links to the maker's
+// home page, support mail and video tutorials (settings), a notice line and
+// OK.
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <string>
+
+class QLabel;
+
+namespace quillmar::ui {
+
+class TOrvix : public QDialog {
+ public:
+  TOrvix(const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+
+  // The running program's version, "major.minor.release" and with build
+  // ".build"; empty when the program carries no version.
+  static std::string GetAppVersion(bool withBuild);
+
+ private:
+  void FormCreate();
+
+  QLabel* m_lblVersion;
+};
+
+}  // namespace quillmar::ui

@@ -1,0 +1,38 @@
+// The one shared data module of the program: a thin front over the headless
+// components that hold its state. For now the connection set-up of the
+// database login; the session state of the online service is kept here for
+// the main window's project commands.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "program_paths.h"
+#include "schema/metadata_connection.h"
+
+namespace quillmar::ui {
+
+class TWebAppDataModule {
+ public:
+  explicit TWebAppDataModule(const ProgramPaths& paths);
+
+  // See schema::MetadataConnection::ConnectMetadata.
+  void ConnectMetadata(const std::string& userId, const std::string& password, int clientCode, int is2005,
+                       const std::string& serverHost, const std::string& connectText);
+  std::string GetFixScriptsDir() const { return m_metadata.GetFixScriptsDir(); }
+  static void LogMessage(std::string_view text) noexcept { schema::MetadataConnection::LogMessage(text); }
+
+  schema::MetadataConnection& metadata() noexcept { return m_metadata; }
+  const schema::MetadataConnection& metadata() const noexcept { return m_metadata; }
+
+  // The online-service session: it exists exactly when the session id is
+  // not empty. Set by the service logon.
+  const std::string& SessionID() const noexcept { return m_sessionId; }
+  void setSessionID(std::string sessionId) { m_sessionId = std::move(sessionId); }
+
+ private:
+  schema::MetadataConnection m_metadata;
+  std::string m_sessionId;
+};
+
+}  // namespace quillmar::ui
