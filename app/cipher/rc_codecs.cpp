@@ -5,25 +5,31 @@
 namespace quillmar::cipher {
 namespace {
 
-constexpr std::array<bool, 256> makeKeptBytes() {
-    std::array<bool, 256> kept{};
-    for (int c = 'A'; c <= 'Z'; ++c) {
-        kept[c] = true;
-    }
-    for (int c = 'a'; c <= 'z'; ++c) {
-        kept[c] = true;
-    }
-    for (int c = '0'; c <= '9'; ++c) {
-        kept[c] = true;
-    }
-    for (const char c : {'*', '-', '.', '@', '_'}) {
-        kept[static_cast<unsigned char>(c)] = true;
-    }
-    return kept;
+constexpr bool isKept(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
+           c == '.' || c == '@' || c == '_';
 }
 
-constexpr std::array<bool, 256> kKeptBytes = makeKeptBytes();
-constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+// The escaped form of each byte: its length (1 or 3) and its characters.
+struct EscapedByte {
+    char length;
+    char text[3];
+};
+
+constexpr std::array<EscapedByte, 256> makeEscapedBytes() {
+    constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+    std::array<EscapedByte, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        if (isKept(b)) {
+            table[b] = EscapedByte{1, {static_cast<char>(b), 0, 0}};
+        } else {
+            table[b] = EscapedByte{3, {'%', kUpperHexDigits[b >> 4], kUpperHexDigits[b & 0x0F]}};
+        }
+    }
+    return table;
+}
+
+constexpr std::array<EscapedByte, 256> kEscapedBytes = makeEscapedBytes();
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -42,18 +48,17 @@ int hexValue(char c) {
 
 std::string Escape(std::string_view bytes) {
     std::string escaped(3 * bytes.size(), '\0');
-    std::size_t length = 0;
+    char* out = escaped.data();
+    // Every byte writes three characters and moves on by its length, so the
+    // loop has no branch on the byte's class.
     for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (kKeptBytes[byte]) {
-            escaped[length++] = c;
-        } else {
-            escaped[length++] = '%';
-            escaped[length++] = kUpperHexDigits[byte >> 4];
-            escaped[length++] = kUpperHexDigits[byte & 0x0F];
-        }
+        const EscapedByte& e = kEscapedBytes[static_cast<unsigned char>(c)];
+        out[0] = e.text[0];
+        out[1] = e.text[1];
+        out[2] = e.text[2];
+        out += e.length;
     }
-    escaped.resize(length);
+    escaped.resize(static_cast<std::size_t>(out - escaped.data()));
     return escaped;
 }
 

@@ -67,13 +67,15 @@ std::string NormalizeHexKey(std::string_view keyText) {
     return normalized;
 }
 
-std::string EncryptBytes(std::string_view plainBytes, std::string_view keyText) {
+namespace {
+
+// Pads the text in place with blanks to whole blocks and encrypts it.
+std::string encryptPadded(std::string block, std::string_view keyText) {
     KeyInstance key;
     if (makeKey(key, kDirectionEncrypt, kKeyLengthBits, NormalizeHexKey(keyText)) != kSetupOk) {
         throw CipherError("Key error.");
     }
     const CipherInstance cipher = stringCipher();
-    std::string block(plainBytes);
     if (block.size() % kAesBlockBytes != 0) {
         block.resize(block.size() + kAesBlockBytes - block.size() % kAesBlockBytes, ' ');
     }
@@ -82,6 +84,12 @@ std::string EncryptBytes(std::string_view plainBytes, std::string_view keyText) 
         throw CipherError("EnCrypt error.");
     }
     return block;
+}
+
+}  // namespace
+
+std::string EncryptBytes(std::string_view plainBytes, std::string_view keyText) {
+    return encryptPadded(std::string(plainBytes), keyText);
 }
 
 std::string DecryptBytes(std::string_view cipherBytes, std::string_view keyText) {
@@ -110,7 +118,7 @@ std::string DecryptBytes(std::string_view cipherBytes, std::string_view keyText)
 }
 
 std::string EncryptString(std::string_view plainText, std::string_view keyText) {
-    return EncryptBytes(toWindows1252(plainText), keyText);
+    return encryptPadded(toWindows1252(plainText), keyText);
 }
 
 std::string DecryptString(std::string_view cipherBytes, std::string_view keyText) {

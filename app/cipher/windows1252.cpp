@@ -101,9 +101,15 @@ std::string toWindows1252(std::string_view utf8) {
     bytes.reserve(utf8.size());
     std::size_t p = 0;
     while (p < utf8.size()) {
-        if (static_cast<unsigned char>(utf8[p]) < 0x80) {
-            bytes.push_back(utf8[p++]);
-            continue;
+        // Runs of ASCII are copied as they are.
+        std::size_t run = p;
+        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) {
+            ++run;
+        }
+        bytes.append(utf8.data() + p, run - p);
+        p = run;
+        if (p == utf8.size()) {
+            break;
         }
         const char32_t c = decodeUtf8(utf8, p);
         const int byte = byteOf(c);
