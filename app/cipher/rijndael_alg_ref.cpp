@@ -26,14 +26,19 @@ constexpr std::uint8_t rotateLeft8(std::uint8_t value, int shift) {
 
 // S-box: multiplicative inverse in GF(2^8) followed by the affine map.
 constexpr std::array<std::uint8_t, 256> makeSbox() {
+    // Powers of the generator 3 give logarithms, and the inverse of 3^k is
+    // 3^(255-k).
+    std::array<std::uint8_t, 255> power{};
+    std::array<int, 256> logarithm{};
+    std::uint8_t value = 1;
+    for (int k = 0; k < 255; ++k) {
+        power[k] = value;
+        logarithm[value] = k;
+        value = gfMultiply(value, 3);
+    }
     std::array<std::uint8_t, 256> inverse{};
     for (int a = 1; a < 256; ++a) {
-        for (int b = 1; b < 256; ++b) {
-            if (gfMultiply(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)) == 1) {
-                inverse[a] = static_cast<std::uint8_t>(b);
-                break;
-            }
-        }
+        inverse[a] = power[(255 - logarithm[a]) % 255];
     }
     std::array<std::uint8_t, 256> box{};
     for (int a = 0; a < 256; ++a) {
