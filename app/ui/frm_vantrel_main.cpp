@@ -103,7 +103,6 @@ void TfrmVantrelMain::createMenus() {
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
-  help->setToolTipsVisible(true);
   item(help, "UsersGuide1", QStringLiteral("User's Guide"), &TfrmVantrelMain::UsersGuide1Click);
   help->addSeparator();
   item(help, "WebSite1", QStringLiteral("Web Site ..."), &TfrmVantrelMain::WebSite1Click);
@@ -118,7 +117,8 @@ QToolButton* TfrmVantrelMain::addToolButton(QAction* action, const QString& capt
   button->setObjectName(objectName);
   button->setIcon(action->icon());
   button->setText(caption);
-  button->setToolTip(action->toolTip() == action->text() ? QString() : action->toolTip());
+  // The hint is the action's status tip; actions without a hint show none.
+  button->setToolTip(action->statusTip());
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setIconSize(QSize(32, 32));
   button->setFixedWidth(124);

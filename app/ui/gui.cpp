@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 namespace quillmar::ui {
@@ -30,9 +31,10 @@ QString captionOf(TMsgDlgType kind) {
 
 void centreOver(QWidget& dialog, const QWidget* owner) {
   if (owner == nullptr) return;
-  dialog.adjustSize();
+  if (!dialog.isVisible()) dialog.adjustSize();
   const QPoint centre = owner->frameGeometry().center();
-  dialog.move(centre.x() - dialog.width() / 2, centre.y() - dialog.height() / 2);
+  const QSize size = dialog.frameGeometry().size();
+  dialog.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
 }
 
 }  // namespace
@@ -54,6 +56,9 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
   if (buttons & mbOK) box.addButton(QMessageBox::Ok);
   if (buttons & mbCancel) box.addButton(QMessageBox::Cancel);
   centreOver(box, m_mainWindow);
+  // The box settles its final size while it is being shown; centre it again
+  // once it is up.
+  QTimer::singleShot(0, &box, [&box, this] { centreOver(box, m_mainWindow); });
   switch (box.exec()) {
     case QMessageBox::Ok: return mrOk;
     case QMessageBox::Cancel: return mrCancel;

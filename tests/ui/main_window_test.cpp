@@ -1,0 +1,267 @@
+#include "ui/frm_vantrel_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "ini/ini_file.h"
+#include "qt_test_support.h"
+#include "ui/frame_projects.h"
+#include "ui/long_lived.h"
+#include "ui/startup.h"
+#include "ui/web_app_data_module.h"
+
+namespace {
+
+using quillmar::ini::IniFile;
+using quillmar::testing::ModalWatcher;
+using quillmar::testing::ProgramFolder;
+namespace ui = quillmar::ui;
+
+// The whole program started in a folder of its own.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void start() {
+    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup->CreateObjects();
+    main = ui::frmVantrelMain;
+    ASSERT_NE(main, nullptr);
+  }
+  void showMain() {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  }
+  int currentTab() const { return main->frameProjects()->pageControl()->currentIndex(); }
+  void TearDown() override { m_startup.reset(); }
+
+  ProgramFolder folder;
+  ui::TfrmVantrelMain* main = nullptr;
+
+ private:
+  std::unique_ptr<ui::Startup> m_startup;
+};
+
+// The texts of a menu, "-" for a separator.
+std::vector<std::string> menuTexts(const QMenu* menu) {
+  std::vector<std::string> texts;
+  for (const QAction* action : menu->actions()) {
+    texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+  }
+  return texts;
+}
+
+TEST_F(MainWindowTest, MenusAsListed) {
+  start();
+  EXPECT_EQ(main->windowTitle(), "Quillmar");
+  std::vector<std::pair<std::string, std::vector<std::string>>> menus;
+  for (const QAction* top : main->menuBar()->actions()) {
+    menus.emplace_back(top->text().toStdString(), menuTexts(top->menu()));
+  }
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      {"&File", {"E&xit"}},
+      {"Project", {"New ...", "Logon ...", "Projects", "-", "Download Project", "Delete Project"}},
+      {"&Tools", {"Tollery ...", "Silverlight ..."}},
+      {"&Help",
+       {"User's Guide", "-", "Web Site ...", "Email Support ...", "Video Tutorials ...", "-", "&About ..."}},
+  };
+  EXPECT_EQ(menus, expected);
+}
+
+TEST_F(MainWindowTest, ToolbarCaptionsHintsAndStates) {
+  start();
+  struct Button {
+    std::string name;
+    std::string caption;
+    std::string hint;
+    bool enabled;
+  };
+  std::vector<Button> buttons;
+  const auto* toolBar = main->findChild<QToolBar*>("ToolBar1");
+  ASSERT_NE(toolBar, nullptr);
+  EXPECT_EQ(toolBar->iconSize(), QSize(32, 32));
+  for (const QToolButton* button : toolBar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+    if (button->objectName().startsWith("tb")) {
+      buttons.push_back({button->objectName().toStdString(), button->text().toStdString(),
+                         button->toolTip().toStdString(), button->isEnabled()});
+      EXPECT_EQ(button->width(), 124) << button->objectName().toStdString();
+      EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+  }
+  const std::vector<std::tuple<std::string, std::string, std::string, bool>> expected = {
+      {"tbNew", "New ...", "Create new service from database schema", true},
+      {"tbLogon", "Logon ...", "Logon to Quillmar server", true},
+      {"tbProjects", "Projects", "Refresh projects list", true},
+      {"tbDownload", "Download", "Download project", false},
+      {"tbDelete", "Delete", "Delete selected project", false},
+      {"tbTollery", "Tollery ...", "", true},
+      {"tbSilver", "Silverlight ...", "", true},
+  };
+  ASSERT_EQ(buttons.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(std::make_tuple(buttons[i].name, buttons[i].caption, buttons[i].hint, buttons[i].enabled), expected[i]);
+  }
+  const auto* download = main->findChild<QToolButton*>("tbDownload");
+  EXPECT_EQ(download->popupMode(), QToolButton::MenuButtonPopup);
+  EXPECT_EQ(menuTexts(download->menu()),
+            (std::vector<std::string>{"Download Project", "Copy Download URL to Clipboard"}));
+}
+
+TEST_F(MainWindowTest, DownloadAndDeleteFollowTheirSetters) {
+  start();
+  auto* download = main->findChild<QAction*>("actDownloadProj");
+  auto* remove = main->findChild<QAction*>("actDelProject");
+  auto* downloadButton = main->findChild<QToolButton*>("tbDownload");
+  auto* deleteButton = main->findChild<QToolButton*>("tbDelete");
+  EXPECT_FALSE(download->isEnabled());
+  EXPECT_FALSE(remove->isEnabled());
+  main->SetDownloadEnabled(true);
+  EXPECT_TRUE(download->isEnabled());
+  EXPECT_TRUE(downloadButton->isEnabled());
+  EXPECT_FALSE(deleteButton->isEnabled());
+  main->SetDeleteEnabled(true);
+  EXPECT_TRUE(deleteButton->isEnabled());
+  main->SetDownloadEnabled(false);
+  main->SetDeleteEnabled(false);
+  EXPECT_FALSE(downloadButton->isEnabled());
+  EXPECT_FALSE(deleteButton->isEnabled());
+  EXPECT_FALSE(remove->isEnabled());
+}
+
+TEST_F(MainWindowTest, StatusNoteAndTabs) {
+  start();
+  EXPECT_EQ(main->statusBar()->findChild<QLabel*>("lblStatusNote")->text(),
+            "Vista and Windows 7 users must run this application as Administrator. ");
+  const QTabWidget* tabs = main->frameProjects()->pageControl();
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(0), "Projects");
+  EXPECT_EQ(tabs->tabText(1), "Welcome");
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutIniAndTheGuiKeysAfterClosing) {
+  start();
+  ModalWatcher watcher;
+  showMain();
+  EXPECT_EQ(main->size(), QSize(917, 700));
+  EXPECT_EQ(main->minimumSize(), QSize(900, 700));
+  EXPECT_EQ(currentTab(), 1);  // Welcome
+  // A missing Welcome page leaves the page empty and says nothing.
+  EXPECT_TRUE(main->findChild<QTextBrowser*>("wbWelcome")->toPlainText().isEmpty());
+
+  main->resize(800, 600);  // refused below the minimum
+  EXPECT_EQ(main->size(), QSize(900, 700));
+  main->resize(917, 700);
+
+  const QRect normal = main->normalGeometry();
+  main->close();
+  EXPECT_TRUE(watcher.seen().empty());
+  IniFile ini(folder.paths().iniFile);
+  EXPECT_EQ(ini.ReadSection("GUI"),
+            (std::vector<std::string>{"Maximized", "Left", "Top", "Right", "Bottom", "Saved"}));
+  EXPECT_EQ(ini.ReadString("GUI", "Maximized", ""), "0");
+  EXPECT_EQ(ini.ReadInteger("GUI", "Left", -1), normal.left());
+  EXPECT_EQ(ini.ReadInteger("GUI", "Top", -1), normal.top());
+  EXPECT_EQ(ini.ReadInteger("GUI", "Right", -1), normal.left() + 917);
+  EXPECT_EQ(ini.ReadInteger("GUI", "Bottom", -1), normal.top() + 700);
+  EXPECT_EQ(ini.ReadString("GUI", "Saved", ""), "1");
+}
+
+TEST_F(MainWindowTest, PlacementRestoredOnTheNextStart) {
+  folder.write("vordex.ini",
+               "[LOGIN]\nUserID=kept\n"
+               "[GUI]\nMaximized=0\nLeft=40\nTop=30\nRight=1040\nBottom=790\nSaved=1\n");
+  start();
+  showMain();
+  EXPECT_EQ(main->geometry(), QRect(40, 30, 1000, 760));
+  main->setGeometry(60, 50, 1000, 760);
+  main->close();
+  IniFile ini(folder.paths().iniFile);
+  EXPECT_EQ(ini.ReadInteger("GUI", "Left", -1), 60);
+  EXPECT_EQ(ini.ReadInteger("GUI", "Right", -1), 1060);
+  EXPECT_EQ(ini.ReadString("LOGIN", "UserID", ""), "kept");
+}
+
+TEST_F(MainWindowTest, PlacementNotSavedYetIsNotRestored) {
+  folder.write("vordex.ini", "[GUI]\nLeft=40\nTop=30\nRight=1040\nBottom=790\nSaved=0\n");
+  start();
+  showMain();
+  EXPECT_EQ(main->size(), QSize(917, 700));
+}
+
+TEST_F(MainWindowTest, PlacementThatCannotBeSavedIsReportedAndTheProgramGoesOn) {
+  // The program folder cannot take the ini file (a folder stands in its
+  // place, which no user, root included, can write as a file).
+  std::filesystem::create_directory(folder.paths().iniFile);
+  start();
+  showMain();
+  ModalWatcher watcher;
+  main->close();
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].text.toStdString(), "Unable to write to " + folder.paths().iniFile.string());
+  EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
+  EXPECT_FALSE(main->isVisible());
+  // The program is still there and can show its window again.
+  main->show();
+  EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(MainWindowTest, WelcomePageFromTheProgramFolder) {
+  std::filesystem::create_directories(folder.path() / "AppHelp");
+  folder.write("AppHelp/index.html", "<html><body><h1>Hello from the welcome page</h1></body></html>");
+  start();
+  EXPECT_EQ(main->findChild<QTextBrowser*>("wbWelcome")->toPlainText(), "Hello from the welcome page");
+}
+
+TEST_F(MainWindowTest, ProjectsWithoutSessionAndLogonCancelled) {
+  start();
+  showMain();
+  ModalWatcher watcher;
+  main->findChild<QAction*>("actProjList")->trigger();
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].objectName, "frmVantrelLogin");
+  EXPECT_EQ(currentTab(), 1);  // not switched
+}
+
+TEST_F(MainWindowTest, ProjectsWithSessionSwitchesToTheListWithoutLogon) {
+  start();
+  showMain();
+  ui::WebAppDataModule->setSessionID("S1");
+  ModalWatcher watcher;
+  main->findChild<QAction*>("actProjList")->trigger();
+  EXPECT_TRUE(watcher.seen().empty());
+  EXPECT_EQ(currentTab(), 0);
+}
+
+TEST_F(MainWindowTest, NewEndsOnTheProjectsTabAfterAskingForLogon) {
+  start();
+  showMain();
+  ModalWatcher watcher;
+  main->findChild<QAction*>("actNewApp")->trigger();
+  std::vector<QString> names;
+  for (const auto& seen : watcher.seen()) names.push_back(seen.objectName);
+  EXPECT_EQ(names, (std::vector<QString>{"frmAppWiz", "frmVantrelLogin"}));
+  EXPECT_EQ(currentTab(), 0);
+}
+
+TEST_F(MainWindowTest, ToolsAndAboutShowTheirWindows) {
+  start();
+  showMain();
+  ModalWatcher watcher;
+  main->findChild<QAction*>("acTollery")->trigger();
+  main->findChild<QAction*>("acSilver")->trigger();
+  main->findChild<QAction*>("About1")->trigger();
+  std::vector<QString> names;
+  for (const auto& seen : watcher.seen()) names.push_back(seen.objectName);
+  EXPECT_EQ(names, (std::vector<QString>{"frmTolleryMain", "frmBrenvale", "Orvix"}));
+  EXPECT_EQ(watcher.seen().back().title, "About");
+}
+
+}  // namespace

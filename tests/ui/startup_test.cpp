@@ -1,0 +1,90 @@
+#include "ui/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <stdexcept>
+
+#include "qt_test_support.h"
+#include "ui/app_version.h"
+#include "ui/frm_login.h"
+#include "ui/frm_vantrel_main.h"
+#include "ui/long_lived.h"
+#include "ui/orvix.h"
+
+namespace {
+
+using quillmar::testing::ModalWatcher;
+using quillmar::testing::ProgramFolder;
+namespace ui = quillmar::ui;
+
+TEST(Startup, CreatesTheSixteenObjectsOnceInOrder) {
+  ProgramFolder folder;
+  {
+    ui::Startup startup(folder.paths());
+    EXPECT_EQ(QCoreApplication::applicationName(), "Quillmar");
+    const std::vector<std::string> expected = {
+        "TfrmVantrelMain", "TfrmLogin",       "TfrmAppWiz",       "TfrmUserDefData",
+        "TWebAppDataModule", "TfrmReplace",   "TfrmVantrelLogin", "TfrmProjOptions",
+        "TOrvix",          "TGUI",            "TfrmTolleryMain",  "TfrmQueryBuilder",
+        "TPellmorDM",      "TLayoutDM",       "TfrmBrenvale",     "TfrmCodeParams",
+    };
+    ModalWatcher watcher;
+    EXPECT_EQ(startup.CreateObjects(), expected);
+    EXPECT_TRUE(watcher.seen().empty());
+    const std::vector<const void*> references = {
+        ui::frmVantrelMain, ui::frmLogin,        ui::frmAppWiz,        ui::frmUserDefData,
+        ui::WebAppDataModule, ui::frmReplace,    ui::frmVantrelLogin,  ui::frmProjOptions,
+        ui::Orvix,          ui::GUI,             ui::frmTolleryMain,   ui::frmQueryBuilder,
+        ui::PellmorDM,      ui::LayoutDM,        ui::frmBrenvale,      ui::frmCodeParams,
+    };
+    for (std::size_t i = 0; i < references.size(); ++i) {
+      EXPECT_NE(references[i], nullptr) << expected[i];
+    }
+    // The main window is the first window, and the dialogs are shown over it.
+    EXPECT_EQ(static_cast<QWidget*>(ui::frmLogin)->parentWidget(), static_cast<QWidget*>(ui::frmVantrelMain));
+  }
+  EXPECT_EQ(ui::frmVantrelMain, nullptr);
+  EXPECT_EQ(ui::WebAppDataModule, nullptr);
+  EXPECT_EQ(ui::GUI, nullptr);
+}
+
+TEST(Startup, AFailingCreationIsReportedAndTheNextOneRuns) {
+  std::vector<std::string> ran;
+  const std::vector<ui::CreationStep> steps = {
+      {"First", [&] { ran.push_back("First"); }},
+      {"Second", [&] { throw std::runtime_error("Cannot open file \"Data/UDS/UDS.dat\""); }},
+      {"Third", [&] { ran.push_back("Third"); }},
+  };
+  ModalWatcher watcher;
+  const auto created = ui::createInOrder(steps);
+  EXPECT_EQ(created, (std::vector<std::string>{"First", "Third"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"First", "Third"}));
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].objectName, "ExceptionReport");
+  EXPECT_EQ(watcher.seen()[0].text, "Cannot open file \"Data/UDS/UDS.dat\"");
+  EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
+}
+
+TEST(AboutBox, ShowsTheCompiledVersion) {
+  EXPECT_EQ(ui::TOrvix::GetAppVersion(false), "1.0.0");
+  EXPECT_EQ(ui::TOrvix::GetAppVersion(true), "1.0.0.0");
+  // A program without a version answers empty text.
+  EXPECT_EQ(ui::versionText(std::nullopt, true), "");
+  EXPECT_EQ(ui::versionText(ui::VersionNumbers{2, 10, 3, 41}, true), "2.10.3.41");
+  EXPECT_EQ(ui::versionText(ui::VersionNumbers{2, 10, 3, 41}, false), "2.10.3");
+
+  ProgramFolder folder;
+  folder.write("Quillmar.settings",
+               "[Settings]\nMakerWebUrl=http://maker.invalid/\nMakerMailUrl=help@maker.invalid\n");
+  ui::TOrvix about(folder.path());
+  EXPECT_EQ(about.windowTitle(), "About");
+  EXPECT_EQ(about.findChild<QLabel*>("lblVersion")->text(), "Version: 1.0.0");
+  EXPECT_TRUE(about.findChild<QLabel*>("lblVersion")->alignment() & Qt::AlignRight);
+  EXPECT_EQ(about.findChild<QLabel*>("lblWebSite")->text(), "<a href=\"http://maker.invalid/\">Web site</a>");
+  EXPECT_EQ(about.findChild<QLabel*>("lblEmail")->text(),
+            "<a href=\"mailto:help@maker.invalid\">Email support</a>");
+  EXPECT_EQ(about.findChild<QLabel*>("lblVideo")->text(), "Video tutorials");  // no address set
+}
+
+}  // namespace
