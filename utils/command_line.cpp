@@ -115,6 +115,9 @@ int runAndWait(std::string_view commandLine) {
         return -1;
     }
 
+    // A Windows caller first waits until the new program is idle and waiting
+    // for input; a Linux process has no such state, so that wait ends at once
+    // and only the wait for the program's end remains.
     int status = 0;
     pid_t waited = 0;
     do {
