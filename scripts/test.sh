@@ -8,6 +8,8 @@
 #   QUILLMAR_SKIP_INSTALL=1   do not call apt-get (packages already there)
 #   QUILLMAR_ASAN=1           also build the "asan" preset and run the
 #                             database-layer and library tests under it
+#   QUILLMAR_FUZZ=1           also build the libFuzzer targets with clang and
+#                             run each briefly (QUILLMAR_FUZZ_SECONDS, default 15)
 #   QUILLMAR_PRESET=name      configure/build/test preset (default: ci)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,4 +39,8 @@ if [ "${QUILLMAR_ASAN:-0}" = "1" ]; then
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -L 'unit|pg|mysql|odbc|service'
+fi
+
+if [ "${QUILLMAR_FUZZ:-0}" = "1" ]; then
+  QUILLMAR_FUZZ_SECONDS=${QUILLMAR_FUZZ_SECONDS:-15} "$here/run-fuzzers.sh"
 fi
