@@ -19,6 +19,7 @@
 #include "ini/ini_file.h"
 #include "long_lived.h"
 #include "odbc_sources.h"
+#include "style_icons.h"
 #include "web_app_data_module.h"
 
 namespace quillmar::ui {
@@ -56,7 +57,7 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
   auto* image = named(new QLabel, "imgServer");
-  image->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
+  image->setPixmap(standardPixmap(*style(), QStyle::SP_DriveNetIcon, 48));
   auto* heading = named(new QLabel(QStringLiteral("Connect to SQL Server")), "lblHeading");
   QFont headingFont = heading->font();
   headingFont.setBold(true);

@@ -22,6 +22,7 @@
 #include "ini/settings.h"
 #include "long_lived.h"
 #include "orvix.h"
+#include "style_icons.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
 
@@ -48,7 +49,7 @@ TfrmVantrelMain::TfrmVantrelMain(const ProgramPaths& paths) : m_paths(paths), m_
 void TfrmVantrelMain::createActions() {
   auto make = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon,
                      void (TfrmVantrelMain::*handler)()) {
-    auto* action = new QAction(style()->standardIcon(icon), caption, this);
+    auto* action = new QAction(standardIcon(*style(), icon, 32), caption, this);
     action->setObjectName(QString::fromLatin1(name));
     if (!hint.isEmpty()) {
       action->setToolTip(hint);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QStyle>
+
+namespace quillmar::ui {
+
+// A standard icon of the style drawn at the given size; the style's smaller
+// images are scaled up so that every button of a row looks alike.
+QPixmap standardPixmap(const QStyle& style, QStyle::StandardPixmap which, int size);
+QIcon standardIcon(const QStyle& style, QStyle::StandardPixmap which, int size);
+
+}  // namespace quillmar::ui

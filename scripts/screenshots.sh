@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Renders the main window, the about box and the database login dialog of
+# vordex to PNG files on Qt's offscreen platform (no display needed).
+#
+# Usage: scripts/screenshots.sh [output-folder]   (default: build/screenshots)
+# Builds the "dev" preset's screenshot program (tests/ui/screenshots.cpp),
+# which starts the program's windows in the build's program folder.
+#
+# Environment:
+#   QUILLMAR_PRESET=name      configure preset with tests enabled (default: dev)
+#   QUILLMAR_BUILD_DIR=path   build folder (default: build/<preset>)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+cd "$root"
+
+preset=${QUILLMAR_PRESET:-dev}
+out=${1:-$root/build/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+build=${QUILLMAR_BUILD_DIR:-$root/build/$preset}
+cmake --preset "$preset" -B "$build" >/dev/null
+cmake --build "$build" --target vordex_screenshots -j "$(nproc)"
+QT_QPA_PLATFORM=offscreen "$build/bin/vordex_screenshots" "$out"
