@@ -1,0 +1,94 @@
+#include "schema/database_fixer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace quillmar::schema {
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The whole template, every line ended by CR LF.
+std::string readTemplate(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw FixScriptError("Cannot open file " + file.string());
+  std::string text;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ReplaceMarkerIgnoringCase(const std::string& text, const std::string& marker, const std::string& value) {
+  if (marker.empty()) return text;
+  std::string result;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const bool match = text.size() - i >= marker.size() &&
+                       std::equal(marker.begin(), marker.end(), text.begin() + static_cast<std::ptrdiff_t>(i),
+                                  [](char a, char b) { return lower(a) == lower(b); });
+    if (match) {
+      result += value;
+      i += marker.size();
+    } else {
+      result += text[i++];
+    }
+  }
+  return result;
+}
+
+TDatabaseFixer::TDatabaseFixer(SchemaReader& reader, std::string databaseName)
+    : m_reader(reader), m_databaseName(std::move(databaseName)) {
+  BuildScripts();
+}
+
+void TDatabaseFixer::BuildScripts() {
+  ArrayOfTables objects;
+  m_reader.GetTablesAndViews(m_databaseName, objects);
+  m_items.clear();
+  m_count = 0;
+  if (objects.empty()) return;
+  m_items.emplace_back();  // index 0 holds no item
+  for (const TableView_record& object : objects) {
+    if (object.ObjName.find(' ') == std::string::npos) continue;
+    TableViewScriptRecord item;
+    item.OldName = object.ObjName;
+    item.ItemIndex = ++m_count;
+    item.NewName = object.ObjName;
+    std::replace(item.NewName.begin(), item.NewName.end(), ' ', '_');
+    item.IsView = object.ObjType == 'V';
+    m_items.push_back(item);
+    m_items.back().Script = GetScript(item.ItemIndex, item.IsView);
+    m_items.back().NewNameCount = CountObjects(item.IsView ? item.NewName : item.NewName + "_alias");
+  }
+}
+
+std::string TDatabaseFixer::GetScript(std::int32_t k, bool isView) const {
+  const TableViewScriptRecord& item = m_items.at(static_cast<std::size_t>(k));
+  const std::filesystem::path folder(m_reader.Connection().GetFixScriptsDir());
+  const std::string text = readTemplate(folder / (isView ? "CreateView.sql" : "CreateUpdatableView.sql"));
+  return ReplaceMarkerIgnoringCase(ReplaceMarkerIgnoringCase(text, "{{__OLD_NAME__}}", item.OldName),
+                                   "{{__NEW_NAME__}}", item.NewName);
+}
+
+std::int32_t TDatabaseFixer::CountObjects(const std::string& name) {
+  ArrayOfTables objects;
+  m_reader.GetTablesAndViews(m_databaseName, objects);
+  return static_cast<std::int32_t>(
+      std::count_if(objects.begin(), objects.end(), [&](const TableView_record& o) { return o.ObjName == name; }));
+}
+
+bool TDatabaseFixer::NeedsFix() const noexcept {
+  for (std::size_t i = 1; i < m_items.size(); ++i) {
+    if (m_items[i].NewNameCount == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace quillmar::schema

@@ -1,0 +1,328 @@
+#include "schema/metadata_document.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <unordered_set>
+
+namespace quillmar::schema {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+bool sameName(const char* a, std::string_view b) {
+  const std::string_view left(a);
+  return left.size() == b.size() &&
+         std::equal(left.begin(), left.end(), b.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
+         });
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c; break;
+    }
+  }
+}
+
+void formatElement(std::string& out, const XmlElement& element, std::size_t depth) {
+  out.append(depth * 2, ' ');
+  out += '<';
+  out += element.name;
+  for (const auto& [name, value] : element.attributes) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendEscaped(out, value);
+    out += '"';
+  }
+  if (element.children.empty() && element.text.empty()) {
+    out += "/>";
+    out += kLineEnd;
+    return;
+  }
+  out += '>';
+  if (element.children.empty()) {
+    appendEscaped(out, element.text);
+  } else {
+    out += kLineEnd;
+    if (!element.text.empty()) {
+      out.append((depth + 1) * 2, ' ');
+      appendEscaped(out, element.text);
+      out += kLineEnd;
+    }
+    for (const XmlElement& child : element.children) formatElement(out, child, depth + 1);
+    out.append(depth * 2, ' ');
+  }
+  out += "</";
+  out += element.name;
+  out += '>';
+  out += kLineEnd;
+}
+
+const char* booleanText(bool value) { return value ? "-1" : "0"; }
+
+// --- reading ---------------------------------------------------------------
+
+class DocumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+pugi::xml_attribute findAttribute(const pugi::xml_node& node, std::string_view name) {
+  for (pugi::xml_attribute attribute : node.attributes()) {
+    if (sameName(attribute.name(), name)) return attribute;
+  }
+  return {};
+}
+
+std::string attributeText(const pugi::xml_node& node, std::string_view name) {
+  const pugi::xml_attribute attribute = findAttribute(node, name);
+  return attribute ? std::string(attribute.value()) : std::string();
+}
+
+std::int32_t readInteger(const pugi::xml_node& node, std::string_view name) {
+  const pugi::xml_attribute attribute = findAttribute(node, name);
+  if (!attribute) throw DocumentError("Attribute " + std::string(name) + " is missing");
+  std::string_view text(attribute.value());
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    throw DocumentError("'" + std::string(attribute.value()) + "' is not a valid integer value");
+  }
+  return value;
+}
+
+bool readBoolean(const pugi::xml_node& node, std::string_view name) {
+  const pugi::xml_attribute attribute = findAttribute(node, name);
+  if (!attribute) throw DocumentError("Attribute " + std::string(name) + " is missing");
+  std::string text(attribute.value());
+  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const std::string lower = lowerCase(text);
+  if (lower == "true") return true;
+  if (lower == "false") return false;
+  // A number: an optional sign, digits, and an optional fraction.
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  bool digits = false;
+  bool nonZero = false;
+  bool fraction = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      nonZero = nonZero || c != '0';
+    } else if (c == '.' && !fraction) {
+      fraction = true;
+    } else {
+      digits = false;
+      break;
+    }
+  }
+  if (!digits || i != text.size()) throw DocumentError("'" + text + "' is not a valid boolean value");
+  return nonZero;
+}
+
+void collect(const pugi::xml_node& parent, std::string_view name, std::vector<pugi::xml_node>& found) {
+  // Iterative depth-first walk in document order, so that deep documents
+  // cannot exhaust the stack.
+  std::vector<pugi::xml_node> stack;
+  for (pugi::xml_node child = parent.last_child(); child; child = child.previous_sibling()) stack.push_back(child);
+  while (!stack.empty()) {
+    const pugi::xml_node node = stack.back();
+    stack.pop_back();
+    if (node.type() != pugi::node_element) continue;
+    if (sameName(node.name(), name)) found.push_back(node);
+    for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) stack.push_back(child);
+  }
+}
+
+ArrayOfTables readModel(const pugi::xml_document& document) {
+  const pugi::xml_node root = document.document_element();
+  std::vector<pugi::xml_node> objects;
+  if (root) collect(root, "DataObj", objects);
+  ArrayOfTables model;
+  model.reserve(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const pugi::xml_node& element = objects[i];
+    TableView_record object;
+    object.Selected = true;
+    object.ObjName = attributeText(element, "ObjName");
+    object.ObjModuleName = attributeText(element, "ObjModuleName");
+    object.ObjClassName = attributeText(element, "ObjClassName");
+    object.ObjID = static_cast<std::int32_t>(i);
+    const std::string type = attributeText(element, "ObjType");
+    if (type.empty()) throw DocumentError("DataObj without an ObjType value");
+    object.ObjType = type.front();
+    object.ReadOnly = readBoolean(element, "ReadOnly");
+    if (object.ReadOnly) object.ObjType = 'V';
+
+    std::vector<pugi::xml_node> fieldElements;
+    collect(element, "FieldObj", fieldElements);
+    object.Fields.reserve(fieldElements.size());
+    for (const pugi::xml_node& fieldElement : fieldElements) {
+      Field_record field;
+      field.FieldLength = readInteger(fieldElement, "FieldLength");
+      if (field.FieldLength < 0) field.FieldLength = 512;
+      field.FieldName = attributeText(fieldElement, "FieldName");
+      field.FieldType = attributeText(fieldElement, "FieldType");
+      field.FieldPrimaryKey = readBoolean(fieldElement, "FieldPrimaryKey");
+      field.FieldIdentity = readBoolean(fieldElement, "FieldIdentity");
+      field.FieldComment = attributeText(fieldElement, "FieldComment");
+      object.Fields.push_back(std::move(field));
+    }
+    model.push_back(std::move(object));
+  }
+  return model;
+}
+
+void readParsed(const pugi::xml_document& document, const pugi::xml_parse_result& parsed, ArrayOfTables& model,
+                const DocumentLog& log) {
+  try {
+    if (!parsed) {
+      throw DocumentError(std::string("The document is not well-formed: ") + parsed.description() + " at offset " +
+                          std::to_string(parsed.offset));
+    }
+    model = readModel(document);
+  } catch (const std::exception& error) {
+    model.clear();
+    if (log) log(error.what());
+  }
+}
+
+constexpr unsigned kParseOptions = pugi::parse_default;
+
+}  // namespace
+
+XmlElement& XmlElement::add(std::string childName, std::string childText) {
+  children.push_back(XmlElement{std::move(childName), std::move(childText), {}, {}});
+  return children.back();
+}
+
+bool HoldsIllegalCharacter(const std::string& name) noexcept {
+  return name.find_first_of(" .\":;}{[]!@$%^&*()`#") != std::string::npos;
+}
+
+void WriteFieldNode(XmlElement& objectElement, const Field_record& field, int& illegalNameCount) {
+  if (field.FieldType.empty()) return;
+  XmlElement& element = objectElement.add("FieldObj");
+  element.attributes = {{"FieldName", field.FieldName},
+                        {"FieldType", field.FieldType},
+                        {"FieldLength", std::to_string(field.FieldLength)},
+                        {"FieldPrimaryKey", booleanText(field.FieldPrimaryKey)},
+                        {"FieldIdentity", booleanText(field.FieldIdentity)},
+                        {"FieldComment", field.FieldComment}};
+  if (HoldsIllegalCharacter(field.FieldName)) ++illegalNameCount;
+}
+
+void WriteObjectNode(XmlElement& container, const TableView_record& object, int& illegalNameCount) {
+  if (!object.Selected) return;
+  XmlElement& element = container.add("DataObj");
+  element.attributes = {{"ObjType", std::string(1, object.ObjType)},
+                        {"ObjName", object.ObjName},
+                        {"ObjModuleName", object.ObjModuleName},
+                        {"ObjClassName", object.ObjClassName},
+                        {"ObjID", std::to_string(object.ObjID)},
+                        {"ReadOnly", booleanText(object.ReadOnly)}};
+  if (HoldsIllegalCharacter(object.ObjName)) ++illegalNameCount;
+  std::unordered_set<std::string> seen;
+  for (const Field_record& field : object.Fields) {
+    if (!seen.insert(lowerCase(field.FieldName)).second) continue;
+    WriteFieldNode(element, field, illegalNameCount);
+  }
+}
+
+XmlElement BuildMetadataDocument(const MetadataDocumentValues& values, const ArrayOfTables& model,
+                                 int& illegalNameCount) {
+  illegalNameCount = 0;
+  XmlElement root{"VntlClient", {}, {}, {}};
+  XmlElement& server = root.add("SQLServer");
+  server.add("DatabaseName", values.DatabaseName);
+  server.add("ServerIP", values.ServerIP);
+  server.add("OracleSID", values.OracleSID);
+  server.add("ServerType", std::to_string(values.ServerType));
+  server.add("UserID", values.UserID);
+  if (values.DatabaseName.find(' ') != std::string::npos) ++illegalNameCount;
+
+  XmlElement& service = root.add("WebService");
+  service.add("ServiceName", values.ServiceName);
+  service.add("LibraryName", values.ServiceName + "Core");
+  service.add("DefaultServiceURL", values.DefaultServiceURL);
+  service.add("ServicePort", values.ServicePort);
+  service.add("ServiceNamespace", values.ServiceNamespace);
+  service.add("CodeVersion", values.CodeVersion);
+
+  root.add("DatabaseViews");
+  root.add("DatabaseTables");
+  root.add("DatabaseUserData");
+  // Indices of the containers, taken after every add: children may move.
+  constexpr std::size_t kViews = 2;
+  constexpr std::size_t kTables = 3;
+  constexpr std::size_t kUserData = 4;
+  for (const TableView_record& object : model) {
+    if (IsSystemObject(object.ObjName)) continue;
+    switch (object.ObjType) {
+      case 'T': WriteObjectNode(root.children[kTables], object, illegalNameCount); break;
+      case 'V': WriteObjectNode(root.children[kViews], object, illegalNameCount); break;
+      case 'U': WriteObjectNode(root.children[kUserData], object, illegalNameCount); break;
+      default: break;
+    }
+  }
+  return root;
+}
+
+std::string FormatMetadataDocument(const XmlElement& root) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  out += kLineEnd;
+  formatElement(out, root, 0);
+  return out;
+}
+
+void WriteMetadataXml(const std::filesystem::path& path, const MetadataDocumentValues& values,
+                      const ArrayOfTables& model, int& illegalNameCount) {
+  const std::string text = FormatMetadataDocument(BuildMetadataDocument(values, model, illegalNameCount));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("Cannot create file " + path.string());
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) throw std::runtime_error("Cannot create file " + path.string());
+}
+
+void ReadDataModel(const std::filesystem::path& path, ArrayOfTables& model, const DocumentLog& log) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return;
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_file(path.c_str(), kParseOptions, pugi::encoding_auto);
+  readParsed(document, parsed, model, log);
+}
+
+void ReadDataModelFromText(const std::string& text, ArrayOfTables& model, const DocumentLog& log) {
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
+  readParsed(document, parsed, model, log);
+}
+
+}  // namespace quillmar::schema

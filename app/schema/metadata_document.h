@@ -1,0 +1,91 @@
+// The metadata document: the stored form of a data model with the database
+// login and the service description, written by the wizard into the project
+// folder and read back by the generator and the tools.
+//
+// Layout: XML 1.0 in UTF-8 without a byte-order mark, the declaration, then
+// the root VntlClient; every element on its own line, indented two blanks per
+// level below the root, lines ended by CR LF; "&", "<", ">", "'" and '"'
+// written as entities; booleans "-1" and "0". Below the root: SQLServer,
+// WebService, DatabaseViews, DatabaseTables, DatabaseUserData.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "schema/data_model.h"
+
+namespace quillmar::schema {
+
+// The values of the SQLServer and WebService sections as the wizard has them.
+// The database password is not among them: it is never written.
+struct MetadataDocumentValues {
+  std::string DatabaseName;
+  std::string ServerIP;
+  std::string OracleSID;
+  int ServerType = 0;  // 0 SQL Server 2000, 1 SQL Server 2005, 2 MySQL, 3 Oracle, 4 DB2, 5 Access
+  std::string UserID;
+  std::string ServiceName;  // LibraryName is written as ServiceName + "Core"
+  std::string DefaultServiceURL;
+  std::string ServicePort;  // as typed
+  std::string ServiceNamespace;
+  std::string CodeVersion;
+};
+
+// One element of the document being written.
+struct XmlElement {
+  std::string name;
+  std::string text;
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::vector<XmlElement> children;
+
+  XmlElement& add(std::string childName, std::string childText = {});
+};
+
+// True when the name holds one of the 20 characters that cannot stand in an
+// identifier: blank . " : ; } { [ ] ! @ $ % ^ & * ( ) ` #  (not the minus).
+bool HoldsIllegalCharacter(const std::string& name) noexcept;
+
+// Adds the object's DataObj to container, when the object is selected, and
+// its fields; a field whose name was seen before in the object (without
+// regard to case) is skipped. Counts illegal names in illegalNameCount.
+void WriteObjectNode(XmlElement& container, const TableView_record& object, int& illegalNameCount);
+
+// Adds the field's FieldObj to objectElement, unless its type is empty.
+void WriteFieldNode(XmlElement& objectElement, const Field_record& field, int& illegalNameCount);
+
+// The whole document for the wizard's state. The caller has copied the
+// selection of its lists into the model first. Resets illegalNameCount to 0
+// and counts the names with illegal characters: the database name for a
+// blank, object and field names for any of the 20.
+XmlElement BuildMetadataDocument(const MetadataDocumentValues& values, const ArrayOfTables& model,
+                                 int& illegalNameCount);
+
+// The document's text in the readable layout.
+std::string FormatMetadataDocument(const XmlElement& root);
+
+// Writes the document to path, replacing the file. Throws
+// std::runtime_error("Cannot create file <path>") when it cannot be saved;
+// illegalNameCount then keeps the names counted.
+void WriteMetadataXml(const std::filesystem::path& path, const MetadataDocumentValues& values,
+                      const ArrayOfTables& model, int& illegalNameCount);
+
+// Receives the text of a reading error.
+using DocumentLog = std::function<void(const std::string&)>;
+
+// Reads the data model of the document at path. A missing file leaves the
+// model as passed. Every DataObj below the root (any depth, document order)
+// becomes one selected object numbered anew from 0; an object marked
+// read-only becomes a view. Any error (not well-formed, a DataObj without
+// ObjType, a missing or unreadable ReadOnly, FieldPrimaryKey or
+// FieldIdentity, a missing or non-numeric FieldLength) empties the model and
+// hands its text to log (when log is set). A negative FieldLength reads as
+// 512. Element and attribute names are matched without regard to case.
+void ReadDataModel(const std::filesystem::path& path, ArrayOfTables& model, const DocumentLog& log);
+
+// The same on a document held in memory.
+void ReadDataModelFromText(const std::string& text, ArrayOfTables& model, const DocumentLog& log);
+
+}  // namespace quillmar::schema

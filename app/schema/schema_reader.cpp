@@ -1,0 +1,363 @@
+#include "schema/schema_reader.h"
+
+#include <system_error>
+
+#include "ini/settings.h"
+#include "lonsket/lonsket.h"
+#include "schema/grid_file.h"
+#include "schema/md_queries.h"
+#include "schema/metadata_document.h"
+
+namespace quillmar::schema {
+namespace {
+
+const std::string kDbNameMarker = "{{__DB_NAME__}}";
+const std::string kTableNameMarker = "{{__TABLE_NAME__}}";
+
+// Overwrites a copy of a password, in a way the compiler keeps.
+void wipe(std::string& text) {
+  volatile char* bytes = text.data();
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
+}
+
+}  // namespace
+
+std::string UdsTypeToSqlType(const std::string& structureType) {
+  if (structureType == "String") return "varchar";
+  if (structureType == "Integer") return "int";
+  if (structureType == "Float") return "float";
+  if (structureType == "DateTime" || structureType == "DatetTime") return "datetime";
+  if (structureType == "Boolean") return "bit";
+  return {};
+}
+
+std::string AdoFieldTypeToSqlType(AdoFieldType type) {
+  switch (type) {
+    case AdoFieldType::String:
+    case AdoFieldType::Memo:
+    case AdoFieldType::WideString: return "varchar";
+    case AdoFieldType::SmallInt:
+    case AdoFieldType::Integer:
+    case AdoFieldType::LargeInt: return "int";
+    case AdoFieldType::Boolean: return "bit";
+    case AdoFieldType::Float:
+    case AdoFieldType::Currency:
+    case AdoFieldType::BCD: return "float";
+    case AdoFieldType::Date:
+    case AdoFieldType::Time:
+    case AdoFieldType::DateTime: return "datetime";
+    case AdoFieldType::AutoInc: return "uniqueidentifier";
+    case AdoFieldType::FixedChar: return "char";
+    default: return "unknown";
+  }
+}
+
+std::string SqlStringContent(const std::string& value, int clientCode) {
+  std::string content;
+  content.reserve(value.size() + 2);
+  for (char c : value) {
+    if (c == '\'') content += '\'';
+    else if (c == '\\' && clientCode == MetadataConnection::kClientMySql) content += '\\';
+    content += c;
+  }
+  return content;
+}
+
+std::string ReplaceMarker(std::string text, const std::string& marker, const std::string& value) {
+  if (marker.empty()) return text;
+  std::size_t position = 0;
+  while ((position = text.find(marker, position)) != std::string::npos) {
+    text.replace(position, marker.size(), value);
+    position += value.size();
+  }
+  return text;
+}
+
+std::vector<std::string> SplitCommaText(const std::string& text) {
+  std::vector<std::string> items;
+  const auto isSpace = [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; };
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && isSpace(text[i])) ++i;
+  while (i < n) {
+    std::string item;
+    if (text[i] == '"') {
+      ++i;
+      while (i < n) {
+        if (text[i] == '"') {
+          if (i + 1 < n && text[i + 1] == '"') {
+            item += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        item += text[i++];
+      }
+    } else {
+      while (i < n && static_cast<unsigned char>(text[i]) > ' ' && text[i] != ',') item += text[i++];
+    }
+    // Entries keep no leading or trailing blanks.
+    while (!item.empty() && item.front() == ' ') item.erase(item.begin());
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    items.push_back(std::move(item));
+    while (i < n && isSpace(text[i])) ++i;
+    if (i < n && text[i] == ',') {
+      if (i + 1 == n) items.emplace_back();
+      do {
+        ++i;
+      } while (i < n && isSpace(text[i]));
+    } else if (i < n && text[i] == '\0') {
+      break;
+    }
+  }
+  return items;
+}
+
+SchemaReader::SchemaReader(MetadataConnection& connection) : ADOTable(ADOConn), m_connection(connection) {
+  setUdsFiles();
+}
+
+void SchemaReader::setUdsFiles() {
+  UdsFolder = m_connection.programFolder() / "Data" / "UDS";
+  UdsListFile = UdsFolder / "UDS.dat";
+}
+
+void SchemaReader::reconnect(const std::string& database) {
+  // Copies: ConnectMetadata replaces the stored login it would read from.
+  std::string userId = m_connection.DbUserID();
+  std::string password = m_connection.DbPassword();
+  const int client = m_connection.ClientCode();
+  const int is2005 = m_connection.Is2005();
+  const std::string host = m_connection.DbHost();
+  try {
+    m_connection.ConnectMetadata(userId, password, client, is2005, host,
+                                 host.empty() ? database : host + "@" + database);
+  } catch (...) {
+    wipe(password);
+    throw;
+  }
+  wipe(password);
+}
+
+void SchemaReader::GetDatabases(DatabasesArray& databases) {
+  databases.clear();
+  TMDDatabases query;
+  query.Run(m_connection.DatabasesScript());
+  for (std::int32_t i = 0; i < query.RecordCount(); ++i) {
+    if (const TMDDatabases_Record* row = query.GetRow(i)) databases.push_back(row->DATABASE_NAME);
+  }
+}
+
+std::string SchemaReader::GetDb2Path() const {
+  return ini::Settings(m_connection.programFolder()).db2Path();
+}
+
+void SchemaReader::GetDb2Databases(DatabasesArray& databases) {
+  const std::string path = GetDb2Path() + "DB2/SQLDBDIR/SQLDBDIR";
+  const char* answer = pq7_get_db2_databases(path.c_str());
+  const std::string text = answer ? std::string(answer) : std::string();
+  databases = SplitCommaText(text);
+}
+
+void SchemaReader::GetTablesAndViews(const std::string& database, ArrayOfTables& model) {
+  reconnect(database);
+  const int client = m_connection.ClientCode();
+  const std::string databaseValue = SqlStringContent(database, client);
+  const std::string tablesScript = ReplaceMarker(m_connection.TablesScript(), kDbNameMarker, databaseValue);
+  const std::string viewsScript = ReplaceMarker(m_connection.ViewsScript(), kDbNameMarker, databaseValue);
+
+  {
+    TMDTables tables;
+    TMDViews views;
+    tables.Run(tablesScript);
+    views.Run(viewsScript);
+    LastTableCount = std::max(tables.RecordCount(), 0);
+    LastViewCount = std::max(views.RecordCount(), 0);
+
+    model.assign(static_cast<std::size_t>(LastTableCount + LastViewCount), TableView_record{});
+    std::size_t next = 0;
+    for (std::int32_t i = 0; i < LastTableCount; ++i) {
+      const TMDTables_Record* row = tables.GetRow(i);
+      if (!row || row->TABLE_NAME.empty()) continue;
+      TableView_record& object = model[next++];
+      object.ObjName = row->TABLE_NAME;
+      object.ObjType = 'T';
+      object.ReadOnly = false;
+    }
+    for (std::int32_t i = 0; i < LastViewCount; ++i) {
+      const TMDViews_Record* row = views.GetRow(i);
+      if (!row || row->TABLE_NAME.empty()) continue;
+      TableView_record& object = model[next++];
+      object.ObjName = row->TABLE_NAME;
+      object.ObjType = 'V';
+      object.ReadOnly = true;
+    }
+  }
+  AppendUdsObjects(model);
+}
+
+void SchemaReader::AppendUdsObjects(ArrayOfTables& model) {
+  setUdsFiles();
+  std::error_code error;
+  if (!std::filesystem::exists(UdsListFile, error)) return;
+  UdsNames = ReadTextLines(UdsListFile);
+  const std::size_t base = static_cast<std::size_t>(LastTableCount + LastViewCount);
+  model.resize(base + UdsNames.size());
+  for (std::size_t k = 0; k < UdsNames.size(); ++k) {
+    if (UdsNames[k].empty()) continue;
+    model[base + k].ObjName = UdsNames[k];
+    model[base + k].ObjType = 'U';
+  }
+}
+
+void SchemaReader::GetTableFields(const std::string& database, const std::string& name, bool isStructure,
+                                  ArrayOfFields& fields) {
+  if (isStructure) {
+    LoadUdsFields(name, fields);
+  } else {
+    GetColumnsMD(database, name, fields);
+  }
+}
+
+void SchemaReader::GetTableFieldsAdo(const std::string& database, const std::string& name, bool isStructure,
+                                     ArrayOfFields& fields) {
+  if (isStructure) {
+    LoadUdsFields(name, fields);
+  } else {
+    GetColumnsAdo(database, name, fields);
+  }
+}
+
+void SchemaReader::GetColumnsMD(const std::string& database, const std::string& table, ArrayOfFields& fields) {
+  reconnect(database);
+  const int client = m_connection.ClientCode();
+  std::string script = ReplaceMarker(m_connection.ColumnsScript(), kDbNameMarker, SqlStringContent(database, client));
+  script = ReplaceMarker(std::move(script), kTableNameMarker, SqlStringContent(table, client));
+
+  const auto literal = [client](const std::string& text) { return "'" + SqlStringContent(text, client) + "'"; };
+  std::string identityQuery;
+  if (client == MetadataConnection::kClientSqlServer) {
+    // The object is named with both parts delimited, so that table names
+    // holding dots, blanks or brackets resolve to the table itself.
+    identityQuery =
+        "select COLUMN_NAME from INFORMATION_SCHEMA.COLUMNS where "
+        "COLUMNPROPERTY(object_id(quotename(TABLE_SCHEMA) + '.' + quotename(TABLE_NAME)), COLUMN_NAME, " +
+        literal("IsIdentity") + ") = 1 and TABLE_NAME = " + literal(table);
+  } else if (client == MetadataConnection::kClientMySql) {
+    // Limited to the connected database: a table of the same name in another
+    // database must not lend its auto-increment column.
+    identityQuery = "select column_name from INFORMATION_SCHEMA.COLUMNS where table_name=" + literal(table) +
+                    " and extra=" + literal("auto_increment") + " and table_schema=database()";
+  }
+
+  fields.clear();
+  TMDColumns columns;
+  TMDColumns identity;
+  columns.Run(script);
+  std::string identityColumn;
+  if (!identityQuery.empty()) {
+    identity.Run(identityQuery);
+    if (identity.RecordCount() > 0) {
+      if (const TMDColumns_Record* row = identity.GetRow(0)) identityColumn = row->COLUMN_NAME;
+    }
+  }
+  for (std::int32_t i = 0; i < columns.RecordCount(); ++i) {
+    const TMDColumns_Record* row = columns.GetRow(i);
+    if (!row) continue;
+    Field_record field;
+    field.FieldName = row->COLUMN_NAME;
+    field.FieldType = row->DATA_TYPE;
+    field.FieldLength = row->CHARACTER_MAXIMUM_LENGTH;
+    if (field.FieldType == "uniqueidentifier") field.FieldLength = 64;
+    if (field.FieldType == "timestamp") field.FieldLength = 8;
+    field.FieldIdentity = !identityColumn.empty() && field.FieldName == identityColumn;
+    fields.push_back(std::move(field));
+  }
+}
+
+void SchemaReader::LoadUdsFields(const std::string& name, ArrayOfFields& fields) {
+  setUdsFiles();
+  const Grid grid = LoadGridFile(UdsFolder / (name + ".dat"));
+  ArrayOfFields loaded;
+  for (std::int32_t row = 1; row < grid.RowCount(); ++row) {
+    Field_record field;
+    field.FieldName = grid.Cell(1, row);
+    field.FieldType = UdsTypeToSqlType(grid.Cell(2, row));
+    field.FieldLength = ParseDecimal(grid.Cell(3, row));
+    loaded.push_back(std::move(field));
+  }
+  fields = std::move(loaded);
+}
+
+std::string SchemaReader::GetAccessConnectionString(const std::string& dataSource) const {
+  // Values in braces, so that ";" and "=" in a name or path cannot start a
+  // new attribute; a closing brace inside is doubled.
+  const auto braced = [](const std::string& value) {
+    std::string text = "{";
+    for (char c : value) {
+      if (c == '}') text += '}';
+      text += c;
+    }
+    return text + "}";
+  };
+  std::string key = "DBQ";
+  std::string path = OdbcDataSourceValue(dataSource, key);
+  if (path.empty()) {
+    key = "Database";
+    path = OdbcDataSourceValue(dataSource, key);
+  }
+  std::string text = "DSN=" + braced(dataSource);
+  if (!path.empty()) text += ";" + key + "=" + braced(path);
+  return text;
+}
+
+void SchemaReader::ConnectAccessDsn(const std::string& dataSource, const std::string& /*userId*/,
+                                    const std::string& /*password*/, std::string& databaseName) {
+  ADOConn.Close();
+  ADOConn.ConnectionString = GetAccessConnectionString(dataSource);
+  ADOConn.Open();
+  databaseName = dataSource;
+}
+
+void SchemaReader::GetTablesAdo(ArrayOfTables& model) {
+  const std::vector<std::string> names = ADOConn.GetTableNames();
+  LastTableCount = static_cast<int>(names.size());
+  LastViewCount = 0;
+  model.assign(names.size(), TableView_record{});
+  std::size_t next = 0;
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    model[next].ObjName = name;
+    model[next].ObjType = 'T';
+    ++next;
+  }
+  AppendUdsObjects(model);
+}
+
+void SchemaReader::GetColumnsAdo(const std::string& /*database*/, const std::string& table, ArrayOfFields& fields) {
+  ADOTable.Close();
+  ADOTable.TableName = table;
+  ADOTable.Open();
+  fields.clear();
+  for (const AdoField& column : ADOTable.Fields()) {
+    const std::string type = AdoFieldTypeToSqlType(column.type);
+    if (type == "unknown") continue;
+    Field_record field;
+    field.FieldName = column.name;
+    field.FieldType = type;
+    field.FieldLength = column.type == AdoFieldType::Memo ? 1024 : column.size;
+    if (type == "uniqueidentifier") {
+      field.FieldLength = 64;
+      field.FieldIdentity = true;
+    }
+    fields.push_back(std::move(field));
+  }
+}
+
+void SchemaReader::LoadDataModel(const std::filesystem::path& path, ArrayOfTables& model) {
+  ReadDataModel(path, model, [](const std::string& text) { MetadataConnection::LogMessage(text); });
+}
+
+}  // namespace quillmar::schema

@@ -1,0 +1,110 @@
+// The schema operations of the shared data module: databases of the server,
+// tables and views of one database, columns of one table or view, the
+// user-defined structures of "Data/UDS/", the DB2 database directory, the
+// Access path over an ODBC data source, and the data model of a stored
+// metadata document.
+//
+// Query failures never raise: a failed or empty query gives an empty part of
+// the answer. A missing metadata script raises MetadataScriptError (from the
+// reconnection), a missing or broken structure file GridFileError or
+// ConversionError, a failing data-source open AdoError.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "schema/ado_connection.h"
+#include "schema/data_model.h"
+#include "schema/metadata_connection.h"
+
+namespace quillmar::schema {
+
+// SQL type name of a structure member type ("String" -> "varchar", ...);
+// empty text for a type outside the list.
+std::string UdsTypeToSqlType(const std::string& structureType);
+
+// SQL type name of a data-set field type; "unknown" for types without one.
+std::string AdoFieldTypeToSqlType(AdoFieldType type);
+
+// A value as it goes between the single quotes of an SQL string literal of
+// the client's dialect: single quotes doubled, and for MySQL, whose literals
+// treat the backslash as an escape, backslashes doubled too.
+std::string SqlStringContent(const std::string& value, int clientCode);
+
+// Every occurrence of marker in text replaced by value (letter case counts).
+std::string ReplaceMarker(std::string text, const std::string& marker, const std::string& value);
+
+// A comma-separated list in the platform's comma-text form: entries are
+// separated by commas and also by blanks or control characters outside
+// double quotes; a double-quoted entry keeps its blanks (two double quotes
+// inside it stand for one).
+std::vector<std::string> SplitCommaText(const std::string& text);
+
+class SchemaReader {
+ public:
+  // The connection set-up object, shared with the data module; it must
+  // outlive the reader.
+  explicit SchemaReader(MetadataConnection& connection);
+
+  MetadataConnection& Connection() noexcept { return m_connection; }
+
+  static bool IsSystemObject(const std::string& name) { return schema::IsSystemObject(name); }
+
+  // DATABASE_NAME of every row of the databases script, in row order.
+  void GetDatabases(DatabasesArray& databases);
+  // The names that the DB2 directory library reads from
+  // GetDb2Path() + "DB2/SQLDBDIR/SQLDBDIR".
+  void GetDb2Databases(DatabasesArray& databases);
+  // The setting "Db2Path" of the settings file beside the program (expected
+  // to end with "/"); empty when unset.
+  std::string GetDb2Path() const;
+
+  // The database's tables (ObjType 'T', ReadOnly false) then views ('V',
+  // ReadOnly true), then the structures of "UDS.dat".
+  void GetTablesAndViews(const std::string& database, ArrayOfTables& model);
+  // Appends one object per line of "UDS.dat" after the last table-and-view
+  // query's objects (an empty line gives an empty object).
+  void AppendUdsObjects(ArrayOfTables& model);
+
+  void GetTableFields(const std::string& database, const std::string& name, bool isStructure,
+                      ArrayOfFields& fields);
+  void GetColumnsMD(const std::string& database, const std::string& table, ArrayOfFields& fields);
+  // The members of structure name from its grid file "Data/UDS/<name>.dat".
+  void LoadUdsFields(const std::string& name, ArrayOfFields& fields);
+
+  // Access path: the ODBC connection string of a data source whose entry
+  // names a database file ("DBQ" or "Database").
+  std::string GetAccessConnectionString(const std::string& dataSource) const;
+  // Opens the data source; databaseName receives the data source name. The
+  // user id and password are not used (the file's data source needs none).
+  void ConnectAccessDsn(const std::string& dataSource, const std::string& userId, const std::string& password,
+                        std::string& databaseName);
+  void GetTablesAdo(ArrayOfTables& model);
+  void GetColumnsAdo(const std::string& database, const std::string& table, ArrayOfFields& fields);
+  void GetTableFieldsAdo(const std::string& database, const std::string& name, bool isStructure,
+                         ArrayOfFields& fields);
+
+  // The data model of a metadata document; errors empty the model and are
+  // logged (see metadata_document.h).
+  void LoadDataModel(const std::filesystem::path& path, ArrayOfTables& model);
+
+  int LastTableCount = 0;
+  int LastViewCount = 0;
+  std::filesystem::path UdsFolder;
+  std::filesystem::path UdsListFile;
+  std::vector<std::string> UdsNames;
+
+  TADOConnection ADOConn;
+  TADOTable ADOTable;
+
+ private:
+  // Re-initialises the metadata library for one database (host@database, or
+  // the database alone when no host is stored) and re-reads the scripts.
+  void reconnect(const std::string& database);
+  void setUdsFiles();
+
+  MetadataConnection& m_connection;
+};
+
+}  // namespace quillmar::schema

@@ -1,0 +1,6 @@
+-- Makes the view reachable under a name without blanks.
+SET QUOTED_IDENTIFIER ON
+GO
+CREATE VIEW "{{__NEW_NAME__}}" AS
+SELECT * FROM "{{__OLD_NAME__}}"
+GO

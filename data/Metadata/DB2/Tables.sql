@@ -1,0 +1,6 @@
+select TABNAME as TABLE_NAME, 'TABLE' as TABLE_TYPE
+from SYSCAT.TABLES
+where TYPE = 'T'
+  and TABSCHEMA = CURRENT SCHEMA
+  and CURRENT SERVER = upper('{{__DB_NAME__}}')
+order by TABNAME

@@ -1,0 +1,6 @@
+select USERNAME as DATABASE_NAME, '' as OWNER
+from ALL_USERS
+where USERNAME not in ('SYS', 'SYSTEM', 'OUTLN', 'DBSNMP', 'XDB', 'MDSYS', 'CTXSYS', 'WMSYS', 'ORDSYS',
+                       'EXFSYS', 'OLAPSYS', 'APPQOSSYS', 'AUDSYS', 'GSMADMIN_INTERNAL', 'OJVMSYS', 'DVSYS',
+                       'LBACSYS', 'ORDDATA', 'SI_INFORMTN_SCHEMA', 'ANONYMOUS', 'XS$NULL')
+order by USERNAME
