@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -470,29 +471,77 @@ TEST(OdbcConnect, WrongPasswordThrowsWithNonZeroCode) {
   EXPECT_FALSE(connection->isConnected());
 }
 
-// A server that takes the TCP connection but never answers: the login
-// timeout ends the attempt (the test's own time limit catches a hang).
+// A loopback port that takes TCP connections but never answers.
+class SilentServer {
+ public:
+  SilentServer() {
+    m_socket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(m_socket, 4) != 0 ||
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      throw std::runtime_error("cannot open a listening socket");
+    m_port = ntohs(address.sin_port);
+  }
+  ~SilentServer() { close(m_socket); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  unsigned port() const { return m_port; }
+
+ private:
+  int m_socket = -1;
+  unsigned m_port = 0;
+};
+
+// The login timeout ends the attempt (the test's own time limit catches a
+// hang).
 TEST(OdbcConnect, SilentServerFailsByLoginTimeout) {
   QUILLMAR_REQUIRE_SERVER(TestServer::OdbcPostgres, login);
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::string connectText = "DSN=" + login.dbString + ";Servername=127.0.0.1;Port=" +
-                                  std::to_string(ntohs(address.sin_port));
+  SilentServer server;
   auto connection = makeOdbcBackend(SA_ODBC_Client);
   try {
-    connection->connect(connectText, login.user, login.password, 2);
+    connection->connect("DSN=" + login.dbString + ";Servername=127.0.0.1;Port=" +
+                            std::to_string(server.port()),
+                        login.user, login.password, 2);
     ADD_FAILURE() << "no exception";
   } catch (const SAException& e) {
     EXPECT_NE(e.ErrNativeCode(), 0) << e.ErrText().c_str();
   }
-  close(listener);
+  EXPECT_FALSE(connection->isConnected());
+}
+
+// No SQL Server or Sybase server runs here: the connect text must still
+// reach the FreeTDS driver, which then fails to log in.
+void expectFreeTdsFailure(SAClient_t flavour, const std::string& dbString) {
+  auto connection = makeOdbcBackend(flavour);
+  try {
+    connection->connect(dbString, "sa", "pw", 2);
+    ADD_FAILURE() << "no exception";
+  } catch (const SAException& e) {
+    EXPECT_NE(e.ErrText().str().find("[FreeTDS]"), std::string::npos) << e.ErrText().c_str();
+    EXPECT_NE(e.ErrNativeCode(), 0);
+  }
+  EXPECT_FALSE(connection->isConnected());
+}
+
+TEST(OdbcConnect, SqlServerGoesThroughFreeTdsWithTheLoginTimeout) {
+  SilentServer server;
+  expectFreeTdsFailure(SA_SQLServer_Client,
+                       "127.0.0.1:" + std::to_string(server.port()) + "@master");
+}
+
+// FreeTDS 1.3 ignores the login timeout with TDS 5.0 (it waits for a silent
+// server for ever), so Sybase is tried against a port that refuses.
+TEST(OdbcConnect, SybaseGoesThroughFreeTds) {
+  unsigned port = 0;
+  {
+    SilentServer closedAgain;
+    port = closedAgain.port();
+  }
+  expectFreeTdsFailure(SA_Sybase_Client, "127.0.0.1:" + std::to_string(port) + "@master");
 }
 
 }  // namespace
