@@ -1,6 +1,7 @@
 // The ODBC backend driven through the backend interface, against the
-// PostgreSQL and MariaDB servers through their ODBC drivers and against a
-// SQLite file through the SQLite3 driver.
+// PostgreSQL and MariaDB servers through their ODBC drivers (the shared client
+// suite in tests/sqlapi runs the SQLite data source through the front), and
+// its connect failures, FreeTDS included.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -10,9 +11,7 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,41 +38,17 @@ struct Dialect {
   const char* boolType;
   const char* blobType;
   const char* decimalType;  // 10 digits, 2 after the point
-  SADataType_t textField;
-  SADataType_t boolField;
-  SADataType_t blobField;
-  SADataType_t decimalField;
-  int blobNative;
+  SADataType_t boolField;  // how the driver shows a boolean column
 };
 
 const Dialect kDialects[] = {
     {"OdbcPostgres", TestServer::OdbcPostgres, "integer", "bigint", "double precision",
      "varchar(40)", "text", "timestamp", "boolean", "bytea", "numeric(10,2)",
      // The PostgreSQL driver shows booleans as text by default.
-     SA_dtLongChar, SA_dtString, SA_dtBLob, SA_dtNumeric, SQL_LONGVARBINARY},
+     SA_dtString},
     {"OdbcMySql", TestServer::OdbcMySql, "int", "bigint", "double", "varchar(40)", "longtext",
-     "datetime(6)", "boolean", "longblob", "decimal(10,2)", SA_dtLongChar, SA_dtShort, SA_dtBLob,
-     SA_dtNumeric, SQL_LONGVARBINARY},
-    // The SQLite driver reports BLOB columns as BINARY and DECIMAL as VARCHAR.
-    {"OdbcSqlite", TestServer::OdbcSqlite, "INTEGER", "BIGINT", "DOUBLE", "VARCHAR(40)", "TEXT",
-     "DATETIME", "BOOLEAN", "BLOB", "DECIMAL(10,2)", SA_dtLongChar, SA_dtBool, SA_dtBytes,
-     SA_dtString, SQL_BINARY},
+     "datetime(6)", "boolean", "longblob", "decimal(10,2)", SA_dtShort},
 };
-
-// SQLite works on a file of its own, reached by a connection string, so that
-// other suites' use of the sample data source does not meet this suite's
-// transactions.
-std::filesystem::path sqliteFile() {
-  return std::filesystem::temp_directory_path() /
-         ("quillmar_odbc_backend_" + std::to_string(getpid()) + ".db");
-}
-
-std::optional<ServerLogin> loginFor(const Dialect& dialect) {
-  auto login = testing::serverLogin(dialect.server);
-  if (login && dialect.server == TestServer::OdbcSqlite)
-    login->dbString = "Driver=SQLite3;Database=" + sqliteFile().string() + ";Timeout=5000";
-  return login;
-}
 
 SAValue textValue(const std::string& text) {
   SAValue v;
@@ -141,7 +116,6 @@ class Session {
   int fieldCount() const { return static_cast<int>(m_fields.size()); }
   long rowsAffected() { return m_statement->rowsAffected(); }
   ConnectionBackend& connection() { return *m_connection; }
-  StatementBackend& statement() { return *m_statement; }
 
  private:
   std::unique_ptr<ConnectionBackend> m_connection;
@@ -152,7 +126,7 @@ class Session {
 class OdbcBackend : public ::testing::TestWithParam<Dialect> {
  protected:
   void SetUp() override {
-    auto login = loginFor(GetParam());
+    auto login = testing::serverLogin(GetParam().server);
     if (!login) {
       if (testing::databasesRequired()) FAIL() << "test server not set up";
       GTEST_SKIP() << "test server not set up (source build/db/env.sh)";
@@ -172,23 +146,24 @@ class OdbcBackend : public ::testing::TestWithParam<Dialect> {
       ADD_FAILURE() << "clean-up failed: " << e.ErrText().c_str();
     }
     m_session.reset();
-    if (GetParam().server == TestServer::OdbcSqlite) std::filesystem::remove(sqliteFile());
   }
 
   void dropTable() {
     try {
-      m_session->run(std::string("DROP TABLE ") + kTable);
+      m_session->run("DROP TABLE " + kTable);
     } catch (const SAException&) {
       // not there
     }
   }
   void createTable(const std::string& columns) {
-    m_session->run(std::string("CREATE TABLE ") + kTable + " (" + columns + ")");
+    m_session->run("CREATE TABLE " + kTable + " (" + columns + ")");
   }
   Session& session() { return *m_session; }
   const Dialect& dialect() const { return GetParam(); }
 
-  static constexpr const char* kTable = "qm_odbc_h_values";
+  // Names of this process, so that runs from several build folders at once
+  // do not meet on the shared servers.
+  const std::string kTable = "qm_odbc_h_values" + std::to_string(getpid());
   ServerLogin m_login{};
   std::unique_ptr<Session> m_session;
 };
@@ -219,15 +194,15 @@ TEST_P(OdbcBackend, EveryParameterTypeIsStoredAndReadBack) {
   EXPECT_EQ(session().field(3).asDouble(), -2.5);
   EXPECT_EQ(session().field(4).DataType(), SA_dtString);
   EXPECT_EQ(session().field(4).asString().str(), "it's ?; \"x\"");
-  EXPECT_EQ(session().field(5).DataType(), d.textField);
+  EXPECT_EQ(session().field(5).DataType(), SA_dtLongChar);
   EXPECT_EQ(session().field(5).asString().str(), "Grüße € 😀");
   EXPECT_EQ(session().field(6).DataType(), SA_dtDateTime);
   EXPECT_EQ(session().field(6).asDateTime(), stamp);
   EXPECT_EQ(session().field(7).DataType(), d.boolField);
   EXPECT_TRUE(session().field(7).asBool());
-  EXPECT_EQ(session().field(8).DataType(), d.blobField);
+  EXPECT_EQ(session().field(8).DataType(), SA_dtBLob);
   EXPECT_EQ(session().field(8).asBLob().str(), bytes);
-  EXPECT_EQ(session().field(9).DataType(), d.decimalField);
+  EXPECT_EQ(session().field(9).DataType(), SA_dtNumeric);
   EXPECT_EQ(session().field(9).asString().str(), "12345678.91");
   EXPECT_FALSE(session().next());
 }
@@ -285,16 +260,13 @@ TEST_P(OdbcBackend, FieldsAreDescribedWithNameTypeAndSize) {
   EXPECT_EQ(name.FieldSize(), 40);
   EXPECT_FALSE(name.isFieldRequired());
   const SAField& price = session().field(3);
-  EXPECT_EQ(price.FieldType(), d.decimalField);
+  EXPECT_EQ(price.FieldType(), SA_dtNumeric);
   EXPECT_EQ(price.FieldSize(), 10);
-  EXPECT_EQ(session().field(4).FieldType(), d.blobField);
-  EXPECT_EQ(session().field(4).FieldNativeType(), d.blobNative);
-  if (d.server != TestServer::OdbcSqlite) {
-    // The SQLite driver reports neither NOT NULL nor the DECIMAL scale.
-    EXPECT_TRUE(num.isFieldRequired());
-    EXPECT_EQ(price.FieldPrecision(), 10);
-    EXPECT_EQ(price.FieldScale(), 2);
-  }
+  EXPECT_EQ(session().field(4).FieldType(), SA_dtBLob);
+  EXPECT_EQ(session().field(4).FieldNativeType(), SQL_LONGVARBINARY);
+  EXPECT_TRUE(num.isFieldRequired());
+  EXPECT_EQ(price.FieldPrecision(), 10);
+  EXPECT_EQ(price.FieldScale(), 2);
   std::vector<std::string> names;
   for (int i = 1; i <= 4; ++i) names.push_back(session().field(i).Name().str());
   // Names as the server gives them (PostgreSQL folds unquoted names).
@@ -370,14 +342,11 @@ TEST_P(OdbcBackend, StatementLeftOverFromAClosedConnectionThrows) {
   EXPECT_THROW(connection->createStatement(), SAException);
 }
 
-// Tests that need a server with logins and sessions of its own.
-class OdbcServerBackend : public OdbcBackend {};
-
 // A login whose password holds ";", "{" and "}" reaches the server intact
 // through the data source's driver.
-TEST_P(OdbcServerBackend, PasswordWithSeparatorsAndBracesLogsIn) {
+TEST_P(OdbcBackend, PasswordWithSeparatorsAndBracesLogsIn) {
   const Dialect& d = dialect();
-  const std::string user = "qm_odbc_h_braced";
+  const std::string user = "qm_odbc_h_braced" + std::to_string(getpid());
   const std::string password = "p;w}d{x=1;UID=root";
   const std::string userName =
       d.server == TestServer::OdbcPostgres ? user : "'" + user + "'@'127.0.0.1'";
@@ -409,7 +378,7 @@ TEST_P(OdbcServerBackend, PasswordWithSeparatorsAndBracesLogsIn) {
 
 // A connection that the server ends makes the next call throw and the
 // backend report itself disconnected; disconnect still works.
-TEST_P(OdbcServerBackend, LostConnectionIsReported) {
+TEST_P(OdbcBackend, LostConnectionIsReported) {
   const Dialect& d = dialect();
   Session victim(m_login);
   const bool pg = d.server == TestServer::OdbcPostgres;
@@ -437,9 +406,6 @@ TEST_P(OdbcServerBackend, LostConnectionIsReported) {
 void PrintTo(const Dialect& dialect, std::ostream* out) { *out << dialect.name; }
 
 INSTANTIATE_TEST_SUITE_P(Servers, OdbcBackend, ::testing::ValuesIn(kDialects),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Servers, OdbcServerBackend,
-                         ::testing::Values(kDialects[0], kDialects[1]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OdbcConnect, UnknownDataSourceThrowsTheDriverManagerText) {
