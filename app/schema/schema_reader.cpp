@@ -292,9 +292,12 @@ void SchemaReader::LoadUdsFields(const std::string& name, ArrayOfFields& fields)
 }
 
 std::string SchemaReader::GetAccessConnectionString(const std::string& dataSource) const {
-  // Values in braces, so that ";" and "=" in a name or path cannot start a
-  // new attribute; a closing brace inside is doubled.
+  // A value that holds ";", a brace or outer blanks goes in braces (a
+  // closing brace inside doubled), so that it cannot start a new attribute.
   const auto braced = [](const std::string& value) {
+    const bool plain = value.find_first_of(";{}") == std::string::npos && !value.empty() &&
+                       value.front() != ' ' && value.back() != ' ';
+    if (plain) return value;
     std::string text = "{";
     for (char c : value) {
       if (c == '}') text += '}';

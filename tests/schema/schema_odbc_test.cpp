@@ -1,0 +1,105 @@
+// The Access path on an ODBC data source that names a database file: the
+// SQLite source QuillmarSample of the test set-up (ODBCINI names its
+// odbc.ini).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "db_env.h"
+#include "schema/metadata_connection.h"
+#include "schema/schema_reader.h"
+#include "schema_test_support.h"
+
+namespace quillmar::schema {
+namespace {
+
+using quillmar::testing::TestServer;
+using testing::TempProgramFolder;
+using testing::writeFile;
+
+class SchemaOdbcTest : public ::testing::Test {
+ protected:
+  SchemaOdbcTest() : connection(folder.path()), reader(connection) {}
+
+  TempProgramFolder folder;
+  MetadataConnection connection;
+  SchemaReader reader;
+};
+
+TEST_F(SchemaOdbcTest, ConnectionStringNamesTheDataSourceAndItsFile) {
+  QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, login);
+  const std::string file = quillmar::testing::envOr("QUILLMAR_SAMPLE_DB");
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(reader.GetAccessConnectionString(login.dbString), "DSN=" + login.dbString + ";Database=" + file);
+  EXPECT_EQ(reader.GetAccessConnectionString("NoSuchSourceQuillmar"), "DSN=NoSuchSourceQuillmar");
+  EXPECT_EQ(reader.GetAccessConnectionString("a;b}"), "DSN={a;b}}}");
+}
+
+TEST_F(SchemaOdbcTest, TablesOfTheFileAreListedWithoutSystemTables) {
+  QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, login);
+  writeFile(folder.path() / "Data" / "UDS" / "UDS.dat", "Address\r\n");
+  std::string database;
+  reader.ConnectAccessDsn(login.dbString, "ignored", "ignored", database);
+  EXPECT_EQ(database, login.dbString);
+  ArrayOfTables model;
+  reader.GetTablesAdo(model);
+  // Other suites add tables of their own to the sample file while this one
+  // runs; the sample's objects keep their order among them.
+  const std::vector<std::string> sample{"TCustomers", "TEmployees", "TProducts", "TOrders", "TOrder Details",
+                                        "TSales Report", "TCustomerCities", "UAddress"};
+  std::vector<std::string> names;
+  for (const TableView_record& object : model) {
+    EXPECT_FALSE(object.ObjName.starts_with("sqlite_")) << object.ObjName;
+    const std::string name = std::string(1, object.ObjType) + object.ObjName;
+    if (std::find(sample.begin(), sample.end(), name) != sample.end()) names.push_back(name);
+  }
+  EXPECT_EQ(names, sample);
+  ASSERT_FALSE(model.empty());
+  EXPECT_EQ(model.back().ObjName, "Address");
+  EXPECT_EQ(reader.LastTableCount, static_cast<int>(model.size()) - 1);
+  EXPECT_EQ(reader.LastViewCount, 0);
+}
+
+TEST_F(SchemaOdbcTest, ColumnsAreMappedToSqlTypesAndAutoNumbersBecomeIdentities) {
+  QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, login);
+  std::string database;
+  reader.ConnectAccessDsn(login.dbString, "", "", database);
+  ArrayOfFields fields;
+  reader.GetTableFieldsAdo(database, "Employees", false, fields);
+  const ArrayOfFields expected{{"EmployeeID", "uniqueidentifier", 64, false, true, ""},
+                               {"LastName", "varchar", 20, false, false, ""},
+                               {"FirstName", "varchar", 10, false, false, ""},
+                               {"BirthDate", "datetime", 0, false, false, ""},
+                               {"Salary", "float", 0, false, false, ""},
+                               {"Active", "bit", 0, false, false, ""}};
+  EXPECT_EQ(fields, expected);
+
+  // The picture (a blob) has no SQL name and is left out.
+  reader.GetColumnsAdo(database, "Products", fields);
+  std::vector<std::string> names;
+  for (const Field_record& field : fields) names.push_back(field.FieldName);
+  EXPECT_EQ(names, (std::vector<std::string>{"ProductID", "ProductName", "UnitPrice", "UnitsInStock", "Discontinued"}));
+  EXPECT_TRUE(reader.ADOTable.Active());
+
+  // A name with a blank and a pattern character is taken literally.
+  reader.GetColumnsAdo(database, "Order Details", fields);
+  ASSERT_EQ(fields.size(), 5u);
+  EXPECT_EQ(fields[0].FieldName, "OrderID");
+  EXPECT_FALSE(fields[0].FieldIdentity);
+}
+
+TEST_F(SchemaOdbcTest, UnknownSourceOrTableRaisesTheDriverError) {
+  QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, login);
+  std::string database = "unchanged";
+  EXPECT_THROW(reader.ConnectAccessDsn("NoSuchSourceQuillmar", "", "", database), AdoError);
+  EXPECT_EQ(database, "unchanged");
+  EXPECT_THROW(reader.GetTablesAdo(*std::make_unique<ArrayOfTables>()), AdoError);
+  reader.ConnectAccessDsn(login.dbString, "", "", database);
+  ArrayOfFields fields;
+  EXPECT_THROW(reader.GetColumnsAdo(database, "No_Such_Table", fields), AdoError);
+}
+
+}  // namespace
+}  // namespace quillmar::schema

@@ -1,0 +1,434 @@
+// The schema reader against a real server (built once for PostgreSQL and once
+// for MariaDB): a fixture database with 40 tables (identity columns, hostile
+// names), three views, the fixer's items, the structures of "UDS.dat", the
+// query wrappers and the failure cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db_env.h"
+#include "schema/database_fixer.h"
+#include "schema/grid_file.h"
+#include "schema/md_queries.h"
+#include "schema/metadata_connection.h"
+#include "schema/schema_reader.h"
+#include "schema_test_support.h"
+#include "sqlapi/sqlapi.h"
+
+#define QUILLMAR_STRINGIFY2(x) #x
+#define QUILLMAR_STRINGIFY(x) QUILLMAR_STRINGIFY2(x)
+
+namespace quillmar::schema {
+namespace {
+
+using quillmar::testing::ServerLogin;
+using quillmar::testing::TestServer;
+using testing::TempProgramFolder;
+using testing::writeFile;
+
+constexpr TestServer kServer = TestServer::QUILLMAR_SCHEMA_SERVER;
+constexpr bool kMySql = kServer == TestServer::MySql;
+const std::string kDatabase = "quillmar_schema_fx";
+const std::string kCleanDatabase = "quillmar_schema_fx_clean";
+const std::string kLongName = "zz_" + std::string(60, 'n');  // 63 characters, the longest both servers take
+
+// The server's host (with port) and the database of the login.
+std::pair<std::string, std::string> splitDbString(const std::string& dbString) {
+  const std::size_t at = dbString.find('@');
+  return {dbString.substr(0, at), dbString.substr(at + 1)};
+}
+
+std::string quoted(const std::string& name) {
+  const char q = kMySql ? '`' : '"';
+  std::string text(1, q);
+  for (char c : name) {
+    if (c == q) text += q;
+    text += c;
+  }
+  return text + q;
+}
+
+void execute(SAConnection& connection, const std::string& sql) {
+  SACommand command(&connection, sql);
+  command.Execute();
+}
+
+// Creates the fixture databases once for the whole suite and drops them at
+// the end.
+class SchemaServerEnvironment {
+ public:
+  static void create(const ServerLogin& login) {
+    const auto [host, database] = splitDbString(login.dbString);
+    SAConnection admin;
+    admin.Connect(login.dbString, login.user, login.password, static_cast<SAClient_t>(login.client));
+    admin.setAutoCommit(true);
+    for (const std::string& name : {kDatabase, kCleanDatabase}) {
+      execute(admin, "DROP DATABASE IF EXISTS " + quoted(name));
+      execute(admin, "CREATE DATABASE " + quoted(name) + (kMySql ? " CHARACTER SET utf8mb4" : ""));
+    }
+    admin.Disconnect();
+
+    SAConnection db;
+    db.Connect(host + "@" + kDatabase, login.user, login.password, static_cast<SAClient_t>(login.client));
+    db.setAutoCommit(true);
+    const std::string identity = kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+    const std::string dateTime = kMySql ? "datetime" : "timestamp";
+    execute(db, "CREATE TABLE " + quoted("Customers") + " (" + quoted("CustomerID") + " " + identity + ", " +
+                    quoted("CompanyName") + " varchar(40) NOT NULL, " + quoted("City") + " varchar(15), " +
+                    quoted("Created") + " " + dateTime + ", " + quoted("Code") + " char(5)" +
+                    (kMySql ? ", `Stamp` timestamp NULL DEFAULT NULL" : "") + ")");
+    execute(db, "CREATE TABLE " + quoted("Order Details") + " (" + quoted("OrderID") + " integer NOT NULL, " +
+                    quoted("Quantity") + " smallint)");
+    execute(db, "CREATE TABLE " + quoted("back\\slash'quote") + " (id " +
+                    (kMySql ? "bigint AUTO_INCREMENT PRIMARY KEY" : "bigserial PRIMARY KEY") + ")");
+    execute(db, "CREATE TABLE " + quoted("dollar$dot.name") + " (" + quoted("col.1") + " integer, " +
+                    quoted("O'Brien \"q\"") + " varchar(10))");
+    execute(db, "CREATE TABLE " + quoted("select") + " (" + quoted("from") + " integer)");
+    execute(db, "CREATE TABLE " + quoted("unicode_Ünï_表") + " (" + quoted("名前") + " varchar(20))");
+    execute(db, "CREATE TABLE " + quoted(kLongName) + " (x integer)");
+    for (int i = 1; i <= 33; ++i) {
+      execute(db, "CREATE TABLE " + quoted((i < 10 ? "t0" : "t") + std::to_string(i)) + " (id " +
+                      (kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY") + ", name varchar(10))");
+    }
+    execute(db, "CREATE VIEW " + quoted("Sales Report") + " AS SELECT " + quoted("CompanyName") + " FROM " +
+                    quoted("Customers"));
+    execute(db, "CREATE VIEW " + quoted("Order_Details_alias") + " AS SELECT * FROM " + quoted("Order Details"));
+    execute(db, "CREATE VIEW " + quoted("CustomerView") + " AS SELECT " + quoted("CustomerID") + ", " +
+                    quoted("CompanyName") + " FROM " + quoted("Customers"));
+    db.Disconnect();
+
+    SAConnection clean;
+    clean.Connect(host + "@" + kCleanDatabase, login.user, login.password, static_cast<SAClient_t>(login.client));
+    clean.setAutoCommit(true);
+    execute(clean, "CREATE TABLE plain_table (id integer)");
+    clean.Disconnect();
+  }
+
+  static void drop(const ServerLogin& login) {
+    SAConnection admin;
+    admin.Connect(login.dbString, login.user, login.password, static_cast<SAClient_t>(login.client));
+    admin.setAutoCommit(true);
+    for (const std::string& name : {kDatabase, kCleanDatabase}) {
+      execute(admin, (kMySql ? "DROP DATABASE IF EXISTS " : "DROP DATABASE IF EXISTS ") + quoted(name) +
+                         (kMySql ? "" : " WITH (FORCE)"));
+    }
+  }
+};
+
+class SchemaServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto login = quillmar::testing::serverLogin(kServer);
+    if (!login) return;
+    s_login = std::make_unique<ServerLogin>(*login);
+    SchemaServerEnvironment::create(*s_login);
+  }
+  static void TearDownTestSuite() {
+    if (s_login) SchemaServerEnvironment::drop(*s_login);
+    s_login.reset();
+  }
+
+  void SetUp() override {
+    if (!s_login) {
+      if (quillmar::testing::databasesRequired()) FAIL() << "test server not set up";
+      GTEST_SKIP() << "test server not set up (source build/db/env.sh)";
+    }
+    folder.copyShippedScripts();
+    connection = std::make_unique<MetadataConnection>(folder.path());
+    reader = std::make_unique<SchemaReader>(*connection);
+    login(s_login->password);
+  }
+
+  void login(const std::string& password) {
+    connection->ConnectMetadata(s_login->user, password, s_login->client, 0, host(), "");
+  }
+  static std::string host() { return splitDbString(s_login->dbString).first; }
+  std::string scriptFolderName() const { return kMySql ? "MySQL" : "Postgres"; }
+
+  static std::unique_ptr<ServerLogin> s_login;
+  TempProgramFolder folder;
+  std::unique_ptr<MetadataConnection> connection;
+  std::unique_ptr<SchemaReader> reader;
+};
+
+std::unique_ptr<ServerLogin> SchemaServerTest::s_login;
+
+std::vector<std::string> expectedTableOrder() {
+  // MariaDB's catalog sorts names without regard to case, PostgreSQL's in
+  // byte order.
+  std::vector<std::string> names = kMySql
+      ? std::vector<std::string>{"back\\slash'quote", "Customers", "dollar$dot.name", "Order Details", "select"}
+      : std::vector<std::string>{"Customers", "Order Details", "back\\slash'quote", "dollar$dot.name", "select"};
+  for (int i = 1; i <= 33; ++i) names.push_back((i < 10 ? "t0" : "t") + std::to_string(i));
+  names.push_back("unicode_Ünï_表");
+  names.push_back(kLongName);
+  return names;
+}
+
+TEST_F(SchemaServerTest, ListsTheFixtureDatabases) {
+  DatabasesArray databases;
+  reader->GetDatabases(databases);
+  EXPECT_NE(std::find(databases.begin(), databases.end(), kDatabase), databases.end());
+  EXPECT_NE(std::find(databases.begin(), databases.end(), kCleanDatabase), databases.end());
+  EXPECT_TRUE(std::is_sorted(databases.begin(), databases.end()) || kMySql);
+}
+
+TEST_F(SchemaServerTest, LoadsTablesThenViewsInQueryOrder) {
+  ArrayOfTables model;
+  reader->GetTablesAndViews(kDatabase, model);
+  EXPECT_EQ(reader->LastTableCount, 40);
+  EXPECT_EQ(reader->LastViewCount, 3);
+  std::vector<std::string> names;
+  for (const TableView_record& object : model) names.push_back(object.ObjName);
+  std::vector<std::string> expected = expectedTableOrder();
+  expected.insert(expected.end(), {"CustomerView", "Order_Details_alias", "Sales Report"});
+  EXPECT_EQ(names, expected);
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    const bool view = i >= 40;
+    EXPECT_EQ(model[i].ObjType, view ? 'V' : 'T') << i;
+    EXPECT_EQ(model[i].ReadOnly, view) << i;
+    EXPECT_FALSE(model[i].Selected);
+    EXPECT_TRUE(model[i].Fields.empty());
+  }
+  // The reconnection names host and database.
+  EXPECT_EQ(connection->ClientCode(), s_login->client);
+  EXPECT_EQ(connection->DbHost(), host());
+}
+
+TEST_F(SchemaServerTest, StructuresOfUdsDatFollowTheViews) {
+  writeFile(folder.path() / "Data" / "UDS" / "UDS.dat", "Address\r\n\r\nPhone Book\r\n");
+  ArrayOfTables model;
+  reader->GetTablesAndViews(kDatabase, model);
+  ASSERT_EQ(model.size(), 46u);
+  EXPECT_EQ(model[43].ObjName, "Address");
+  EXPECT_EQ(model[43].ObjType, 'U');
+  EXPECT_EQ(model[44], TableView_record{});
+  EXPECT_EQ(model[45].ObjName, "Phone Book");
+  EXPECT_EQ(model[45].ObjType, 'U');
+}
+
+TEST_F(SchemaServerTest, ReadsColumnsWithTypesLengthsAndIdentity) {
+  ArrayOfFields fields;
+  reader->GetTableFields(kDatabase, "Customers", false, fields);
+  ArrayOfFields expected;
+  if (kMySql) {
+    expected = {{"CustomerID", "int", 0, false, true, ""},      {"CompanyName", "varchar", 40, false, false, ""},
+                {"City", "varchar", 15, false, false, ""},      {"Created", "datetime", 0, false, false, ""},
+                {"Code", "char", 5, false, false, ""},          {"Stamp", "timestamp", 8, false, false, ""}};
+  } else {
+    // PostgreSQL: no identity query, so no field is an identity.
+    expected = {{"CustomerID", "integer", 0, false, false, ""},
+                {"CompanyName", "character varying", 40, false, false, ""},
+                {"City", "character varying", 15, false, false, ""},
+                {"Created", "timestamp without time zone", 0, false, false, ""},
+                {"Code", "character", 5, false, false, ""}};
+  }
+  EXPECT_EQ(fields, expected);
+
+  reader->GetColumnsMD(kDatabase, "Sales Report", fields);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].FieldName, "CompanyName");
+  EXPECT_FALSE(fields[0].FieldIdentity);
+}
+
+TEST_F(SchemaServerTest, HostileNamesReadTheirOwnColumns) {
+  struct Case {
+    std::string table;
+    std::vector<std::string> columns;
+    bool identity;  // the first column (MariaDB only)
+  };
+  const Case cases[] = {
+      {"back\\slash'quote", {"id"}, kMySql},
+      {"dollar$dot.name", {"col.1", "O'Brien \"q\""}, false},
+      {"select", {"from"}, false},
+      {"unicode_Ünï_表", {"名前"}, false},
+      {kLongName, {"x"}, false},
+      {"Order Details", {"OrderID", "Quantity"}, false},
+      {"t07", {"id", "name"}, kMySql},
+  };
+  for (const Case& c : cases) {
+    ArrayOfFields fields;
+    reader->GetColumnsMD(kDatabase, c.table, fields);
+    std::vector<std::string> names;
+    for (const Field_record& field : fields) names.push_back(field.FieldName);
+    EXPECT_EQ(names, c.columns) << c.table;
+    if (!fields.empty()) {
+      EXPECT_EQ(fields[0].FieldIdentity, c.identity) << c.table;
+    }
+  }
+}
+
+TEST_F(SchemaServerTest, NamesCannotChangeWhatAScriptDoes) {
+  for (const std::string& table : {std::string("t01' or '1'='1"), std::string("t01\\' or 1=1 -- "),
+                                   std::string("t01'; drop table t02; --")}) {
+    ArrayOfFields fields{{"stale", "int", 1, false, false, ""}};
+    reader->GetColumnsMD(kDatabase, table, fields);
+    EXPECT_TRUE(fields.empty()) << table;
+  }
+  ArrayOfTables model;
+  reader->GetTablesAndViews(kDatabase, model);
+  EXPECT_EQ(reader->LastTableCount, 40);
+}
+
+TEST_F(SchemaServerTest, FixedLengthsForUniqueidentifierAndTimestampOnlyInLowerCase) {
+  writeFile(folder.path() / "Metadata" / scriptFolderName() / "Columns.sql",
+            "select 'u1' as COLUMN_NAME, 'uniqueidentifier' as DATA_TYPE, 36 as CHARACTER_MAXIMUM_LENGTH, "
+            "1 as ORDINAL_POSITION\n"
+            "union all select 'U2', 'UNIQUEIDENTIFIER', 36, 2\n"
+            "union all select 't1', 'timestamp', 0, 3\n"
+            "union all select 'T2', 'TIMESTAMP', 3, 4\n"
+            "union all select 'v', 'varchar', 9, 5\n"
+            "order by 4\n");
+  ArrayOfFields fields;
+  reader->GetColumnsMD(kDatabase, "Customers", fields);
+  const ArrayOfFields expected{{"u1", "uniqueidentifier", 64, false, false, ""},
+                               {"U2", "UNIQUEIDENTIFIER", 36, false, false, ""},
+                               {"t1", "timestamp", 8, false, false, ""},
+                               {"T2", "TIMESTAMP", 3, false, false, ""},
+                               {"v", "varchar", 9, false, false, ""}};
+  EXPECT_EQ(fields, expected);
+}
+
+TEST_F(SchemaServerTest, FixerFindsTheBlankNamesAndCountsTheirTargets) {
+  writeFile(folder.path() / "Data" / "UDS" / "UDS.dat", "My Struct\r\n");
+  TDatabaseFixer fixer(*reader, kDatabase);
+  ASSERT_EQ(fixer.Count(), 3);
+  const TableViewScriptArray& items = fixer.Items();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].OldName, "");
+
+  EXPECT_EQ(items[1].OldName, "Order Details");
+  EXPECT_EQ(items[1].ItemIndex, 1);
+  EXPECT_FALSE(items[1].IsView);
+  EXPECT_EQ(items[1].NewName, "Order_Details");
+  EXPECT_EQ(items[1].NewNameCount, 1);  // Order_Details_alias exists
+
+  EXPECT_EQ(items[2].OldName, "Sales Report");
+  EXPECT_TRUE(items[2].IsView);
+  EXPECT_EQ(items[2].NewName, "Sales_Report");
+  EXPECT_EQ(items[2].NewNameCount, 0);
+
+  EXPECT_EQ(items[3].OldName, "My Struct");
+  EXPECT_FALSE(items[3].IsView);
+  EXPECT_EQ(items[3].NewNameCount, 0);
+  EXPECT_TRUE(fixer.NeedsFix());
+
+  if (kMySql) {
+    EXPECT_EQ(items[1].Script,
+              "-- Makes the table reachable, for reading and writing, under a name without blanks.\r\n"
+              "CREATE VIEW `Order_Details_alias` AS\r\nSELECT * FROM `Order Details`\r\nWITH CHECK OPTION;\r\n");
+    EXPECT_EQ(items[2].Script,
+              "-- Makes the view reachable under a name without blanks.\r\n"
+              "CREATE VIEW `Sales_Report` AS\r\nSELECT * FROM `Sales Report`;\r\n");
+  } else {
+    EXPECT_EQ(items[1].Script,
+              "-- Makes the table reachable, for reading and writing, under a name without blanks.\r\n"
+              "CREATE VIEW \"Order_Details_alias\" AS\r\nSELECT * FROM \"Order Details\"\r\nWITH CHECK OPTION;\r\n");
+    EXPECT_EQ(items[2].Script,
+              "-- Makes the view reachable under a name without blanks.\r\n"
+              "CREATE VIEW \"Sales_Report\" AS\r\nSELECT * FROM \"Sales Report\";\r\n");
+  }
+  EXPECT_EQ(fixer.CountObjects("Customers"), 1);
+  EXPECT_EQ(fixer.CountObjects("customers"), 0);
+}
+
+TEST_F(SchemaServerTest, FixerOfADatabaseWithoutBlankNamesReadsNoTemplate) {
+  std::filesystem::remove_all(folder.path() / "FixScripts");
+  TDatabaseFixer fixer(*reader, kCleanDatabase);
+  EXPECT_EQ(fixer.Count(), 0);
+  EXPECT_EQ(fixer.Items().size(), 1u);  // the empty entry 0 beside the one table
+  EXPECT_FALSE(fixer.NeedsFix());
+}
+
+TEST_F(SchemaServerTest, FixerWithAMissingTemplateRaisesTheFileError) {
+  std::filesystem::remove(folder.path() / "FixScripts" / scriptFolderName() / "CreateView.sql");
+  try {
+    TDatabaseFixer fixer(*reader, kDatabase);
+    ADD_FAILURE();
+  } catch (const FixScriptError& error) {
+    EXPECT_NE(std::string(error.what()).find("CreateView.sql"), std::string::npos);
+  }
+}
+
+TEST_F(SchemaServerTest, WrongPasswordGivesEmptyAnswersWithoutAnError) {
+  login("not-the-password");
+  DatabasesArray databases{"stale"};
+  reader->GetDatabases(databases);
+  EXPECT_TRUE(databases.empty());
+  ArrayOfTables model(3);
+  reader->GetTablesAndViews(kDatabase, model);
+  EXPECT_TRUE(model.empty());
+  EXPECT_EQ(reader->LastTableCount, 0);
+  ArrayOfFields fields{{"stale", "int", 1, false, false, ""}};
+  reader->GetColumnsMD(kDatabase, "Customers", fields);
+  EXPECT_TRUE(fields.empty());
+  TDatabaseFixer fixer(*reader, kDatabase);
+  EXPECT_FALSE(fixer.NeedsFix());
+}
+
+TEST_F(SchemaServerTest, MissingScriptReachesTheCallerWithItsText) {
+  const auto missing = folder.path() / "Metadata" / scriptFolderName() / "Views.sql";
+  std::filesystem::remove(missing);
+  ArrayOfTables model;
+  try {
+    reader->GetTablesAndViews(kDatabase, model);
+    ADD_FAILURE();
+  } catch (const MetadataScriptError& error) {
+    EXPECT_NE(std::string(error.what()).find(missing.string()), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(SchemaServerTest, QueryRowsAreTrimmedAndCountedOnce) {
+  TMDTables tables;
+  ASSERT_NE(tables.Handle(), 0);
+  EXPECT_EQ(tables.Run("select '  padded\t' as TABLE_NAME, 'BASE TABLE' as TABLE_TYPE"), 1);
+  EXPECT_EQ(tables.RecordCount(), 1);
+  const TMDTables_Record* row = tables.GetRow(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->TABLE_NAME, "padded");
+  EXPECT_EQ(row->TABLE_TYPE, "BASE TABLE");
+  EXPECT_EQ(tables.GetRow(1), nullptr);
+  EXPECT_EQ(tables.GetRow(-1), nullptr);
+}
+
+TEST_F(SchemaServerTest, QueryTextIsCutTo4096Characters) {
+  TMDTables tables;
+  const std::string head = "select 'cut' as TABLE_NAME";
+  const std::string text = head + std::string(4096 - head.size(), ' ') + " this would be a syntax error";
+  EXPECT_EQ(tables.Run(text), 1);
+  ASSERT_NE(tables.GetRow(0), nullptr);
+  EXPECT_EQ(tables.GetRow(0)->TABLE_NAME, "cut");
+  EXPECT_EQ(std::string(tables.CallBlock().sql, 4096), text.substr(0, 4096));
+}
+
+TEST_F(SchemaServerTest, AtMost32766RowsReachTheProgram) {
+  std::string digits = "(select 0 as n";
+  for (int i = 1; i <= 9; ++i) digits += " union all select " + std::to_string(i);
+  digits += ")";
+  TMDDatabases databases;
+  databases.Run(
+      "select a.n + 10 * b.n + 100 * c.n + 1000 * d.n + 10000 * e.n + 1 as DATABASE_NAME "
+      "from " + digits + " a, " + digits + " b, " + digits + " c, " + digits + " d, " + digits + " e order by 1");
+  EXPECT_EQ(databases.RecordCount(), 32766);
+  ASSERT_NE(databases.GetRow(32765), nullptr);
+  EXPECT_EQ(databases.GetRow(32765)->DATABASE_NAME, "32766");
+}
+
+TEST_F(SchemaServerTest, FailedQueryGivesMinusOneAndTheServerText) {
+  TMDColumns columns;
+  EXPECT_EQ(columns.Run("select COLUMN_NAME from no_such_table_quillmar"), -1);
+  EXPECT_EQ(columns.RecordCount(), -1);
+  EXPECT_FALSE(columns.GetErrorText().empty());
+  EXPECT_EQ(columns.GetRow(0), nullptr);
+
+  login("not-the-password");
+  TMDViews views;
+  EXPECT_EQ(views.Run("select 1 as TABLE_NAME"), -1);
+  EXPECT_FALSE(views.GetErrorText().empty());
+}
+
+}  // namespace
+}  // namespace quillmar::schema
