@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 #include "cipher/cipher_error.h"
+#include "ini/ini_file.h"
 
 namespace quillmar::cipher {
 namespace {
@@ -25,12 +25,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool isHexDigit(char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -39,43 +33,11 @@ bool isHexDigit(char c) {
 
 std::optional<std::string> readSettingsValue(const std::filesystem::path& file, std::string_view section,
                                              std::string_view key) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const ini::IniFile settings(file);
+    if (!settings.ValueExists(section, key)) {
         return std::nullopt;
     }
-    bool inSection = false;
-    bool firstLine = true;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string_view text = line;
-        if (firstLine && text.starts_with("\xEF\xBB\xBF")) {
-            text.remove_prefix(3);
-        }
-        firstLine = false;
-        text = trimmed(text);
-        if (text.empty() || text.front() == ';') {
-            continue;
-        }
-        if (text.front() == '[') {
-            const auto close = text.find(']');
-            inSection = close != std::string_view::npos &&
-                        equalIgnoringCase(trimmed(text.substr(1, close - 1)), section);
-            continue;
-        }
-        if (!inSection) {
-            continue;
-        }
-        const auto equals = text.find('=');
-        if (equals == std::string_view::npos || !equalIgnoringCase(trimmed(text.substr(0, equals)), key)) {
-            continue;
-        }
-        std::string_view value = trimmed(text.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
-        }
-        return std::string(value);
-    }
-    return std::nullopt;
+    return settings.ReadString(section, key, "");
 }
 
 std::filesystem::path moduleFilePath() {

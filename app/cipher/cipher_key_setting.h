@@ -9,10 +9,8 @@
 //      executable for the desktop program, beside the shared library file for
 //      the utility library.
 //
-// The settings file is an ini file read with Windows profile rules: section
-// and key names match without regard to case, blanks around names and values
-// are ignored, lines starting with ";" are comments, the first matching key
-// counts, and a value in double quotes loses them.
+// The settings file is an ini file read with Windows profile rules (the
+// program's ini reader, quillmar::ini::IniFile).
 
 #include <filesystem>
 #include <optional>

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "ini/program_files.h"
 #include "temp_folder.h"
 
@@ -14,15 +12,13 @@ using quillmar::testing::TempFolder;
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ::unsetenv("QUILLMAR_CIPHER_KEY"); }
-  void TearDown() override { ::unsetenv("QUILLMAR_CIPHER_KEY"); }
   TempFolder folder;
 };
 
 TEST_F(SettingsTest, MissingFileReadsEmpty) {
   Settings settings(folder.path());
   EXPECT_EQ(settings.FileName(), folder.path() / "Quillmar.settings");
-  EXPECT_EQ(settings.cipherKey(), "");
+  EXPECT_EQ(settings.value("CipherKey"), "");
   EXPECT_EQ(settings.makerWebUrl(), "");
   EXPECT_EQ(settings.db2Path(), "");
 }
@@ -41,7 +37,7 @@ TEST_F(SettingsTest, ReadsEveryKeyOfItsSection) {
                "MakerVideoUrl=http://example.invalid/video\n"
                "Db2Path=/opt/db2\n");
   Settings settings(folder.path());
-  EXPECT_EQ(settings.cipherKey(), "00112233445566778899AABBCCDDEEFF");
+  EXPECT_EQ(settings.value("CipherKey"), "00112233445566778899AABBCCDDEEFF");
   EXPECT_EQ(settings.defaultDatabasePassword(), "secret");
   EXPECT_EQ(settings.serverUrlBootstrap(), "http://127.0.0.1:8080/ServerUrl.ini");
   EXPECT_EQ(settings.downloadBase(), "http://127.0.0.1:8080");
@@ -50,15 +46,6 @@ TEST_F(SettingsTest, ReadsEveryKeyOfItsSection) {
   EXPECT_EQ(settings.makerVideoUrl(), "http://example.invalid/video");
   EXPECT_EQ(settings.db2Path(), "/opt/db2");
   EXPECT_EQ(settings.value("Unknown"), "");
-}
-
-TEST_F(SettingsTest, EnvironmentCipherKeyWins) {
-  folder.write("Quillmar.settings", "[Settings]\nCipherKey=AAAA\n");
-  Settings settings(folder.path());
-  ::setenv("QUILLMAR_CIPHER_KEY", "BBBB", 1);
-  EXPECT_EQ(settings.cipherKey(), "BBBB");
-  ::setenv("QUILLMAR_CIPHER_KEY", "", 1);  // empty: the file's value
-  EXPECT_EQ(settings.cipherKey(), "AAAA");
 }
 
 TEST(ProgramFiles, IniFileBesideTheProgram) {

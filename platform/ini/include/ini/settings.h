@@ -11,8 +11,9 @@
 //   MakerVideoUrl=...             video tutorials page
 //   Db2Path=...                   DB2 installation folder
 //
-// A missing file, section or key reads as empty text. The environment
-// variable QUILLMAR_CIPHER_KEY, when set and not empty, wins over CipherKey.
+// A missing file, section or key reads as empty text. The cipher key is read
+// by the string cipher itself (quillmar::cipher::CipherKeySetting), where the
+// environment variable QUILLMAR_CIPHER_KEY wins over CipherKey.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +26,6 @@ class Settings {
  public:
   static constexpr std::string_view kFileName = "Quillmar.settings";
   static constexpr std::string_view kSection = "Settings";
-  static constexpr std::string_view kCipherKeyVariable = "QUILLMAR_CIPHER_KEY";
 
   // The settings file in the given folder (normally the program's folder).
   explicit Settings(const std::filesystem::path& folder);
@@ -35,7 +35,6 @@ class Settings {
   // The value of one key of [Settings], empty when missing.
   std::string value(std::string_view key) const;
 
-  std::string cipherKey() const;
   std::string defaultDatabasePassword() const { return value("DefaultDatabasePassword"); }
   std::string serverUrlBootstrap() const { return value("ServerUrlBootstrap"); }
   std::string downloadBase() const { return value("DownloadBase"); }
