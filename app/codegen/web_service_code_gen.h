@@ -1,0 +1,241 @@
+#pragma once
+
+// TWebServiceCodeGen: the template engine's object. It owns one data model
+// with the project settings (database, login, service description) and the
+// SQL type map, offers the wizard's selection and naming operations, and
+// fills code templates for one object of the model. The fragments behind the
+// multi-line markers are built by the emitters declared here as well
+// (C++ data access, Delphi, gSOAP, REALbasic, .NET and Java).
+//
+// Main thread only. A fill lets the user interface process pending messages
+// before each marker (ProcessMessages); while it runs, the caller must not
+// destroy the generator, change Tables or start another fill on it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codegen/field_type_class.h"
+#include "codegen/sql_type_map.h"
+#include "schema/data_model.h"
+
+namespace quillmar::schema {
+class SchemaReader;
+}
+
+namespace quillmar::codegen {
+
+// A marker list: names in marker form, each with the value of the last fill
+// (empty for none).
+class MarkerList {
+ public:
+  struct Entry {
+    std::string marker;
+    std::string value;
+  };
+
+  void Add(std::string marker) { m_entries.push_back({std::move(marker), {}}); }
+  std::size_t Count() const noexcept { return m_entries.size(); }
+  const std::vector<Entry>& Entries() const noexcept { return m_entries; }
+  // The value stored under the marker (found without regard to letter case);
+  // empty when the marker has none or is not in the list.
+  std::string Value(std::string_view marker) const;
+  void SetValue(std::string_view marker, std::string value);
+  void ClearValues();
+
+ private:
+  std::vector<Entry> m_entries;
+};
+
+class TWebServiceCodeGen {
+ public:
+  // Builds the generator for one database. With a project file (a metadata
+  // document) the model and the settings come from the document; otherwise
+  // the model is read from the database through the data module (the ODBC
+  // data-source path when useAdo is set). The SQL type map is read from
+  // "Data/Yvor_SQLTypes.txt" in the folder of programPath, and the setting
+  // DefaultDatabasePassword from the settings file there.
+  // Errors of the loading, of the settings and of the type map reach the
+  // caller; no generator is left.
+  TWebServiceCodeGen(const std::string& databaseName, const std::filesystem::path& programPath,
+                     schema::SchemaReader* dataModule, bool useAdo,
+                     const std::filesystem::path& projectFile);
+
+  // --- model and settings -----------------------------------------------
+  schema::ArrayOfTables Tables;
+  std::string DatabaseName;
+  std::string RealDatabaseName;
+  std::int32_t ServerType = 0;
+  std::string UserID;
+  std::string ServerIP;
+  std::string ServiceName = "WebService1";
+  std::string ServiceNamespace = "ns1";
+  std::string DefaultServiceURL = "http://localhost";
+  std::int32_t ServicePort = 80;
+  std::string CodeVersion;
+  std::string ProjectName = "WS_DLL";
+  std::string OutputFolder = "C:\\WebService1";
+  std::string AuthorText;
+  std::string CopyrightText;
+  std::string SqlUserPassword;
+  std::string ProjectGuid1;
+  std::string ProjectGuid2;
+  std::string ProjectGuid3;
+  std::string ProjectGuid4;
+  std::filesystem::path ExePath;
+  std::filesystem::path DataFolder;
+  std::filesystem::path TypeMapFile;
+  SqlTypeMap TypeMap;
+  MarkerList TablePlaceholders;
+  MarkerList ProjectPlaceholders;
+  MarkerList BlockPlaceholders;
+  std::string RbUserStructs;
+
+  // Called before each marker of a fill so that the user interface can
+  // process its pending messages; a fill without it simply runs.
+  std::function<void()> ProcessMessages;
+
+  void SetDataModule(schema::SchemaReader* dataModule) noexcept { m_dataModule = dataModule; }
+  schema::SchemaReader* DataModule() const noexcept { return m_dataModule; }
+
+  // Reads the SQLServer and WebService sections of the document. A missing
+  // section or value, or a ServerType or ServicePort that is not a decimal
+  // integer, throws std::runtime_error; what was read before stays.
+  void ReadProjectSettings(const std::filesystem::path& projectFile);
+  // Replaces Tables with the data model of the document (through the data
+  // module, which logs reading errors; without one nothing is logged).
+  void LoadDataModelFromProject(const std::filesystem::path& projectFile);
+  // Tables from the database through the metadata library, or through the
+  // ODBC data source (LoadModelAdo). Need a data module.
+  void LoadModelMD();
+  void LoadModelAdo();
+
+  // The 21 characters blank . " : ; } { [ ] ! @ $ % ^ & * ( ) ` - # each
+  // replaced by "_".
+  static std::string MakeIdentifier(std::string_view text);
+
+  // --- naming, selection, counts -------------------------------------------
+  // Each changes the class name tail and the module name of every object
+  // among the first CountObjects() that does not bear a system name.
+  void UppercaseNames();
+  void LowercaseNames();
+  void CapitalizeFirstLetter();
+  void CapitalizeAfterUnderscore();
+  void RemoveUnderscores();
+  void RemoveString(std::string_view text);
+  void ReplaceString(std::string_view find, std::string_view replacement);
+  void ResetNames();
+
+  bool IsSelected(std::int32_t objectId) const;
+  void SetSelected(std::int32_t objectId, bool selected);
+  void SetReadOnly(std::int32_t objectId, bool readOnly);
+
+  // Places the structures of "UDS.dat" again after the data module's last
+  // table and view counts, then hands out Tables.
+  void GetTables(schema::ArrayOfTables& tables);
+
+  int CountTables() const;
+  int CountViews() const;
+  int CountUserStructures() const;
+  int CountObjects() const;
+
+  std::string MemberName(std::string_view fieldName, int code, bool skipUnsupported) const;
+  // The ODBC type code of a SQL type name; schema::ConversionError when the
+  // map lacks the name or holds no decimal integer for it.
+  int SqlTypeCode(std::string_view typeName) const { return TypeMap.Code(typeName); }
+  // The client code of ServerType: 0, 1 -> 3; 2 -> 9; 3 -> 2; 4 -> 6; 5 -> 1; else 0.
+  int ServerTypeNumber() const noexcept;
+
+  // --- markers and template filling ----------------------------------------
+  void InitTablePlaceholders();
+  void InitProjectPlaceholders();
+  void InitBlockPlaceholders();
+  // Computes the 85 values for the object; on a conversion error the values
+  // stored before it stay and the error reaches the caller.
+  void FillTablePlaceholders(int objectIndex);
+  // The template file filled for the object (an index into Tables). A file
+  // that cannot be read throws TemplateFileError; a type name missing from
+  // the map throws schema::ConversionError. Every line of the answer ends
+  // with CR LF.
+  std::string ProcessTemplate(const std::filesystem::path& templateFile, int objectIndex);
+  // The same on a template held in memory.
+  std::string ProcessTemplateText(std::string_view templateText, int objectIndex);
+  static std::string RemoveTableOnlyTags(std::string_view text);
+  std::string ClassNameTail(int objectIndex) const;
+  std::string GetObjName(int objectIndex) const;
+  std::string GetObjClassName(int objectIndex) const;
+  std::string GetObjModuleName(int objectIndex) const;
+  int GetLastFieldIndex(int objectIndex) const;
+  // "1" and nine digits drawn from the program's pseudo-random generator.
+  static std::string BuildRbObjId();
+
+  // --- C++ data-access emitters --------------------------------------------
+  static std::string FieldMemberName(std::string_view fieldName, int code, bool skipUnsupported);
+  std::string CFieldDeclaration(std::string_view fieldName, int code, bool gsoapForm, std::int32_t length) const;
+  std::string BuildStructMembers(int objectIndex, bool gsoapForm) const;
+  std::string BuildStructure(int objectIndex) const { return BuildStructMembers(objectIndex, false); }
+  std::string BuildWsStructure(int objectIndex) const { return BuildStructMembers(objectIndex, true); }
+  std::string BuildDefineFields(int objectIndex) const;
+  std::string BuildFillGetRecord(int objectIndex) const;
+  std::string BuildListRecordMembers(int objectIndex) const;
+  std::string BuildInsertStatement(int objectIndex) const;
+  std::string BuildParamBinding(int objectIndex) const;
+  std::string BuildUpdateStatement(int objectIndex) const;
+  std::string BuildGetColPosition(int objectIndex) const;
+  std::string BuildFillGetRecordSet(int objectIndex) const;
+  std::string BuildColNameTypeStruct(int objectIndex) const;
+  static std::string BuildIncludeDirs(std::string_view prefix);
+  static std::string BuildIncludeDirsVs2005();
+  static std::string BuildIncludeDirsVs2005Lib();
+
+  // --- Delphi --------------------------------------------------------------
+  static std::string DelphiRecordMember(std::string_view name, int code, std::int32_t length);
+  static std::string DelphiToCMember(std::string_view name, int code, std::int32_t length);
+  static std::string CToDelphiMember(std::string_view name, int code, std::int32_t length);
+  static std::string DelphiStructMember(std::string_view name, int code, std::int32_t length);
+  std::string BuildDelphiRecord(int objectIndex) const;
+  std::string BuildDelphiToC(int objectIndex) const;
+  std::string BuildCToDelphi(int objectIndex) const;
+  std::string BuildDelphiStructure(int objectIndex) const;
+
+  // --- gSOAP record copies -------------------------------------------------
+  std::string BuildWsCopyMembers(int objectIndex) const;
+  std::string BuildWsCopyMembers2(int objectIndex) const;
+  static std::string IndentLines(std::string_view text, std::string_view indentation);
+
+  // --- REALbasic -----------------------------------------------------------
+  static std::string RbSourceLine(std::string_view line);
+  static std::string RbStructMember(std::string_view name, int code, std::int32_t length);
+  std::string BuildRbStructMembers(int objectIndex) const;
+  static std::string RbRecordToXmlMember(std::string_view name, int code);
+  static std::string RbDateToXmlLines(std::string_view name);
+  std::string BuildRbRecordToXml(int objectIndex) const;
+  static std::string RbFillMember(std::string_view classTail, int fieldPosition, std::string_view name, int code);
+  static std::string RbFillStringMember(std::string_view classTail, int fieldPosition, std::string_view member);
+  static std::string RbFillScalarMember(std::string_view classTail, int fieldPosition, std::string_view member,
+                                        FieldTypeClass typeClass);
+  static std::string RbFillDateMember(std::string_view classTail, int fieldPosition, std::string_view member);
+  static std::string RbFillDatePart(std::string_view classTail, std::string_view member, std::string_view part);
+  std::string BuildRbFillRecordSet(int objectIndex) const;
+
+  // --- member lists and Java -----------------------------------------------
+  // language: '+', 'c', 'C', 'V', 'D', 'd', 'J' or 'R'.
+  std::string BuildTableFields(int objectIndex, char language) const;
+  std::string BuildJavaColumns(int objectIndex) const;
+  static std::string CapitalizeParts(std::string_view text);
+  static std::string JavaRecordName(std::string_view text);
+  static std::string FieldPropertyName(std::string_view name, int code, bool skipUnsupported);
+
+ private:
+  const schema::TableView_record& object(int objectIndex) const;
+  template <class Change>
+  void renameObjects(Change change);
+
+  schema::SchemaReader* m_dataModule = nullptr;
+  std::string m_databasePasswordSetting;  // the setting DefaultDatabasePassword
+};
+
+}  // namespace quillmar::codegen
