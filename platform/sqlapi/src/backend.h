@@ -2,6 +2,19 @@
 // SACommand) and one database backend. A backend knows nothing of ":name"
 // parameters: the front rewrites the command text into the backend's own
 // marker style and hands the values over in marker order.
+//
+// Lifetime and call order guaranteed by the front (backends may rely on it):
+//  - a StatementBackend is created by its ConnectionBackend and is destroyed
+//    before that connection's disconnect() and before the connection backend
+//    itself is destroyed, so a statement may keep a reference to its
+//    connection;
+//  - close() is called before every execute() of the same statement;
+//  - fetchNext() is only called after an execute() that answered true.
+// Every failure is thrown as SAException with the server's or client's text
+// (one line, trailing line breaks removed) and a non-zero native code.
+// A connection that dies (server gone, connection killed) makes the next
+// call that needs the server throw; nothing may crash, and disconnect() and
+// the destructors still work afterwards.
 #pragma once
 
 #include <memory>
@@ -76,7 +89,9 @@ class StatementBackend {
   virtual bool execute(const std::string& nativeSql, const std::vector<const SAValue*>& values,
                        std::vector<SAField>& fields) = 0;
 
-  // Reads the next row into fields; false when there is none left.
+  // Reads the next row into fields; false when there is none left. Values
+  // are set with ValueAccess; a NULL keeps the column's type
+  // (ValueAccess::setNull(field, field.FieldType())).
   virtual bool fetchNext(std::vector<SAField>& fields) = 0;
 
   // Rows changed by the last statement; -1 when unknown or for a query.
@@ -94,11 +109,17 @@ class ConnectionBackend {
   virtual void connect(const std::string& dbString, const std::string& user,
                        const std::string& password, int timeoutSeconds) = 0;
   virtual void disconnect() = 0;  // rolls back uncommitted work; never throws
+  // False before connect, after disconnect, and once the backend has seen
+  // the connection die.
   virtual bool isConnected() const = 0;
 
+  // With autocommit off, statements run in a transaction that commit() or
+  // rollback() ends; both are harmless when no statement ran since.
   virtual void commit() = 0;
   virtual void rollback() = 0;
-  virtual void setAutoCommit(bool on) = 0;  // a new connection starts with it off
+  // A new connection starts with autocommit off. Turning it on while a
+  // transaction is open commits that transaction (as ODBC and MySQL do).
+  virtual void setAutoCommit(bool on) = 0;
 
   virtual MarkerStyle markerStyle() const = 0;
   virtual std::unique_ptr<StatementBackend> createStatement() = 0;
@@ -110,7 +131,10 @@ std::unique_ptr<ConnectionBackend> makeMySqlBackend();
 // SA_Sybase_Client (host[:port]@database through the FreeTDS driver).
 std::unique_ptr<ConnectionBackend> makeOdbcBackend(SAClient_t flavour);
 
-// "[host[:port]@]database" split into its parts; port 0 when not given.
+// "[host[:port]@]database" split into its parts; port 0 when not given. The
+// text is split at its first "@"; a host may be written in brackets
+// ("[::1]:5432@db"); a port that is not a number from 1 to 65535 throws
+// SAException. Without "@" the whole text is the database.
 struct HostDatabase {
   std::string host;
   unsigned port = 0;

@@ -230,7 +230,11 @@ class SACommand;
 // QUILLMAR_CONNECT_TIMEOUT seconds when that variable is set).
 // A new connection works with autocommit off: its statements run in a
 // transaction that Commit or Rollback ends; Disconnect rolls back what was
-// not committed.
+// not committed. Connect on a connected object disconnects it first.
+// Commands keep working across Disconnect and a later Connect of their
+// connection (their open result is dropped), and a connection destroyed
+// before its commands leaves them without a connection; their next Execute
+// then throws.
 class SAConnection {
  public:
   SAConnection();
@@ -291,8 +295,10 @@ class SACommand {
   SAField& operator[](int position) { return Field(position); }
   SAField& operator[](const SAString& name) { return Field(name); }
 
+  // Parameters are found by setCommandText; their values stay until the next
+  // setCommandText. Names are matched without regard to case.
   int ParamCount() const { return static_cast<int>(m_params.size()); }
-  SAParam& Param(int number);             // the parameter ":number"
+  SAParam& Param(int number);             // the parameter ":number"; throws when absent
   SAParam& Param(const SAString& name);   // the parameter ":name"; throws when absent
   SAParam& ParamByIndex(int index);       // from 0, in order of first occurrence
 
@@ -303,9 +309,12 @@ class SACommand {
 
   SAConnection* m_connection = nullptr;
   SAString m_text;
-  std::string m_nativeText;
+  std::vector<std::string> m_textPieces;   // the text around the markers
+  std::vector<int> m_markerOrder;          // per marker occurrence: index into m_params
+  std::string m_nativeText;                // the text in the backend's marker style
+  int m_nativeStyle = -1;                  // the style m_nativeText was made for
   std::vector<SAParam> m_params;           // distinct parameters, first occurrence order
-  std::vector<int> m_markerOrder;          // per native marker: index into m_params
+  std::vector<const SAValue*> m_values;    // the values handed to the backend
   std::vector<SAField> m_fields;
   std::unique_ptr<quillmar::sqlapi::StatementBackend> m_statement;
   bool m_resultSet = false;
