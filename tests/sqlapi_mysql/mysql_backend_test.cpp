@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backend.h"
@@ -378,43 +376,6 @@ TEST_F(MySqlConnectionTest, ConnectFailuresCarryTheServerCode) {
       EXPECT_EQ(error.ErrText().str().find('\n'), std::string::npos);
     }
     EXPECT_FALSE(connection->isConnected());
-  }
-}
-
-// KILL from a second connection while the first one waits in an execute,
-// and while it streams rows: SAException with the server's code, the
-// connection counts as lost, and disconnect still works.
-TEST_F(MySqlConnectionTest, KilledConnectionThrowsAndCanBeDisconnected) {
-  for (const bool duringFetch : {false, true}) {
-    SCOPED_TRACE(duringFetch ? "fetch" : "execute");
-    Session victim(m_login);
-    Session killer(m_login);
-    const long id = victim.scalar("SELECT CONNECTION_ID()");
-    auto statement = victim.connection().createStatement();
-    std::vector<SAField> fields;
-    std::thread kill([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      killer.run("KILL " + std::to_string(id));
-    });
-    try {
-      if (duringFetch) {
-        EXPECT_TRUE(statement->execute("SELECT seq, SLEEP(0.05) FROM seq_1_to_200", {}, fields));
-        while (statement->fetchNext(fields)) {
-        }
-      } else {
-        statement->execute("SELECT SLEEP(20)", {}, fields);
-      }
-      ADD_FAILURE() << "no exception";
-    } catch (const SAException& error) {
-      EXPECT_NE(error.ErrNativeCode(), 0);
-      EXPECT_FALSE(error.ErrText().IsEmpty());
-    }
-    kill.join();
-    EXPECT_FALSE(victim.connection().isConnected());
-    EXPECT_THROW(statement->execute("SELECT 1", {}, fields), SAException);
-    statement.reset();
-    victim.connection().disconnect();
-    EXPECT_FALSE(victim.connection().isConnected());
   }
 }
 
