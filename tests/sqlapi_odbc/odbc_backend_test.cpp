@@ -38,7 +38,7 @@ struct Dialect {
   const char* boolType;
   const char* blobType;
   const char* decimalType;  // 10 digits, 2 after the point
-  SADataType_t boolField;  // how the driver shows a boolean column
+  SADataType_t boolField;   // how the driver shows a boolean column
 };
 
 const Dialect kDialects[] = {
@@ -170,21 +170,22 @@ class OdbcBackend : public ::testing::TestWithParam<Dialect> {
 
 TEST_P(OdbcBackend, EveryParameterTypeIsStoredAndReadBack) {
   const Dialect& d = dialect();
-  createTable(std::string("id ") + d.integerType + ", i " + d.integerType + ", big " + d.bigintType +
-              ", dbl " + d.doubleType + ", vc " + d.varcharType + ", txt " + d.textType + ", ts " +
-              d.timestampType + ", flag " + d.boolType + ", bin " + d.blobType + ", amount " +
-              d.decimalType);
+  createTable(std::string("id ") + d.integerType + ", i " + d.integerType + ", big " +
+              d.bigintType + ", dbl " + d.doubleType + ", vc " + d.varcharType + ", txt " +
+              d.textType + ", ts " + d.timestampType + ", flag " + d.boolType + ", bin " +
+              d.blobType + ", amount " + d.decimalType);
   const std::string bytes("\x00\x01\xff\x7f''\\?", 8);
   const SADateTime stamp(2024, 2, 29, 13, 14, 15, 123000000);
   session().run(std::string("INSERT INTO ") + kTable + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {longValue(1), longValue(-2147483647 - 1), longValue(5000000000L), doubleValue(-2.5),
-                 textValue("it's ?; \"x\""), textValue("Grüße € 😀"), dateValue(stamp),
-                 boolValue(true), blobValue(bytes), textValue("12345678.91")});
+                {longValue(1), longValue(-2147483647 - 1), longValue(5000000000L),
+                 doubleValue(-2.5), textValue("it's ?; \"x\""), textValue("Grüße € 😀"),
+                 dateValue(stamp), boolValue(true), blobValue(bytes), textValue("12345678.91")});
   EXPECT_EQ(session().rowsAffected(), 1);
 
-  ASSERT_TRUE(session().run(std::string("SELECT i, big, dbl, vc, txt, ts, flag, bin, amount FROM ") +
-                            kTable + " WHERE id = ?",
-                            {longValue(1)}));
+  ASSERT_TRUE(
+      session().run(std::string("SELECT i, big, dbl, vc, txt, ts, flag, bin, amount FROM ") +
+                        kTable + " WHERE id = ?",
+                    {longValue(1)}));
   ASSERT_TRUE(session().next());
   EXPECT_EQ(session().field(1).DataType(), SA_dtLong);
   EXPECT_EQ(session().field(1).asLong(), -2147483647L - 1);
@@ -212,10 +213,10 @@ TEST_P(OdbcBackend, NullParametersAreStoredAsNullAndKeepTheColumnType) {
   createTable(std::string("i ") + d.integerType + ", dbl " + d.doubleType + ", vc " +
               d.varcharType + ", ts " + d.timestampType + ", flag " + d.boolType + ", bin " +
               d.blobType);
-  session().run(std::string("INSERT INTO ") + kTable + " VALUES (?, ?, ?, ?, ?, ?)",
-                {nullValue(longValue(0)), nullValue(doubleValue(0)), nullValue(textValue("")),
-                 nullValue(dateValue(SADateTime())), nullValue(boolValue(false)),
-                 nullValue(blobValue(""))});
+  session().run(
+      std::string("INSERT INTO ") + kTable + " VALUES (?, ?, ?, ?, ?, ?)",
+      {nullValue(longValue(0)), nullValue(doubleValue(0)), nullValue(textValue("")),
+       nullValue(dateValue(SADateTime())), nullValue(boolValue(false)), nullValue(blobValue(""))});
   ASSERT_TRUE(session().run(std::string("SELECT i, dbl, vc, ts, flag, bin FROM ") + kTable));
   ASSERT_TRUE(session().next());
   ASSERT_EQ(session().fieldCount(), 6);
@@ -350,13 +351,14 @@ TEST_P(OdbcBackend, PasswordWithSeparatorsAndBracesLogsIn) {
   const std::string password = "p;w}d{x=1;UID=root";
   const std::string userName =
       d.server == TestServer::OdbcPostgres ? user : "'" + user + "'@'127.0.0.1'";
-  const std::string drop = (d.server == TestServer::OdbcPostgres ? "DROP ROLE IF EXISTS "
-                                                                 : "DROP USER IF EXISTS ") +
-                           userName;
+  const std::string drop =
+      (d.server == TestServer::OdbcPostgres ? "DROP ROLE IF EXISTS " : "DROP USER IF EXISTS ") +
+      userName;
   session().run(drop);
   // The password is fixed text of this test; user input never reaches DDL.
-  session().run((d.server == TestServer::OdbcPostgres ? "CREATE ROLE " + userName + " LOGIN PASSWORD"
-                                                      : "CREATE USER " + userName + " IDENTIFIED BY") +
+  session().run((d.server == TestServer::OdbcPostgres
+                     ? "CREATE ROLE " + userName + " LOGIN PASSWORD"
+                     : "CREATE USER " + userName + " IDENTIFIED BY") +
                 " '" + password + "'");
   if (d.server == TestServer::OdbcMySql)
     session().run("GRANT SELECT ON " + testing::envOr("QUILLMAR_MYSQL_DB") + ".* TO " + userName);
@@ -469,9 +471,9 @@ TEST(OdbcConnect, SilentServerFailsByLoginTimeout) {
   SilentServer server;
   auto connection = makeOdbcBackend(SA_ODBC_Client);
   try {
-    connection->connect("DSN=" + login.dbString + ";Servername=127.0.0.1;Port=" +
-                            std::to_string(server.port()),
-                        login.user, login.password, 2);
+    connection->connect(
+        "DSN=" + login.dbString + ";Servername=127.0.0.1;Port=" + std::to_string(server.port()),
+        login.user, login.password, 2);
     ADD_FAILURE() << "no exception";
   } catch (const SAException& e) {
     EXPECT_NE(e.ErrNativeCode(), 0) << e.ErrText().c_str();

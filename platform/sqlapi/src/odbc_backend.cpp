@@ -57,11 +57,13 @@ Diagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
                          static_cast<SQLSMALLINT>(message.size()), &length);
     }
     if (!succeeded(rc)) break;
-    std::string text(reinterpret_cast<const char*>(message.data()),
-                     std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(length, 0)),
-                                           message.size() - 1));
+    std::string text(
+        reinterpret_cast<const char*>(message.data()),
+        std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(length, 0)),
+                              message.size() - 1));
     // One line: inner line breaks become blanks, trailing ones go.
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (record == 1) {
       result.nativeCode = static_cast<int>(native);
@@ -96,7 +98,8 @@ bool connectionLost(const ConnectionLink& link, const std::string& state) {
   if (state.rfind("08", 0) == 0) return true;
   if (link.connection == SQL_NULL_HDBC || !link.open) return false;
   SQLUINTEGER dead = SQL_CD_FALSE;
-  return succeeded(SQLGetConnectAttr(link.connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+  return succeeded(
+             SQLGetConnectAttr(link.connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
          dead == SQL_CD_TRUE;
 }
 
@@ -237,9 +240,9 @@ class OdbcStatement final : public StatementBackend {
       ~ParameterReset() { SQLFreeStmt(statement, SQL_RESET_PARAMS); }
     } reset{m_statement};
     bindParameters(values);
-    SQLRETURN rc = SQLExecDirect(m_statement,
-                                 reinterpret_cast<SQLCHAR*>(const_cast<char*>(nativeSql.data())),
-                                 static_cast<SQLINTEGER>(nativeSql.size()));
+    SQLRETURN rc =
+        SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(nativeSql.data())),
+                      static_cast<SQLINTEGER>(nativeSql.size()));
     // SQL_NO_DATA: a searched UPDATE or DELETE that changed no row.
     if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, m_statement, "SQLExecDirect", m_link.get());
 
@@ -313,11 +316,23 @@ class OdbcStatement final : public StatementBackend {
     if (value.isNull()) {
       slot.indicator = SQL_NULL_DATA;
       switch (type) {
-        case SA_dtBool: cType = SQL_C_BIT; sqlType = SQL_BIT; data = &slot.bit; break;
+        case SA_dtBool:
+          cType = SQL_C_BIT;
+          sqlType = SQL_BIT;
+          data = &slot.bit;
+          break;
         case SA_dtShort:
         case SA_dtLong:
-        case SA_dtInt64: cType = SQL_C_SLONG; sqlType = SQL_INTEGER; data = &slot.integer32; break;
-        case SA_dtDouble: cType = SQL_C_DOUBLE; sqlType = SQL_DOUBLE; data = &slot.number; break;
+        case SA_dtInt64:
+          cType = SQL_C_SLONG;
+          sqlType = SQL_INTEGER;
+          data = &slot.integer32;
+          break;
+        case SA_dtDouble:
+          cType = SQL_C_DOUBLE;
+          sqlType = SQL_DOUBLE;
+          data = &slot.number;
+          break;
         case SA_dtDateTime:
           cType = SQL_C_TYPE_TIMESTAMP;
           sqlType = SQL_TYPE_TIMESTAMP;
@@ -325,8 +340,12 @@ class OdbcStatement final : public StatementBackend {
           data = &slot.timestamp;
           break;
         case SA_dtBytes:
-        case SA_dtBLob: cType = SQL_C_BINARY; sqlType = SQL_VARBINARY; break;
-        default: break;
+        case SA_dtBLob:
+          cType = SQL_C_BINARY;
+          sqlType = SQL_VARBINARY;
+          break;
+        default:
+          break;
       }
     } else {
       switch (type) {
@@ -431,8 +450,8 @@ class OdbcStatement final : public StatementBackend {
       if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column),
                                      SQL_DESC_PRECISION, nullptr, 0, nullptr, &precision)))
         precision = 0;
-      if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column),
-                                     SQL_DESC_SCALE, nullptr, 0, nullptr, &scale)))
+      if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column), SQL_DESC_SCALE,
+                                     nullptr, 0, nullptr, &scale)))
         scale = decimalDigits;
       if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column),
                                      SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned)))
@@ -478,8 +497,8 @@ class OdbcStatement final : public StatementBackend {
         SQL_TIME_STRUCT time{};
         getData(column, SQL_C_TYPE_TIME, &time, sizeof time, &indicator);
         if (indicator == SQL_NULL_DATA) return ValueAccess::setNull(field, plan.type);
-        return ValueAccess::setDateTime(field,
-                                        SADateTime(1900, 1, 1, time.hour, time.minute, time.second));
+        return ValueAccess::setDateTime(
+            field, SADateTime(1900, 1, 1, time.hour, time.minute, time.second));
       }
       case ReadAs::UnsignedText:
       case ReadAs::Text:
@@ -553,9 +572,10 @@ class OdbcConnection final : public ConnectionBackend {
       throw SAException(SAString("ODBC environment cannot be allocated"), kNoNativeCode);
     }
     try {
-      check(SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
-                          reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_OV_ODBC3)), 0),
-            SQL_HANDLE_ENV, m_environment, "SQLSetEnvAttr");
+      check(
+          SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
+                        reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_OV_ODBC3)), 0),
+          SQL_HANDLE_ENV, m_environment, "SQLSetEnvAttr");
       SQLHDBC connection = SQL_NULL_HDBC;
       check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &connection), SQL_HANDLE_ENV,
             m_environment, "SQLAllocHandle");
@@ -568,10 +588,11 @@ class OdbcConnection final : public ConnectionBackend {
                           0);
       }
       SQLSMALLINT outLength = 0;
-      check(SQLDriverConnect(connection, nullptr,
-                             reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
-                             SQL_NTS, nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT),
-            SQL_HANDLE_DBC, connection, "SQLDriverConnect");
+      check(
+          SQLDriverConnect(connection, nullptr,
+                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
+                           SQL_NTS, nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT),
+          SQL_HANDLE_DBC, connection, "SQLDriverConnect");
       m_link->open = true;
       m_link->alive = true;
       applyAutoCommit(false);
@@ -665,6 +686,9 @@ std::string odbcConnectionString(SAClient_t flavour, const std::string& dbString
     if (parts.port != 0) appendAttribute(text, "Port", std::to_string(parts.port));
     appendAttribute(text, "Database", parts.database);
     appendAttribute(text, "TDS_Version", flavour == SA_SQLServer_Client ? "7.4" : "5.0");
+    // Texts cross the client layer as UTF-8; FreeTDS would otherwise convert
+    // them from and to its default single-byte character set.
+    appendAttribute(text, "ClientCharset", "UTF-8");
   } else if (dbString.find('=') != std::string::npos) {
     text = dbString;  // a whole connection string, used as given
   } else {

@@ -18,8 +18,8 @@ std::string odbcAttributeValue(std::string_view value);
 //  SA_ODBC_Client: dbString is a data-source name ("DSN=<name>"), or a whole
 //    connection string when it holds "=" (used as given);
 //  SA_SQLServer_Client, SA_Sybase_Client: dbString is "[host[:port]@]database",
-//    reached through the FreeTDS driver (TDS 7.4 and 5.0); no host means
-//    "localhost", no port the driver's default.
+//    reached through the FreeTDS driver (TDS 7.4 and 5.0, texts in UTF-8); no
+//    host means "localhost", no port the driver's default.
 // A non-empty user and password are added as UID and PWD.
 std::string odbcConnectionString(SAClient_t flavour, const std::string& dbString,
                                  const std::string& user, const std::string& password);
