@@ -225,6 +225,7 @@ class OdbcStatement final : public StatementBackend {
   void releaseHandle() noexcept {
     if (m_statement != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
     m_statement = SQL_NULL_HSTMT;
+    m_cursorOpen = false;
     m_columns.clear();
   }
 
