@@ -467,7 +467,28 @@ class MySqlStatement final : public StatementBackend {
   // Where the rows of the current result come from.
   enum class Source { None, Wire, Text, Cache };
 
+  // How a binary value is read, fixed per column when the result is bound:
+  // one dispatch per value.
+  enum class BinaryReader : std::uint8_t {
+    Null,
+    Int8,
+    UInt8,
+    Int16,
+    UInt16,
+    Int32,
+    UInt32,
+    Int64,
+    UInt64Text,
+    Float,
+    Double,
+    DateTime,
+    TimeOfDay,
+    Bytes,
+    Bits,
+  };
+
   struct Column {
+    BinaryReader reader = BinaryReader::Bytes;
     ValueKind kind = ValueKind::Bytes;
     SADataType_t type = SA_dtString;
     enum_field_types nativeType = MYSQL_TYPE_NULL;
@@ -501,8 +522,8 @@ class MySqlStatement final : public StatementBackend {
   bool executePrepared(const std::vector<const SAValue*>& values);
   void bindResult(std::vector<SAField>& fields);
   bool fetchFromWire(std::vector<SAField>& fields);
-  void readBinaryValue(std::size_t index, SAValueRead& value);
-  void finishBinaryRow();
+  template <typename ValueAt>
+  void readBinaryRow(ValueAt valueAt);
   void readTextRow(MYSQL_ROW row, const unsigned long* lengths, std::vector<SAField>& fields);
   void fetchWholeColumn(unsigned index);
   void finishWire();
@@ -876,18 +897,38 @@ void MySqlStatement::bindResult(std::vector<SAField>& fields) {
     bind.is_unsigned = column.isUnsigned;
     switch (type.kind) {
       case ValueKind::Null:
+        column.reader = BinaryReader::Null;
         bind.buffer_type = MYSQL_TYPE_NULL;
         break;
       case ValueKind::Integer:
+        switch (source.type) {
+          case MYSQL_TYPE_TINY:
+            column.reader = column.isUnsigned ? BinaryReader::UInt8 : BinaryReader::Int8;
+            break;
+          case MYSQL_TYPE_SHORT:
+          case MYSQL_TYPE_YEAR:
+            column.reader = column.isUnsigned ? BinaryReader::UInt16 : BinaryReader::Int16;
+            break;
+          case MYSQL_TYPE_INT24:
+          case MYSQL_TYPE_LONG:
+            column.reader = column.isUnsigned ? BinaryReader::UInt32 : BinaryReader::Int32;
+            break;
+          default:
+            column.reader = column.isUnsigned ? BinaryReader::UInt64Text : BinaryReader::Int64;
+            break;
+        }
         bind.buffer_type = source.type == MYSQL_TYPE_INT24 ? MYSQL_TYPE_LONG : source.type;
         bind.buffer = &column.fixed;
         break;
       case ValueKind::Float:
       case ValueKind::Double:
+        column.reader = type.kind == ValueKind::Float ? BinaryReader::Float : BinaryReader::Double;
         bind.buffer_type = source.type;
         bind.buffer = &column.fixed;
         break;
       case ValueKind::Temporal:
+        column.reader =
+            source.type == MYSQL_TYPE_TIME ? BinaryReader::TimeOfDay : BinaryReader::DateTime;
         bind.buffer_type = source.type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : source.type;
         bind.buffer = &column.time;
         break;
@@ -902,6 +943,7 @@ void MySqlStatement::bindResult(std::vector<SAField>& fields) {
         else if (source.length > 0 && source.length < size)
           size = source.length;
         if (column.buffer.size() < size) column.buffer.resize(size);
+        column.reader = type.kind == ValueKind::Bit ? BinaryReader::Bits : BinaryReader::Bytes;
         bind.buffer_type = type.kind == ValueKind::Decimal ? MYSQL_TYPE_STRING : MYSQL_TYPE_BLOB;
         bind.buffer = column.buffer.data();
         bind.buffer_length = static_cast<unsigned long>(column.buffer.size());
@@ -995,8 +1037,7 @@ bool MySqlStatement::fetchFromWire(std::vector<SAField>& fields) {
     finishWire();
     return false;
   }
-  for (std::size_t i = 0; i < m_columns.size(); ++i) readBinaryValue(i, fields[i]);
-  finishBinaryRow();
+  readBinaryRow([&fields](std::size_t i) -> SAValueRead& { return fields[i]; });
   return true;
 }
 
@@ -1017,72 +1058,78 @@ void MySqlStatement::drainTrailingResults() {
   }
 }
 
-// Reads one column of the current row of the wire.
-void MySqlStatement::readBinaryValue(std::size_t i, SAValueRead& value) {
-  Column& column = m_columns[i];
-  if (column.isNull || column.kind == ValueKind::Null) {
-    ValueAccess::setNull(value, column.type);
-    return;
-  }
-  switch (column.kind) {
-    case ValueKind::Integer: {
-      std::int64_t number = 0;
-      switch (column.nativeType) {
-        case MYSQL_TYPE_TINY:
-          number = column.isUnsigned ? std::int64_t{static_cast<unsigned char>(column.fixed.tiny)}
-                                     : std::int64_t{column.fixed.tiny};
-          break;
-        case MYSQL_TYPE_SHORT:
-        case MYSQL_TYPE_YEAR:
-          number = column.isUnsigned ? std::int64_t{static_cast<unsigned short>(column.fixed.small)}
-                                     : std::int64_t{column.fixed.small};
-          break;
-        case MYSQL_TYPE_INT24:
-        case MYSQL_TYPE_LONG:
-          number = column.isUnsigned ? std::int64_t{static_cast<unsigned>(column.fixed.medium)}
-                                     : std::int64_t{column.fixed.medium};
-          break;
-        default:
-          number = column.fixed.big;
-          break;
+// Reads the current row of the wire into valueAt(0), valueAt(1), ...
+template <typename ValueAt>
+void MySqlStatement::readBinaryRow(ValueAt valueAt) {
+  const std::size_t count = m_columns.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Column& column = m_columns[i];
+    SAValueRead& value = valueAt(i);
+    if (column.isNull) {
+      ValueAccess::setNull(value, column.type);
+      continue;
+    }
+    switch (column.reader) {
+      case BinaryReader::Null:
+        ValueAccess::setNull(value, column.type);
+        break;
+      case BinaryReader::Int8:
+        ValueAccess::setInteger(value, column.type, column.fixed.tiny);
+        break;
+      case BinaryReader::UInt8:
+        ValueAccess::setInteger(value, column.type, static_cast<unsigned char>(column.fixed.tiny));
+        break;
+      case BinaryReader::Int16:
+        ValueAccess::setInteger(value, column.type, column.fixed.small);
+        break;
+      case BinaryReader::UInt16:
+        ValueAccess::setInteger(value, column.type,
+                                static_cast<unsigned short>(column.fixed.small));
+        break;
+      case BinaryReader::Int32:
+        ValueAccess::setInteger(value, column.type, column.fixed.medium);
+        break;
+      case BinaryReader::UInt32:
+        ValueAccess::setInteger(value, column.type, static_cast<unsigned>(column.fixed.medium));
+        break;
+      case BinaryReader::Int64:
+        ValueAccess::setInteger(value, column.type, column.fixed.big);
+        break;
+      case BinaryReader::UInt64Text:
+        setInteger(value, SA_dtNumeric, column.fixed.big, true);
+        break;
+      case BinaryReader::Float: {
+        // The shortest decimal form of the float, read as a double: FLOAT 1.1
+        // reads 1.1, not 1.100000023841858.
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, column.fixed.single);
+        double number = 0.0;
+        std::from_chars(text, end.ptr, number);
+        ValueAccess::setDouble(value, number);
+        break;
       }
-      setInteger(value, column.type, number, column.isUnsigned);
-      break;
-    }
-    case ValueKind::Float: {
-      // The shortest decimal form of the float, read as a double: FLOAT 1.1
-      // reads 1.1, not 1.100000023841858.
-      char text[32];
-      const auto end = std::to_chars(text, text + sizeof text, column.fixed.single);
-      double number = 0.0;
-      std::from_chars(text, end.ptr, number);
-      ValueAccess::setDouble(value, number);
-      break;
-    }
-    case ValueKind::Double:
-      ValueAccess::setDouble(value, column.fixed.real);
-      break;
-    case ValueKind::Temporal:
-      setTemporal(value, column.time, column.nativeType == MYSQL_TYPE_TIME);
-      break;
-    case ValueKind::Decimal:
-    case ValueKind::Bit:
-    case ValueKind::Bytes:
-      if (column.length > column.buffer.size()) fetchWholeColumn(static_cast<unsigned>(i));
-      if (column.kind == ValueKind::Bit) {
+      case BinaryReader::Double:
+        ValueAccess::setDouble(value, column.fixed.real);
+        break;
+      case BinaryReader::DateTime:
+        setTemporal(value, column.time, false);
+        break;
+      case BinaryReader::TimeOfDay:
+        setTemporal(value, column.time, true);
+        break;
+      case BinaryReader::Bytes:
+        if (column.length > column.buffer.size()) fetchWholeColumn(static_cast<unsigned>(i));
+        ValueAccess::setBytes(value, column.type, column.buffer.data(), column.length);
+        break;
+      case BinaryReader::Bits: {
+        if (column.length > column.buffer.size()) fetchWholeColumn(static_cast<unsigned>(i));
         const std::int64_t bits = bitValue(column.buffer.data(), column.length);
         ValueAccess::setInteger(value, column.type, column.type == SA_dtBool ? bits != 0 : bits);
-      } else {
-        ValueAccess::setBytes(value, column.type, column.buffer.data(), column.length);
+        break;
       }
-      break;
-    case ValueKind::Null:
-      break;
+    }
   }
-}
-
-// After a row: buffers that grew for it are bound for the next rows.
-void MySqlStatement::finishBinaryRow() {
+  // Buffers that grew for this row are bound for the next rows.
   if (m_rebind) {
     m_rebind = false;
     if (mysql_stmt_bind_result(m_stmt, m_resultBinds.data())) throwStatementError();
@@ -1181,8 +1228,8 @@ void MySqlStatement::giveUpWire() {
       if (status == 1) throwStatementError();
       if (status == MYSQL_NO_DATA) break;
       m_cache.resize(m_cache.size() + width);
-      for (std::size_t i = 0; i < width; ++i) readBinaryValue(i, m_cache[m_cacheRows * width + i]);
-      finishBinaryRow();
+      SAValueRead* row = m_cache.data() + m_cacheRows * width;
+      readBinaryRow([row](std::size_t i) -> SAValueRead& { return row[i]; });
       ++m_cacheRows;
     }
     drainTrailingResults();
