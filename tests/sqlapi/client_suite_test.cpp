@@ -288,7 +288,11 @@ TEST_P(ClientSuite, NullsInEveryType) {
 }
 
 TEST_P(ClientSuite, NumberedAndNamedParametersIncludingARepeatedName) {
-  for (long id = 1; id <= 5; ++id) insertRow(id, "n" + std::to_string(id));
+  for (long id = 1; id <= 5; ++id) {
+    std::string name = "n";
+    name += std::to_string(id);
+    insertRow(id, name);
+  }
 
   SACommand numbered(&m_connection,
                      SAString("SELECT id FROM " + m_table + " WHERE name = :2 OR id = :1 ORDER BY id"));

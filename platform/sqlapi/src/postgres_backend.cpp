@@ -344,7 +344,7 @@ bool PostgresStatement::execute(const std::string& nativeSql,
     switch (value.DataType()) {
       case SA_dtBool:
         // "1"/"0" are valid input for both boolean and integer columns.
-        text = ValueAccess::integer(value) != 0 ? "1" : "0";
+        text.assign(1, ValueAccess::integer(value) != 0 ? '1' : '0');
         break;
       case SA_dtShort:
       case SA_dtLong:
