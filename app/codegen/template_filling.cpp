@@ -127,10 +127,10 @@ constexpr std::array<std::string_view, 22> kBlockNames = {
     "WINDOWS_SERVICE_PATH", "SQL_SERVER_TYPE_NUMERIC", "JAVA_TABLE_COLUMNS",
 };
 
-// A name in marker form; the names that end in an underscore get only one
-// more before the closing braces.
+// A name in marker form; a name that ends in an underscore brings its own
+// single underscore before the closing braces.
 std::string markerForm(std::string_view name) {
-  return "{{__" + std::string(name) + (name.ends_with('_') ? "_}}" : "__}}");
+  return "{{__" + std::string(name) + (name.ends_with('_') ? "}}" : "__}}");
 }
 
 std::string upper(std::string_view text) {

@@ -108,7 +108,6 @@ std::string ReplaceMarkers(std::string text, const std::vector<MarkerValue>& mar
   std::vector<std::size_t> created;
   std::vector<std::pair<std::size_t, std::size_t>> valueRanges;
   std::string next;
-  std::string valueForm;
 
   for (const MarkerValue& entry : markers) {
     if (beforeEachMarker) beforeEachMarker();
@@ -129,11 +128,10 @@ std::string ReplaceMarkers(std::string text, const std::vector<MarkerValue>& mar
     const std::size_t nul = value.find('\0');
     const bool cutsText = nul != std::string_view::npos;
     if (cutsText) value = value.substr(0, nul);
-    if (holdsLoneLineBreak(value)) {
-      valueForm.clear();
-      appendLineForm(valueForm, value);
-      value = valueForm;
-    }
+    // A value with a lone CR or LF can join with its neighbours into other
+    // line breaks (a CR at its end and an LF at the start of the next copy
+    // make one CR LF), so such a text is brought into line form as a whole.
+    const bool lineFormAfter = holdsLoneLineBreak(value);
 
     if (cutsText) {
       std::string cut = text.substr(0, matches.front());
@@ -166,6 +164,13 @@ std::string ReplaceMarkers(std::string text, const std::vector<MarkerValue>& mar
     for (; startIndex < starts.size(); ++startIndex)
       carried.push_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts[startIndex]) + shift));
     next.append(text, copied, std::string::npos);
+
+    if (lineFormAfter) {
+      text = NormalizeLineBreaks(next);
+      starts.clear();
+      collectStarts(text, 0, text.size(), starts);
+      continue;
+    }
 
     // Starts that the values create: inside them, or across their edges.
     // A start of the old text never reaches into a marker, so these and the

@@ -1,0 +1,223 @@
+// The generator's model: settings from a document, the identifier rule,
+// naming, selection by ObjID, counts and the small look-ups.
+
+#include <gtest/gtest.h>
+
+#include "generator_fixture.h"
+#include "schema/grid_file.h"
+
+namespace quillmar::codegen {
+namespace {
+
+using testing::field;
+using testing::ProgramFolder;
+using testing::table;
+
+schema::ArrayOfTables sampleModel() {
+  return {table("my_table_name", {field("ID", "int")}), table("orders", {field("ID", "int")}),
+          table("sysdiagrams", {field("ID", "int")}), table("tblOne", {field("ID", "int")}),
+          table("V_Sales", {field("ID", "int")}, 'V'), table("Rec", {field("ID", "int")}, 'U')};
+}
+
+TEST(GeneratorModel, SettingsFromTheDocument) {
+  ProgramFolder folder;
+  const auto gen = folder.generator(sampleModel());
+  EXPECT_EQ(gen->RealDatabaseName, "Shop DB");
+  EXPECT_EQ(gen->DatabaseName, "Shop_DB");
+  EXPECT_EQ(gen->ServerType, 2);
+  EXPECT_EQ(gen->ServerTypeNumber(), 9);
+  EXPECT_EQ(gen->UserID, "shopper");
+  EXPECT_EQ(gen->ServerIP, "10.0.0.5");
+  EXPECT_EQ(gen->ServiceName, "Shop_Service");
+  EXPECT_EQ(gen->ProjectName, "Shop_ServiceCore");
+  EXPECT_EQ(gen->DefaultServiceURL, "http://shop.example");
+  EXPECT_EQ(gen->ServicePort, 8080);
+  EXPECT_EQ(gen->ServiceNamespace, "shop");
+  EXPECT_EQ(gen->CodeVersion, "2.1");
+  EXPECT_EQ(gen->AuthorText, "Harnwick Quillmar");
+  EXPECT_EQ(gen->SqlUserPassword, "pw-from-settings");
+  EXPECT_EQ(gen->CopyrightText, "");
+  EXPECT_EQ(gen->OutputFolder, "C:\\WebService1");
+  EXPECT_EQ(gen->ExePath, folder.exe());
+  EXPECT_EQ(gen->TypeMapFile, folder.dir() / "Data" / "Yvor_SQLTypes.txt");
+  // The document's order: views, tables, structures; numbered anew.
+  ASSERT_EQ(gen->Tables.size(), 5u);  // sysdiagrams is not written
+  EXPECT_EQ(gen->Tables[0].ObjName, "V_Sales");
+  EXPECT_EQ(gen->Tables[4].ObjName, "Rec");
+  EXPECT_EQ(gen->Tables[4].ObjID, 4);
+}
+
+TEST(GeneratorModel, BadSettingsFailTheConstruction) {
+  ProgramFolder folder;
+  auto values = ProgramFolder::defaultValues();
+  values.ServicePort = "80a";
+  EXPECT_THROW(folder.generator(sampleModel(), values), schema::ConversionError);
+  ProgramFolder::writeFile(folder.dir() / "bare.Xml", "<?xml version=\"1.0\"?><VntlClient><SQLServer/></VntlClient>");
+  EXPECT_THROW(TWebServiceCodeGen("", folder.exe(), nullptr, false, folder.dir() / "bare.Xml"), std::runtime_error);
+  std::filesystem::remove(folder.dir() / "Data" / "Yvor_SQLTypes.txt");
+  EXPECT_THROW(folder.generator(sampleModel()), TemplateFileError);
+}
+
+TEST(GeneratorModel, MakeIdentifier) {
+  EXPECT_EQ(TWebServiceCodeGen::MakeIdentifier("My-DB.2010 (old)"), "My_DB_2010__old_");
+  EXPECT_EQ(TWebServiceCodeGen::MakeIdentifier("ab/c'd"), "ab/c'd");
+  EXPECT_EQ(TWebServiceCodeGen::MakeIdentifier(" .\":;}{[]!@$%^&*()`-#"), std::string(21, '_'));
+  EXPECT_EQ(TWebServiceCodeGen::MakeIdentifier("a+b=c~d"), "a+b=c~d");
+}
+
+class Naming : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gen = folder.generator({});
+    gen->Tables = sampleModel();
+    for (std::size_t i = 0; i < gen->Tables.size(); ++i) gen->Tables[i].ObjID = static_cast<int>(i);
+  }
+  const schema::TableView_record& at(int i) const { return gen->Tables[static_cast<std::size_t>(i)]; }
+
+  ProgramFolder folder;
+  std::unique_ptr<TWebServiceCodeGen> gen;
+};
+
+TEST_F(Naming, CapitalizeAndRemoveUnderscores) {
+  gen->CapitalizeAfterUnderscore();
+  EXPECT_EQ(at(0).ObjClassName, "Cmy_Table_Name");
+  EXPECT_EQ(at(0).ObjModuleName, "my_Table_Name");
+  gen->RemoveUnderscores();
+  EXPECT_EQ(at(0).ObjClassName, "CmyTableName");
+  EXPECT_EQ(at(0).ObjModuleName, "myTableName");
+  // The wizard's "Capitalize and Remove _".
+  gen->ResetNames();
+  gen->LowercaseNames();
+  gen->CapitalizeFirstLetter();
+  gen->CapitalizeAfterUnderscore();
+  gen->RemoveUnderscores();
+  EXPECT_EQ(at(0).ObjClassName, "CMyTableName");
+  EXPECT_EQ(at(4).ObjModuleName, "VSales");
+}
+
+TEST_F(Naming, CaseChangesKeepTheLeadingC) {
+  gen->UppercaseNames();
+  EXPECT_EQ(at(1).ObjClassName, "CORDERS");
+  EXPECT_EQ(at(1).ObjModuleName, "ORDERS");
+  gen->LowercaseNames();
+  EXPECT_EQ(at(1).ObjClassName, "Corders");
+  gen->Tables[1].ObjClassName = "C\xc3\xa9t\xc3\xa9";
+  gen->UppercaseNames();
+  EXPECT_EQ(at(1).ObjClassName, "C\xc3\xa9T\xc3\xa9");  // only ASCII letters change
+}
+
+TEST_F(Naming, RemoveAndReplaceIgnoreCase) {
+  gen->Tables[1].ObjClassName = "CTblTwo";
+  gen->Tables[1].ObjModuleName = "xTBLy";
+  gen->RemoveString("TBL");
+  EXPECT_EQ(at(3).ObjClassName, "COne");
+  EXPECT_EQ(at(3).ObjModuleName, "One");
+  EXPECT_EQ(at(1).ObjClassName, "CTwo");
+  EXPECT_EQ(at(1).ObjModuleName, "xy");
+  gen->ReplaceString("ONE", "First");
+  EXPECT_EQ(at(3).ObjClassName, "CFirst");
+  gen->ReplaceString("", "z");
+  EXPECT_EQ(at(3).ObjClassName, "CFirst");
+}
+
+TEST_F(Naming, SystemNamesAreNeverTouched) {
+  gen->UppercaseNames();
+  gen->RemoveString("s");
+  gen->ResetNames();
+  EXPECT_EQ(at(2).ObjClassName, "Csysdiagrams");
+  EXPECT_EQ(at(2).ObjModuleName, "sysdiagrams");
+}
+
+TEST_F(Naming, ResetNamesAndTheTailLimit) {
+  gen->Tables[0].ObjClassName = "C" + std::string(300, 'q');
+  gen->CapitalizeFirstLetter();
+  EXPECT_EQ(at(0).ObjClassName, "CQ" + std::string(255, 'q'));
+  gen->ResetNames();
+  EXPECT_EQ(at(0).ObjClassName, "Cmy_table_name");
+  EXPECT_EQ(at(0).ObjModuleName, "my_table_name");
+}
+
+TEST_F(Naming, OnlyTheCountedObjectsAreWalked) {
+  gen->Tables.insert(gen->Tables.begin(), table("blank", {}, '\0'));  // counted by no type
+  gen->UppercaseNames();
+  EXPECT_EQ(at(0).ObjClassName, "CBLANK");
+  EXPECT_EQ(at(6).ObjClassName, "CRec");  // the last object falls outside CountObjects()
+}
+
+TEST_F(Naming, SelectionByObjId) {
+  EXPECT_TRUE(gen->IsSelected(3));
+  gen->SetSelected(3, false);
+  EXPECT_FALSE(gen->IsSelected(3));
+  EXPECT_FALSE(at(3).Selected);
+  EXPECT_FALSE(gen->IsSelected(99));
+  // Several objects with one ObjID: all are set, the last one answers.
+  gen->Tables[5].ObjID = 1;
+  gen->SetSelected(1, false);
+  EXPECT_FALSE(at(1).Selected);
+  EXPECT_FALSE(at(5).Selected);
+  gen->Tables[5].Selected = true;
+  EXPECT_TRUE(gen->IsSelected(1));
+  gen->Tables[1].Selected = true;
+  gen->Tables[5].Selected = false;
+  EXPECT_FALSE(gen->IsSelected(1));
+  gen->SetReadOnly(0, true);
+  EXPECT_TRUE(at(0).ReadOnly);
+  EXPECT_EQ(at(0).ObjType, 'T');
+}
+
+TEST_F(Naming, CountsAndLookups) {
+  EXPECT_EQ(gen->CountTables(), 4);
+  EXPECT_EQ(gen->CountViews(), 1);
+  EXPECT_EQ(gen->CountUserStructures(), 1);
+  EXPECT_EQ(gen->CountObjects(), 6);
+  EXPECT_EQ(gen->SqlTypeCode("VARCHAR"), 12);
+  EXPECT_EQ(gen->SqlTypeCode("DateTime"), 93);
+  EXPECT_THROW(gen->SqlTypeCode("missing"), schema::ConversionError);
+  EXPECT_EQ(gen->MemberName("Photo", -3, false), "// UNSUPPORTED Photo");
+  EXPECT_EQ(gen->MemberName("Photo", -3, true), "");
+  const std::pair<int, int> serverTypes[] = {{0, 3}, {1, 3}, {2, 9}, {3, 2}, {4, 6}, {5, 1}, {6, 0}, {7, 0}, {-1, 0}};
+  for (const auto& [type, client] : serverTypes) {
+    gen->ServerType = type;
+    EXPECT_EQ(gen->ServerTypeNumber(), client) << type;
+  }
+  schema::ArrayOfTables out;
+  gen->GetTables(out);
+  EXPECT_EQ(out, gen->Tables);
+  EXPECT_EQ(gen->GetObjName(1), "orders");
+  EXPECT_EQ(gen->GetObjClassName(1), "Corders");
+  EXPECT_EQ(gen->GetObjModuleName(1), "orders");
+  EXPECT_EQ(gen->ClassNameTail(1), "orders");
+}
+
+TEST(SqlTypeMap, TheShippedMapCoversTheSchemaSources) {
+  SqlTypeMap map;
+  map.LoadFromFile(std::filesystem::path(QUILLMAR_SOURCE_DIR) / "data" / "Data" / "Yvor_SQLTypes.txt");
+  // Structure and data-source names, and the types of the test servers.
+  const std::pair<const char*, int> names[] = {
+      {"varchar", 12}, {"int", 4}, {"float", 6}, {"datetime", 93}, {"bit", -7}, {"char", 1},
+      {"uniqueidentifier", 1}, {"character varying", 12}, {"integer", 4}, {"double precision", 8},
+      {"timestamp without time zone", 93}, {"boolean", -7}, {"bytea", -3}, {"numeric", 2}, {"decimal", 3},
+      {"VARCHAR2", 12}, {"NUMBER", 2}, {"TIMESTAMP(6)", 93}, {"long varchar", -1}, {"tinyint", -6},
+      {"mediumint", 4}, {"varbinary", -3}, {"text", -1}, {"nvarchar", -9}};
+  for (const auto& [name, code] : names) EXPECT_EQ(map.Code(name), code) << name;
+}
+
+TEST(SqlTypeMap, FirstLineWinsAndNonNumbersFail) {
+  SqlTypeMap map;
+  map.LoadFromText("Int=4\nint=5\rname with blank=12\r\nempty=\nx=+7\nbad=7 \nhex=$1F");
+  EXPECT_EQ(map.Code("INT"), 4);
+  EXPECT_EQ(map.Code("name with blank"), 12);
+  EXPECT_EQ(map.Code("x"), 7);
+  EXPECT_THROW(map.Code("empty"), schema::ConversionError);
+  EXPECT_THROW(map.Code("bad"), schema::ConversionError);
+  EXPECT_THROW(map.Code("hex"), schema::ConversionError);
+  try {
+    map.Code("missing");
+    FAIL();
+  } catch (const schema::ConversionError& error) {
+    EXPECT_STREQ(error.what(), "'' is not a valid integer value");
+  }
+}
+
+}  // namespace
+}  // namespace quillmar::codegen
