@@ -1,5 +1,7 @@
 #include "schema/schema_reader.h"
 
+#include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "ini/settings.h"
@@ -254,13 +256,16 @@ void SchemaReader::GetColumnsMD(const std::string& database, const std::string& 
 
   fields.clear();
   TMDColumns columns;
-  TMDColumns identity;
   columns.Run(script);
   std::string identityColumn;
+  // The second query object (and its connection) only where there is an
+  // identity query to run.
+  std::optional<TMDColumns> identity;
   if (!identityQuery.empty()) {
-    identity.Run(identityQuery);
-    if (identity.RecordCount() > 0) {
-      if (const TMDColumns_Record* row = identity.GetRow(0)) identityColumn = row->COLUMN_NAME;
+    identity.emplace();
+    identity->Run(identityQuery);
+    if (identity->RecordCount() > 0) {
+      if (const TMDColumns_Record* row = identity->GetRow(0)) identityColumn = row->COLUMN_NAME;
     }
   }
   for (std::int32_t i = 0; i < columns.RecordCount(); ++i) {

@@ -98,6 +98,9 @@ class SchemaServerEnvironment {
     execute(db, "CREATE VIEW " + quoted("Order_Details_alias") + " AS SELECT * FROM " + quoted("Order Details"));
     execute(db, "CREATE VIEW " + quoted("CustomerView") + " AS SELECT " + quoted("CustomerID") + ", " +
                     quoted("CompanyName") + " FROM " + quoted("Customers"));
+    // A view named like a table, in other letters' case.
+    execute(db, "CREATE VIEW " + quoted("customers") + " AS SELECT " + quoted("City") + " FROM " +
+                    quoted("Customers"));
     db.Disconnect();
 
     SAConnection clean;
@@ -180,11 +183,15 @@ TEST_F(SchemaServerTest, LoadsTablesThenViewsInQueryOrder) {
   ArrayOfTables model;
   reader->GetTablesAndViews(kDatabase, model);
   EXPECT_EQ(reader->LastTableCount, 40);
-  EXPECT_EQ(reader->LastViewCount, 3);
+  EXPECT_EQ(reader->LastViewCount, 4);
   std::vector<std::string> names;
   for (const TableView_record& object : model) names.push_back(object.ObjName);
   std::vector<std::string> expected = expectedTableOrder();
-  expected.insert(expected.end(), {"CustomerView", "Order_Details_alias", "Sales Report"});
+  if (kMySql) {
+    expected.insert(expected.end(), {"customers", "CustomerView", "Order_Details_alias", "Sales Report"});
+  } else {
+    expected.insert(expected.end(), {"CustomerView", "Order_Details_alias", "Sales Report", "customers"});
+  }
   EXPECT_EQ(names, expected);
   for (std::size_t i = 0; i < model.size(); ++i) {
     const bool view = i >= 40;
@@ -202,12 +209,12 @@ TEST_F(SchemaServerTest, StructuresOfUdsDatFollowTheViews) {
   writeFile(folder.path() / "Data" / "UDS" / "UDS.dat", "Address\r\n\r\nPhone Book\r\n");
   ArrayOfTables model;
   reader->GetTablesAndViews(kDatabase, model);
-  ASSERT_EQ(model.size(), 46u);
-  EXPECT_EQ(model[43].ObjName, "Address");
-  EXPECT_EQ(model[43].ObjType, 'U');
-  EXPECT_EQ(model[44], TableView_record{});
-  EXPECT_EQ(model[45].ObjName, "Phone Book");
-  EXPECT_EQ(model[45].ObjType, 'U');
+  ASSERT_EQ(model.size(), 47u);
+  EXPECT_EQ(model[44].ObjName, "Address");
+  EXPECT_EQ(model[44].ObjType, 'U');
+  EXPECT_EQ(model[45], TableView_record{});
+  EXPECT_EQ(model[46].ObjName, "Phone Book");
+  EXPECT_EQ(model[46].ObjType, 'U');
 }
 
 TEST_F(SchemaServerTest, ReadsColumnsWithTypesLengthsAndIdentity) {
@@ -232,6 +239,11 @@ TEST_F(SchemaServerTest, ReadsColumnsWithTypesLengthsAndIdentity) {
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(fields[0].FieldName, "CompanyName");
   EXPECT_FALSE(fields[0].FieldIdentity);
+
+  // The view named like the table reads its own column.
+  reader->GetColumnsMD(kDatabase, "customers", fields);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].FieldName, "City");
 }
 
 TEST_F(SchemaServerTest, HostileNamesReadTheirOwnColumns) {
@@ -332,7 +344,8 @@ TEST_F(SchemaServerTest, FixerFindsTheBlankNamesAndCountsTheirTargets) {
               "CREATE VIEW \"Sales_Report\" AS\r\nSELECT * FROM \"Sales Report\";\r\n");
   }
   EXPECT_EQ(fixer.CountObjects("Customers"), 1);
-  EXPECT_EQ(fixer.CountObjects("customers"), 0);
+  EXPECT_EQ(fixer.CountObjects("customers"), 1);  // the view
+  EXPECT_EQ(fixer.CountObjects("CUSTOMERS"), 0);
 }
 
 TEST_F(SchemaServerTest, FixerOfADatabaseWithoutBlankNamesReadsNoTemplate) {
