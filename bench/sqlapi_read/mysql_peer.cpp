@@ -77,8 +77,8 @@ ReadTotals readWithLibmariadb(const testing::ServerLogin& login, const std::stri
     ++totals.rows;
     totals.idSum += id;
     totals.textBytes += static_cast<long long>(text.size());
-    totals.dateSum += created.day * 86400LL + created.hour * 3600LL + created.minute * 60LL +
-                      created.second;
+    totals.dateSum +=
+        created.day * 86400LL + created.hour * 3600LL + created.minute * 60LL + created.second;
     totals.amountSum += amount;
     totals.trueCount += flag != 0 ? 1 : 0;
   }
@@ -89,16 +89,24 @@ ReadTotals readWithLibmariadb(const testing::ServerLogin& login, const std::stri
   return totals;
 }
 
+constexpr const char* kDigits =
+    "(SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+    "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 "
+    "UNION ALL SELECT 9)";
+
 const bool kRegistered = registerReadPeer(
     {"MySQL",
      "libmariadb",
      testing::TestServer::MySql,
      {"CREATE TABLE {table} (id INT NOT NULL PRIMARY KEY, name VARCHAR(40), created DATETIME, "
       "amount DOUBLE, flag BOOLEAN)",
+      // Ids 1 to 100,000 from five digit tables (a recursive query would hit
+      // the server's iteration limit).
       "INSERT INTO {table} SELECT g, CONCAT('name number ', g), "
       "TIMESTAMP '2001-01-01 00:00:00' + INTERVAL g * 97 SECOND, g * 0.25, g % 3 = 0 "
-      "FROM (WITH RECURSIVE numbers(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM numbers "
-      "WHERE g < 100000) SELECT g FROM numbers) AS generated"},
+      "FROM (SELECT 1 + a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d AS g FROM " +
+          std::string(kDigits) + " a, " + kDigits + " b, " + kDigits + " c, " + kDigits + " e, " +
+          kDigits + " f) AS generated"},
      readWithLibmariadb});
 
 }  // namespace
