@@ -379,6 +379,18 @@ TEST_F(MySqlConnectionTest, ConnectFailuresCarryTheServerCode) {
   }
 }
 
+// "localhost" alone means the local socket; with a port it means TCP to
+// that port.
+TEST_F(MySqlConnectionTest, PortWithLocalhostMeansTcp) {
+  const std::string server = m_login.dbString.substr(0, m_login.dbString.find('@'));
+  const std::string port = server.substr(server.find(':') + 1);
+  Session session({m_login.server, m_login.client,
+                   "localhost:" + port + m_login.dbString.substr(m_login.dbString.find('@')),
+                   m_login.user, m_login.password, m_login.name});
+  EXPECT_TRUE(session.connection().isConnected());
+  EXPECT_EQ(session.scalar("SELECT @@port"), std::stol(port));
+}
+
 // Closing the connection while a statement still streams rows: the rest is
 // not read, nothing is committed, and the statement reports the loss.
 TEST_F(MySqlConnectionTest, DisconnectWhileStreamingRollsBack) {
