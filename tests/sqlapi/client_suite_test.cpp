@@ -37,7 +37,9 @@ int pgCode(const char* state) {
 
 struct FailedConnect {
   const char* label;
-  std::function<std::string(const ServerLogin&)> dbString;
+  // Connect text and password, given the login and the port of a server
+  // that accepts connections and never answers.
+  std::function<std::string(const ServerLogin&, unsigned silentPort)> dbString;
   std::function<std::string(const ServerLogin&)> password;
 };
 
@@ -88,21 +90,52 @@ std::string databaseOf(const ServerLogin& login) {
 }
 
 std::vector<FailedConnect> serverFailedConnects() {
+  const auto samePassword = [](const ServerLogin& l) { return l.password; };
   return {
       {"closed port",
-       [](const ServerLogin& l) {
+       [](const ServerLogin& l, unsigned) {
          return "127.0.0.1:" + std::to_string(closedPort()) + "@" + databaseOf(l);
        },
-       [](const ServerLogin& l) { return l.password; }},
-      {"wrong password", [](const ServerLogin& l) { return l.dbString; },
+       samePassword},
+      {"silent server",
+       [](const ServerLogin& l, unsigned silentPort) {
+         return "127.0.0.1:" + std::to_string(silentPort) + "@" + databaseOf(l);
+       },
+       samePassword},
+      {"wrong password", [](const ServerLogin& l, unsigned) { return l.dbString; },
        [](const ServerLogin& l) { return l.password + "-wrong"; }},
       {"unknown database",
-       [](const ServerLogin& l) {
+       [](const ServerLogin& l, unsigned) {
          return l.dbString.substr(0, l.dbString.find('@') + 1) + "qsa_no_such_database";
        },
-       [](const ServerLogin& l) { return l.password; }},
+       samePassword},
   };
 }
+
+// A TCP listener on 127.0.0.1 that never accepts: connects succeed at the
+// TCP level and then wait for a greeting that never comes.
+class SilentServer {
+ public:
+  SilentServer() {
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(m_socket, 8);
+    ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+  }
+  ~SilentServer() { ::close(m_socket); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  unsigned port() const { return m_port; }
+
+ private:
+  int m_socket = -1;
+  unsigned m_port = 0;
+};
 
 Dialect dialectOf(TestServer server) {
   switch (server) {
@@ -135,7 +168,8 @@ Dialect dialectOf(TestServer server) {
               "WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < 300000) "
               "SELECT g FROM s",
               nullptr, nullptr, nullptr,
-              {{"unknown data source", [](const ServerLogin&) { return std::string("QsaNoSuchDsn"); },
+              {{"unknown data source",
+                [](const ServerLogin&, unsigned) { return std::string("QsaNoSuchDsn"); },
                 [](const ServerLogin&) { return std::string(); }}}};
   }
 }
@@ -608,13 +642,14 @@ TEST_P(ClientSuite, FieldDescriptions) {
 }
 
 TEST_P(ClientSuite, FailedConnectsThrowWithANativeCodeInBoundedTime) {
-  ::setenv("QUILLMAR_CONNECT_TIMEOUT", "5", 1);
+  ::setenv("QUILLMAR_CONNECT_TIMEOUT", "3", 1);
+  SilentServer silent;
   for (const auto& failed : m_dialect.failedConnects) {
     SCOPED_TRACE(failed.label);
     SAConnection connection;
     const auto start = std::chrono::steady_clock::now();
     try {
-      connection.Connect(SAString(failed.dbString(m_login)), SAString(m_login.user),
+      connection.Connect(SAString(failed.dbString(m_login, silent.port())), SAString(m_login.user),
                          SAString(failed.password(m_login)), static_cast<SAClient_t>(m_login.client));
       ADD_FAILURE() << "connected";
     } catch (const SAException& e) {
@@ -623,10 +658,28 @@ TEST_P(ClientSuite, FailedConnectsThrowWithANativeCodeInBoundedTime) {
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 15);
+    EXPECT_LT(seconds, 10);
     EXPECT_FALSE(connection.isConnected());
   }
   ::unsetenv("QUILLMAR_CONNECT_TIMEOUT");
+}
+
+TEST_P(ClientSuite, EmptyDatabaseConnectsToTheServerDefault) {
+  if (GetParam() == TestServer::OdbcSqlite) GTEST_SKIP() << "a data source names its database";
+  SAConnection connection;
+  connection.Connect(SAString(m_login.dbString.substr(0, m_login.dbString.find('@') + 1)),
+                     SAString(m_login.user), SAString(m_login.password),
+                     static_cast<SAClient_t>(m_login.client));
+  SACommand select(&connection, "SELECT 1");
+  select.Execute();
+  ASSERT_TRUE(select.FetchNext());
+  EXPECT_EQ(select.Field(1).asLong(), 1);
+  if (GetParam() == TestServer::Postgres) {
+    SACommand database(&connection, "SELECT current_database()");
+    database.Execute();
+    ASSERT_TRUE(database.FetchNext());
+    EXPECT_EQ(database.Field(1).asString().str(), "postgres");
+  }
 }
 
 TEST_P(ClientSuite, CommandsSurviveTheirConnectionGoing) {

@@ -118,7 +118,15 @@ class SADateTime {
   unsigned m_nanoseconds = 0;
 };
 
-// Every failure of the client layer.
+// Every failure of the client layer. The text is one line. Native codes:
+//  - PostgreSQL: the five-character SQLSTATE packed six bits per character,
+//    first character lowest ((c - '0') & 0x3F, shifted by 0, 6, 12, 18, 24),
+//    as the server packs it internally; 08001 for a failed connect and 08006
+//    for a lost connection when the server sent no SQLSTATE;
+//  - MySQL: the server's or client library's error number;
+//  - ODBC: the driver's native error, or a non-zero code of the backend's own;
+//  - the layer's own refusals (no such client, not connected, no such field
+//    or parameter, a conversion that cannot be made): -1.
 class SAException : public std::exception {
  public:
   SAException(SAString text, int nativeCode);
