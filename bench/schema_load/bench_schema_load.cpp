@@ -36,7 +36,7 @@ using quillmar::testing::TestServer;
 
 constexpr int kTables = 1000;
 constexpr int kViews = 10;
-const std::string kDatabase = "quillmar_schema_bench";
+const std::string kDatabase = "quillmar_schema_bench_" + std::to_string(getpid());
 
 std::pair<std::string, std::string> splitHost(const std::string& hostAndPort) {
   const std::size_t colon = hostAndPort.find(':');

@@ -3,6 +3,7 @@
 // names), three views, the fixer's items, the structures of "UDS.dat", the
 // query wrappers and the failure cases.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -31,8 +32,10 @@ using testing::writeFile;
 
 constexpr TestServer kServer = TestServer::QUILLMAR_SCHEMA_SERVER;
 constexpr bool kMySql = kServer == TestServer::MySql;
-const std::string kDatabase = "quillmar_schema_fx";
-const std::string kCleanDatabase = "quillmar_schema_fx_clean";
+// Per process, so that runs of this suite from several build folders at once
+// do not share (and drop) each other's databases.
+const std::string kDatabase = "quillmar_schema_fx_" + std::to_string(getpid());
+const std::string kCleanDatabase = kDatabase + "_clean";
 const std::string kLongName = "zz_" + std::string(60, 'n');  // 63 characters, the longest both servers take
 
 // The server's host (with port) and the database of the login.

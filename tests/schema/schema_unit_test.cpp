@@ -540,6 +540,22 @@ TEST(MetadataDocumentTest, BrokenDocumentsEmptyTheModelAndAreLogged) {
   EXPECT_TRUE(model.empty());
 }
 
+TEST(MetadataDocumentTest, TenMegabytesOfObjectsReadBack) {
+  ArrayOfTables model;
+  for (int i = 0; i < 4000; ++i) {
+    ArrayOfFields fields;
+    for (int f = 0; f < 20; ++f) fields.push_back({"Field_" + std::to_string(f), "varchar", f, false, false, "c"});
+    model.push_back(object('T', "Table_" + std::to_string(i), i, true, false, std::move(fields)));
+  }
+  int illegal = 0;
+  const std::string text = FormatMetadataDocument(BuildMetadataDocument(sampleValues(), model, illegal));
+  ASSERT_GT(text.size(), 10u * 1000 * 1000);
+  ArrayOfTables read;
+  ReadDataModelFromText(text, read, nullptr);
+  ASSERT_EQ(read.size(), 4000u);
+  EXPECT_EQ(read[3999], model[3999]);
+}
+
 TEST(MetadataDocumentTest, MissingFileLeavesTheModelAsPassed) {
   ArrayOfTables model(2);
   model[0].ObjName = "kept";

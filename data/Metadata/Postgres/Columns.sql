@@ -1,8 +1,21 @@
-select table_catalog as "DATABASE_NAME", table_schema as "OWNER", table_name as "TABLE_NAME",
-       column_name as "COLUMN_NAME", ordinal_position as "ORDINAL_POSITION", data_type as "DATA_TYPE",
-       coalesce(character_maximum_length, 0) as "CHARACTER_MAXIMUM_LENGTH"
-from information_schema.columns
-where table_catalog = '{{__DB_NAME__}}'
-  and table_schema = current_schema()
-  and table_name = '{{__TABLE_NAME__}}'
-order by ordinal_position
+select current_database() as "DATABASE_NAME", n.nspname as "OWNER", c.relname as "TABLE_NAME",
+       a.attname as "COLUMN_NAME", a.attnum as "ORDINAL_POSITION",
+       case when bt.typelem <> 0 and bt.typlen = -1 then 'ARRAY'
+            when btn.nspname = 'pg_catalog' then pg_catalog.format_type(bt.oid, null)
+            else 'USER-DEFINED' end as "DATA_TYPE",
+       coalesce(information_schema._pg_char_max_length(information_schema._pg_truetypid(a.*, t.*),
+                                                       information_schema._pg_truetypmod(a.*, t.*)), 0)
+         as "CHARACTER_MAXIMUM_LENGTH"
+from pg_catalog.pg_attribute a
+join pg_catalog.pg_class c on c.oid = a.attrelid
+join pg_catalog.pg_namespace n on n.oid = c.relnamespace
+join pg_catalog.pg_type t on t.oid = a.atttypid
+join pg_catalog.pg_type bt on bt.oid = case when t.typtype = 'd' then t.typbasetype else t.oid end
+join pg_catalog.pg_namespace btn on btn.oid = bt.typnamespace
+where c.relname = '{{__TABLE_NAME__}}'
+  and n.nspname = current_schema()
+  and current_database() = '{{__DB_NAME__}}'
+  and c.relkind in ('r', 'v', 'm', 'f', 'p')
+  and a.attnum > 0
+  and not a.attisdropped
+order by a.attnum
