@@ -300,6 +300,33 @@ TEST_P(MySqlBackendTest, StreamedResultSurvivesOtherCommandsOnTheConnection) {
   EXPECT_EQ(expected, 3001);
 }
 
+// A procedure call sends its result set and then its own status; the
+// connection is free afterwards, also when the call's rows are read ahead
+// because another statement needs the connection.
+TEST_P(MySqlBackendTest, ProcedureResultsLeaveTheConnectionFree) {
+  m_session->run("DROP PROCEDURE IF EXISTS qm_my_numbers");
+  m_session->run(
+      "CREATE PROCEDURE qm_my_numbers(IN upto INT) "
+      "SELECT seq, CONCAT('n', seq) FROM seq_1_to_1000 WHERE seq <= upto");
+  SAValue upto = number(500);
+  EXPECT_EQ(m_session->rows("CALL qm_my_numbers(500)").size(), 500u);
+  EXPECT_EQ(m_session->scalar("SELECT 41 + 1"), 42);
+
+  auto call = m_session->connection().createStatement();
+  std::vector<SAField> fields;
+  ASSERT_TRUE(call->execute(sql("CALL qm_my_numbers(?)"), {&upto}, fields));
+  ASSERT_TRUE(call->fetchNext(fields));
+  EXPECT_EQ(m_session->scalar("SELECT 6 * 7"), 42);  // while the call has rows left
+  long count = 1;
+  while (call->fetchNext(fields)) {
+    ++count;
+    ASSERT_EQ(fields[1].asString().str(), "n" + std::to_string(count));
+  }
+  EXPECT_EQ(count, 500);
+  call.reset();
+  m_session->run("DROP PROCEDURE qm_my_numbers");
+}
+
 // The same statement text executed again after the table changed shape.
 TEST_P(MySqlBackendTest, SameTextAfterTheTableChangedShape) {
   m_session->run("CREATE TABLE qm_my_shape (a INT)");

@@ -384,6 +384,25 @@ void setInteger(SAValueRead& value, SADataType_t type, std::int64_t number, bool
                     CR_UNKNOWN_ERROR);
 }
 
+// Reads off and drops what a statement still has on the wire: the rest of
+// its rows and any further results (of a procedure call). Answers the error
+// code that stopped it, or 0.
+int discardPendingResults(MYSQL* mysql, MYSQL_STMT* handle) {
+  // A failed read while discarding shows on the connection only.
+  mysql_stmt_free_result(handle);
+  if (mysql_errno(mysql) != 0) return static_cast<int>(mysql_errno(mysql));
+  while (mysql_stmt_more_results(handle)) {
+    const int status = mysql_stmt_next_result(handle);
+    if (status > 0) return static_cast<int>(mysql_stmt_errno(handle));
+    if (status < 0) break;
+    if (mysql_stmt_field_count(handle) > 0) {
+      mysql_stmt_free_result(handle);
+      if (mysql_errno(mysql) != 0) return static_cast<int>(mysql_errno(mysql));
+    }
+  }
+  return 0;
+}
+
 class MySqlStatement;
 
 // ---- connection ------------------------------------------------------------
@@ -633,6 +652,12 @@ void MySqlConnection::throwConnectionError() {
 }
 
 MYSQL* MySqlConnection::takeForCommand() {
+  if (m_mysql && m_lost) {
+    // The session is gone: the handles are released without a word to the
+    // server (a dead socket never ends libmariadb's wait for more results).
+    disconnect();
+    throw SAException(SAString("The connection to the MySQL server was lost"), CR_SERVER_LOST);
+  }
   if (!m_mysql)
     throw SAException(SAString("Not connected to a MySQL server"), CR_SERVER_GONE_ERROR);
   if (m_streaming) {
@@ -641,6 +666,10 @@ MYSQL* MySqlConnection::takeForCommand() {
     streaming->giveUpWire();
   }
   closeLeftHandles();
+  if (m_lost) {
+    disconnect();
+    throw SAException(SAString("The connection to the MySQL server was lost"), CR_SERVER_LOST);
+  }
   return m_mysql;
 }
 
@@ -657,8 +686,10 @@ void MySqlConnection::closeLeftHandles() {
   if (m_abandoned) {
     MYSQL_STMT* handle = m_abandoned;
     m_abandoned = nullptr;
-    mysql_stmt_close(handle);  // reads off the rest of its result, then closes it
+    noteError(discardPendingResults(m_mysql, handle));
+    m_leftHandles.push_back(handle);
   }
+  if (m_lost) return;  // the handles are freed when the connection is closed
   for (MYSQL_STMT* handle : m_leftHandles) mysql_stmt_close(handle);
   m_leftHandles.clear();
 }
@@ -734,6 +765,7 @@ void MySqlStatement::resetResult() {
     m_textResult = nullptr;
   }
   m_source = Source::None;
+  m_cache.clear();
   m_cacheRow = m_cacheRows = 0;
   m_hasPendingError = false;
 }
@@ -1210,12 +1242,8 @@ void MySqlStatement::readTextRow(MYSQL_ROW row, const unsigned long* lengths,
 void MySqlStatement::giveUpWire() {
   if (m_source != Source::Wire) {
     // Closed early: read off and drop the rest.
-    mysql_stmt_free_result(m_stmt);
-    try {
-      drainTrailingResults();
-    } catch (const SAException&) {
-      // The next command reports a broken connection by itself.
-    }
+    if (m_connection)
+      m_connection->noteError(discardPendingResults(m_connection->handle(), m_stmt));
     return;
   }
   const std::size_t width = m_columns.size();
