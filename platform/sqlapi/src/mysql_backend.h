@@ -8,9 +8,12 @@
 
 namespace quillmar::sqlapi {
 
-// How a statement without parameters is sent. Statements with parameters are
-// always server-side prepared statements, whatever is chosen here. Results
-// are typed the same way under both choices.
+// How a statement without parameters is sent. makeMySqlBackend() prepares
+// them (the faster way to read typed rows); the text protocol is what the
+// backend falls back on for statements the server cannot prepare, and this
+// choice lets both ways be run and compared. Statements with parameters are
+// always prepared, whatever is chosen here. Results are typed the same way
+// under both choices.
 enum class MySqlPlainStatements {
   Prepared,      // prepared and executed; rows in the binary protocol (default)
   TextProtocol,  // sent as text (mysql_real_query); rows as text
