@@ -102,6 +102,47 @@ void bindMember(const ColumnSpec& column, SAParam& param, const unsigned char* r
   }
 }
 
+// Records kept by a fetch, in one block allocated with the C allocator (the
+// callers release it with free) that always holds one zeroed record past the
+// last kept one.
+class RecordBuffer {
+ public:
+  explicit RecordBuffer(std::size_t recordSize) : m_recordSize(recordSize) {}
+  ~RecordBuffer() { std::free(m_block); }
+  RecordBuffer(const RecordBuffer&) = delete;
+  RecordBuffer& operator=(const RecordBuffer&) = delete;
+
+  // A new zeroed record at the end.
+  unsigned char* append() {
+    if (m_count + 2 > m_capacity) {
+      const std::size_t capacity = m_capacity ? m_capacity * 2 : 64;
+      void* grown = std::realloc(m_block, capacity * m_recordSize);
+      if (!grown) throw SAException("Out of memory", -1);
+      m_block = static_cast<unsigned char*>(grown);
+      m_capacity = capacity;
+    }
+    unsigned char* record = m_block + m_count * m_recordSize;
+    std::memset(record, 0, 2 * m_recordSize);  // the new record and the closing one
+    ++m_count;
+    return record;
+  }
+  std::size_t count() const { return m_count; }
+  // Hands the block over, trimmed to the kept records and the closing one.
+  void* release() {
+    void* trimmed = std::realloc(m_block, (m_count + 1) * m_recordSize);
+    void* block = trimmed ? trimmed : m_block;
+    m_block = nullptr;
+    m_count = m_capacity = 0;
+    return block;
+  }
+
+ private:
+  std::size_t m_recordSize;
+  unsigned char* m_block = nullptr;
+  std::size_t m_count = 0;
+  std::size_t m_capacity = 0;
+};
+
 }  // namespace
 
 namespace quillmar::runtime {
@@ -118,22 +159,34 @@ std::string insertStatement(const RecordLayout& layout) {
     }
     ++number;
     columns += column.name;
-    markers += ":" + std::to_string(number);
+    markers += ':';
+    markers += std::to_string(number);
   }
-  return std::string("INSERT INTO ") + layout.tableName + "(" + columns + ") values(" + markers +
-         ")";
+  std::string text = "INSERT INTO ";
+  text += layout.tableName;
+  text += '(';
+  text += columns;
+  text += ") values(";
+  text += markers;
+  text += ')';
+  return text;
 }
 
 std::string updateStatement(const RecordLayout& layout) {
-  std::string text = std::string("UPDATE ") + layout.tableName + " SET ";
+  std::string text = "UPDATE ";
+  text += layout.tableName;
+  text += " SET ";
   int number = 0;
   for (const ColumnSpec& column : layout.columns) {
     if (!column.written) continue;
     if (number > 0) text += ", ";
     ++number;
-    text += std::string(column.name) + "=:" + std::to_string(number);
+    text += column.name;
+    text += "=:";
+    text += std::to_string(number);
   }
-  return text + " ";
+  text += ' ';
+  return text;
 }
 
 }  // namespace quillmar::runtime
@@ -347,9 +400,9 @@ int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, vo
   std::free(held);
   held = nullptr;
 
-  // Rows gathered so far, each in its own block, copied into one array at
-  // the end.
-  std::vector<std::unique_ptr<unsigned char[]>> kept;
+  // Rows are filled in place in one growing block, which keeps one zeroed
+  // record after the last kept one and becomes the caller's array.
+  RecordBuffer rows(layout.recordSize);
   try {
     m_Command.FetchNext();
     if (!m_Command.isResultSet()) return -1;
@@ -368,18 +421,17 @@ int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, vo
     for (;;) {
       ++rowNumber;
       if (rowNumber >= first) {
-        auto record = std::make_unique<unsigned char[]>(layout.recordSize);  // zero-filled
+        unsigned char* record = rows.append();
         try {
           for (std::size_t i = 0; i < layout.columns.size(); ++i) {
-            if (positions[i] > 0) readMember(layout.columns[i], m_Command.Field(positions[i]), record.get());
+            if (positions[i] > 0) readMember(layout.columns[i], m_Command.Field(positions[i]), record);
           }
         } catch (const SAException& error) {
           quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
           quillmar::runtime::copyError(err, errlen, textOf(error.ErrText()));
           return -1;
         }
-        kept.push_back(std::move(record));
-        if (kept.size() >= wanted) break;
+        if (rows.count() >= wanted) break;
       }
       if (!m_Command.FetchNext()) break;
     }
@@ -390,18 +442,11 @@ int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, vo
     return -1;
   }
 
-  if (kept.empty()) return 0;
-  // One more record than kept, zero-filled, closes the array.
-  auto* array = static_cast<unsigned char*>(std::calloc(kept.size() + 1, layout.recordSize));
-  if (!array) {
-    quillmar::runtime::copyError(err, errlen, "Out of memory");
-    return -1;
-  }
-  for (std::size_t i = 0; i < kept.size(); ++i)
-    std::memcpy(array + i * layout.recordSize, kept[i].get(), layout.recordSize);
-  held = array;
-  if (out) *out = array;
-  return static_cast<int32_t>(kept.size());
+  if (rows.count() == 0) return 0;
+  const auto count = static_cast<int32_t>(rows.count());
+  held = rows.release();
+  if (out) *out = held;
+  return count;
 }
 
 int32_t CPq7TableBase::writeRecord(const RecordLayout& layout, const std::string& statement,
