@@ -682,6 +682,26 @@ TEST_P(ClientSuite, EmptyDatabaseConnectsToTheServerDefault) {
   }
 }
 
+TEST_P(ClientSuite, DatesAndDoublesReadRightWhateverTheSessionDefaults) {
+  if (GetParam() != TestServer::Postgres) GTEST_SKIP() << "PostgreSQL session settings";
+  const char* saved = std::getenv("PGOPTIONS");
+  const std::string previous = saved ? saved : "";
+  ::setenv("PGOPTIONS", "-c DateStyle=SQL,DMY -c extra_float_digits=-3", 1);
+  SAConnection connection;
+  try {
+    connect(connection);
+  } catch (...) {
+    saved ? ::setenv("PGOPTIONS", previous.c_str(), 1) : ::unsetenv("PGOPTIONS");
+    throw;
+  }
+  saved ? ::setenv("PGOPTIONS", previous.c_str(), 1) : ::unsetenv("PGOPTIONS");
+  SACommand select(&connection, "SELECT TIMESTAMP '2009-03-05 10:20:30', 0.1::float8 + 0.2::float8");
+  select.Execute();
+  ASSERT_TRUE(select.FetchNext());
+  EXPECT_EQ(select.Field(1).asDateTime(), SADateTime(2009, 3, 5, 10, 20, 30));
+  EXPECT_EQ(select.Field(2).asDouble(), 0.1 + 0.2);
+}
+
 TEST_P(ClientSuite, CommandsSurviveTheirConnectionGoing) {
   insertRow(1, "x");
   m_connection.Commit();

@@ -282,6 +282,13 @@ void PostgresConnection::connect(const std::string& dbString, const std::string&
   add("connect_timeout", timeout);
   static const std::string kEncoding = "UTF8";
   add("client_encoding", kEncoding);
+  // Dates and doubles are read from their text forms: ISO dates and
+  // round-trip precision, whatever the server or PGOPTIONS would choose
+  // (later settings win, so PGOPTIONS is kept and overridden).
+  std::string options;
+  if (const char* environment = std::getenv("PGOPTIONS")) options = environment;
+  options += " -c DateStyle=ISO,MDY -c extra_float_digits=3";
+  add("options", options);
   keys.push_back(nullptr);
   values.push_back(nullptr);
 
