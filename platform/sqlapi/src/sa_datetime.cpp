@@ -141,6 +141,28 @@ SAString SADateTime::toString() const {
 }
 
 SADateTime SADateTime::parse(std::string_view text) {
+  // The form servers send most: "YYYY-MM-DD HH:MM:SS", read directly.
+  if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
+      text[13] == ':' && text[16] == ':') {
+    int digits[14];
+    int count = 0;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+      const char c = text[i];
+      if (c < '0' || c > '9') break;
+      digits[count++] = c - '0';
+    }
+    if (count == 14) {
+      const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+      const int month = digits[4] * 10 + digits[5];
+      const int day = digits[6] * 10 + digits[7];
+      const int hour = digits[8] * 10 + digits[9];
+      const int minute = digits[10] * 10 + digits[11];
+      const int second = digits[12] * 10 + digits[13];
+      if (month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) &&
+          hour <= 23 && minute <= 59 && second <= 60)
+        return SADateTime(year, month, day, hour, minute, second);
+    }
+  }
   std::string_view trimmed = text;
   while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front())))
     trimmed.remove_prefix(1);
