@@ -1,7 +1,8 @@
 // The one shared data module of the program: a thin front over the headless
-// components that hold its state. For now the connection set-up of the
-// database login; the session state of the online service is kept here for
-// the main window's project commands.
+// components that hold its state: the connection set-up of the database login,
+// the schema operations (databases, tables and views, columns, structures,
+// the ODBC data-source path, stored documents) and the session state of the
+// online service.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "program_paths.h"
 #include "schema/metadata_connection.h"
+#include "schema/schema_reader.h"
 
 namespace quillmar::ui {
 
@@ -25,6 +27,10 @@ class TWebAppDataModule {
   schema::MetadataConnection& metadata() noexcept { return m_metadata; }
   const schema::MetadataConnection& metadata() const noexcept { return m_metadata; }
 
+  // GetDatabases, GetTablesAndViews, GetTableFields, LoadDataModel and the
+  // other schema operations, on the connection above.
+  schema::SchemaReader& schema() noexcept { return m_schema; }
+
   // The online-service session: it exists exactly when the session id is
   // not empty. Set by the service logon.
   const std::string& SessionID() const noexcept { return m_sessionId; }
@@ -32,6 +38,7 @@ class TWebAppDataModule {
 
  private:
   schema::MetadataConnection m_metadata;
+  schema::SchemaReader m_schema{m_metadata};
   std::string m_sessionId;
 };
 
