@@ -115,7 +115,7 @@ std::vector<std::string> createTables(TestServer server) {
       "CREATE TABLE Accounts (" + identity +
           ", UserID VARCHAR(40), Password VARCHAR(64), DateCreated " + stamp +
           " NULL, Status INTEGER, EMail VARCHAR(32), Confirmed " + flag + ", GUID VARCHAR(40))",
-      "CREATE TABLE Session (UID INTEGER, SID VARCHAR(40), DateCreated " + stamp +
+      "CREATE TABLE Session (UID INTEGER, SID VARCHAR(40) NOT NULL PRIMARY KEY, DateCreated " + stamp +
           " NULL, Expired " + flag + ")",
       "CREATE TABLE Project (UID INTEGER, SID VARCHAR(40), DatabaseName VARCHAR(64), "
       "ServiceName VARCHAR(64), CodeVersion VARCHAR(12), Status INTEGER, CodeType INTEGER, "
@@ -589,6 +589,22 @@ TEST_P(ServiceClassesTest, SessionHasNoIdentity) {
   EXPECT_STREQ(back.sz_SID, "s1");
   EXPECT_TRUE(back.b_Expired);
   EXPECT_EQ(back.d_DateCreated.valid, PQ7_DATE_NULL);
+
+  // A rejected insert is rolled back with the work before it; its text goes
+  // to err, to the object and to the log.
+  EXPECT_EQ(set_session_autocommit(handle, false), 0);
+  session_t second = session;
+  std::snprintf(second.sz_SID, sizeof second.sz_SID, "s2");
+  ASSERT_EQ(create_session_record(handle, &second, err, sizeof err), 0) << err;
+  EXPECT_EQ(create_session_record(handle, &session, err, sizeof err), -1);  // SID s1 again
+  EXPECT_STRNE(err, "");
+  char stored[256] = {};
+  reinterpret_cast<CSession*>(handle)->GetError(stored, sizeof stored);
+  EXPECT_EQ(std::string(stored), std::string(err).substr(0, 255));
+  EXPECT_EQ(commit_session(handle), 0);
+  EXPECT_EQ(committed("SELECT COUNT(*) FROM Session"), "1");
+  EXPECT_EQ(countOf(readFile(m_log), ":CSession::CreateRecord]<E> Error = "), 1u);
+  EXPECT_EQ(set_session_autocommit(handle, true), 0);
   EXPECT_EQ(delete_session_records(handle, "DELETE FROM Session WHERE UID = 8", err, sizeof err), 1);
   EXPECT_EQ(FreeSessionClass(handle), 0);
 }
@@ -661,6 +677,33 @@ TEST_P(ServiceClassesTest, ProjectDatesAndTheUserProjectQuery) {
   call.op = PQ7_OP_RELEASE;
   ExecuteAccountsCall(accounts, &call);
   EXPECT_EQ(FreeAccountsClass(accounts), 0);
+}
+
+TEST_P(ServiceClassesTest, ServerConnectionEndsBetweenFetches) {
+  if (GetParam() == TestServer::OdbcSqlite) GTEST_SKIP() << "a file has no server connection to end";
+  const pq7_handle_t handle = createAccounts();
+  accounts_t session{};
+  char err[512] = {};
+  const char* idQuery = GetParam() == TestServer::Postgres ? "SELECT pg_backend_pid() AS UID"
+                                                           : "SELECT CONNECTION_ID() AS UID";
+  ASSERT_EQ(get_accounts_record(handle, &session, idQuery, err, sizeof err), 0) << err;
+  ASSERT_GT(session.i_UID, 0);
+  const std::string end = GetParam() == TestServer::Postgres
+                              ? "SELECT pg_terminate_backend(" + std::to_string(session.i_UID) + ")"
+                              : "KILL " + std::to_string(session.i_UID);
+  runAutocommit(m_login, {end});
+
+  pq7_lib_call_t call{};
+  EXPECT_EQ(fetch(handle, call, "SELECT * FROM Accounts"), -1);
+  EXPECT_STRNE(call.error, "");
+  EXPECT_EQ(call.records, nullptr);
+  char stored[256] = {};
+  reinterpret_cast<CAccounts*>(handle)->GetError(stored, sizeof stored);
+  EXPECT_EQ(std::string(stored), std::string(call.error).substr(0, 255));
+  EXPECT_EQ(countOf(readFile(m_log), ":CAccounts::GetRecordSet]<E> Error = "), 1u);
+  accounts_t record = account("after", 1);
+  EXPECT_EQ(create_accounts_record(handle, &record, err, sizeof err), -1);
+  EXPECT_EQ(FreeAccountsClass(handle), 0);
 }
 
 TEST_P(ServiceClassesTest, BadInputAndTheClassSlots) {
