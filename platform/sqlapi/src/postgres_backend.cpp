@@ -116,7 +116,12 @@ ColumnDescription describeOid(Oid type) {
     case kTimestampTzOid:
     case kTimeTzOid: return {ColumnKind::DateTime, SA_dtDateTime};
     case kByteaOid: return {ColumnKind::Bytea, SA_dtBLob};
-    default: return {ColumnKind::Text, SA_dtString};
+    case kTextOid:
+    case kVarcharOid:
+    case kBpcharOid:
+    case kNameOid:
+    case kCharOid: return {ColumnKind::Text, SA_dtString};
+    default: return {ColumnKind::Text, SA_dtString};  // any other type in its text form
   }
 }
 
