@@ -389,6 +389,19 @@ TEST_P(ClientSuite, TextsWithQuotesBackslashesAndUtf8) {
   EXPECT_EQ(find.Field(1).asLong(), 4);
 }
 
+TEST_P(ClientSuite, TextWithANulIsRefusedNotShortened) {
+  if (GetParam() != TestServer::Postgres) GTEST_SKIP() << "PostgreSQL texts cannot hold NUL";
+  try {
+    insertRow(1, std::string("before\0after", 12));
+    FAIL() << "stored";
+  } catch (const SAException& e) {
+    EXPECT_EQ(e.ErrText().str(), "Parameter 2 holds a NUL character, which a PostgreSQL text cannot");
+    EXPECT_EQ(e.ErrNativeCode(), pgCode("22021"));
+  }
+  m_connection.Commit();
+  EXPECT_EQ(countOnOtherConnection(), 0);
+}
+
 TEST_P(ClientSuite, DatesRoundTripAndConvertToStructTm) {
   const std::vector<SADateTime> dates = {
       SADateTime(2009, 3, 5, 10, 20, 30), SADateTime(1900, 1, 1),

@@ -63,6 +63,7 @@ const int kConnectFailedCode = packSqlState("08001");
 const int kConnectionLostCode = packSqlState("08006");
 const int kInternalErrorCode = packSqlState("XX000");
 const int kFailedTransactionCode = packSqlState("25P02");
+const int kUntranslatableCode = packSqlState("22021");  // character_not_in_repertoire
 
 // libpq's messages may span lines ("...failed: Connection refused\n\tIs the
 // server running..."); the client layer's texts are one line.
@@ -387,6 +388,12 @@ bool PostgresStatement::execute(const std::string& nativeSql,
       }
       default:
         text = ValueAccess::bytes(value);
+        // A text parameter ends at its first NUL for libpq; refuse rather
+        // than store a shortened text.
+        if (text.find('\0') != std::string::npos)
+          throw SAException(SAString("Parameter " + std::to_string(i + 1) +
+                                     " holds a NUL character, which a PostgreSQL text cannot"),
+                            kUntranslatableCode);
         break;
     }
     m_paramValues[i] = text.c_str();
