@@ -443,6 +443,21 @@ static void check_columns(const struct server* s) {
       CHECK(free_mdcolumns_metadata(h, fields) == 0);
     }
   }
+  /* a value that cannot be read as an integer: the single-record read skips
+   * that member, the record-set fetch fails with the client's text */
+  {
+    mdcolumns_t row;
+    char err[256] = "";
+    const char* bad = "SELECT 'c1' AS COLUMN_NAME, 'abc' AS ORDINAL_POSITION, 'int' AS DATA_TYPE";
+    CHECK(get_mdcolumns_record(h, &row, bad, err, sizeof err) == 0);
+    CHECK_TEXT(row.COLUMN_NAME, "c1");
+    CHECK(row.ORDINAL_POSITION == 0);
+    CHECK_TEXT(row.DATA_TYPE, "int");
+    CHECK_TEXT(err, "");
+    fetch_block(&call, bad, 1, 0x7fff);
+    CHECK(ExecuteMDColumnsCall(h, &call) == -1);
+    CHECK(call.error[0] != '\0' && call.records == NULL && call.record_count == -1);
+  }
   CHECK(set_mdcolumns_autocommit(h, 0) == 0);
   CHECK(commit_mdcolumns(h) == 0);
   CHECK(rollback_mdcolumns(h) == 0);
