@@ -599,6 +599,33 @@ TEST_P(ClientSuite, RejectedStatementCarriesTheServerText) {
   m_connection.Rollback();
 }
 
+TEST_P(ClientSuite, PostgresFailedTransactionIsNotReportedAsCommitted) {
+  if (GetParam() != TestServer::Postgres) GTEST_SKIP() << "PostgreSQL aborts the whole transaction";
+  SACommand bad(&m_connection, SAString("SELECT * FROM qsa_no_such_table"));
+  // A failure in a statement that opened the transaction leaves nothing
+  // behind: the next statement works without a Rollback.
+  EXPECT_THROW(bad.Execute(), SAException);
+  insertRow(1, "kept");
+  m_connection.Commit();
+  EXPECT_EQ(countOnOtherConnection(), 1);
+
+  // After earlier work, the failure aborts the transaction; COMMIT would
+  // silently roll back, so Commit reports it.
+  insertRow(2, "lost");
+  EXPECT_THROW(bad.Execute(), SAException);
+  try {
+    m_connection.Commit();
+    ADD_FAILURE() << "committed";
+  } catch (const SAException& e) {
+    EXPECT_EQ(e.ErrText().str(), "The transaction was rolled back because a statement in it failed");
+    EXPECT_EQ(e.ErrNativeCode(), pgCode("25P02"));
+  }
+  EXPECT_EQ(countOnOtherConnection(), 1);
+  insertRow(3, "after");
+  m_connection.Commit();
+  EXPECT_EQ(countOnOtherConnection(), 2);
+}
+
 TEST_P(ClientSuite, FieldDescriptions) {
   const std::string table = m_table + "d";
   run("CREATE TABLE " + table + " (id INT NOT NULL, name VARCHAR(40), price " +
