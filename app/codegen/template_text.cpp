@@ -61,10 +61,12 @@ bool holdsLoneLineBreak(std::string_view piece) noexcept {
 // Appends the places of kMarkerStart that begin at from .. to - 1 (and may
 // reach beyond to).
 void collectStarts(std::string_view text, std::size_t from, std::size_t to, std::vector<std::size_t>& starts) {
-  std::size_t pos = text.find(kMarkerStart, from);
+  // Only the window that such starts can reach is searched.
+  const std::string_view window = text.substr(0, std::min(text.size(), to + kMarkerStart.size() - 1));
+  std::size_t pos = window.find(kMarkerStart, from);
   while (pos != std::string_view::npos && pos < to) {
     starts.push_back(pos);
-    pos = text.find(kMarkerStart, pos + 1);
+    pos = window.find(kMarkerStart, pos + 1);
   }
 }
 
