@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codegen/web_service_code_gen.h"
+#include "cipher/windows1252.h"
 #include "codegen/web_util.h"
 
 namespace quillmar::codegen {
@@ -293,8 +294,39 @@ std::string TWebServiceCodeGen::IndentLines(std::string_view text, std::string_v
 
 // ---------------------------------------------------------------- REALbasic
 
+namespace {
+
+// HtmlEscape of a line whose characters may lie outside Windows-1252 (names
+// from the database are UTF-8): each character is escaped on its own, and
+// one that Windows-1252 cannot hold, or a byte that is not UTF-8, is kept as
+// it is, so that one such name does not stop the whole fill.
+std::string escapeEachCharacter(std::string_view line) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const auto lead = static_cast<unsigned char>(line[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    const std::string_view character = line.substr(i, length);
+    try {
+      out.append(HtmlEscape(character));
+    } catch (const cipher::TextConversionError&) {
+      out.append(character);
+    }
+    i += character.size();
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string TWebServiceCodeGen::RbSourceLine(std::string_view line) {
-  return "<SourceLine>" + replaceText(HtmlEscape(line), "&quot;", "\"") + "</SourceLine>";
+  std::string escaped;
+  try {
+    escaped = HtmlEscape(line);
+  } catch (const cipher::TextConversionError&) {
+    escaped = escapeEachCharacter(line);
+  }
+  return "<SourceLine>" + replaceText(escaped, "&quot;", "\"") + "</SourceLine>";
 }
 
 std::string TWebServiceCodeGen::RbStructMember(std::string_view name, int code, std::int32_t length) {

@@ -147,6 +147,15 @@ TEST_F(ClientEmitters, NamesAreEscapedExceptWhereDateLinesInsertThem) {
   EXPECT_NE(date.find("CStr(Rec.d_A&B.date_time.tm_sec)"), std::string::npos);
 }
 
+TEST_F(ClientEmitters, NamesOutsideWindows1252AreKeptAsTheyAre) {
+  // "表" has no Windows-1252 byte; "é" has one and becomes its entity.
+  EXPECT_EQ(TWebServiceCodeGen::RbStructMember("A&\xe8\xa1\xa8\xc3\xa9", 12, 5),
+            "<SourceLine>sz_A&amp;\xe8\xa1\xa8&eacute; As  String *5</SourceLine>");
+  gen->Tables.push_back(table("unicode_\xc3\x9cn\xc3\xaf_\xe8\xa1\xa8", {field("\xe8\xa1\xa8", "varchar", 5)}));
+  EXPECT_EQ(gen->ProcessTemplateText("{{__NAKED_CLASS_NAME__}}", static_cast<int>(gen->Tables.size()) - 1),
+            "unicode_\xc3\x9cn\xc3\xaf_\xe8\xa1\xa8\r\n");
+}
+
 TEST_F(ClientEmitters, RealBasicParsing) {
   // Order_ID (position 0) carries the Redim line; the unsupported Photo gives no block.
   EXPECT_EQ(TWebServiceCodeGen::RbFillMember("Orders", 0, "Order_ID", 4),
