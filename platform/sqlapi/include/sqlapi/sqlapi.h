@@ -289,22 +289,32 @@ class SACommand {
   void setCommandText(const SAString& text);
   const SAString& CommandText() const { return m_text; }
 
+  // Runs the text with the parameters' current values; throws SAException
+  // when the command has no connected connection or the server refuses it.
   void Execute();
   // True after Execute produced a result set, until FetchNext passes the
   // last row.
   bool isResultSet() const { return m_resultSet; }
+  // Reads the next row into the fields; false (and isResultSet() false)
+  // when there is none.
   bool FetchNext();
+  // Rows changed by the last statement; -1 for a query or when unknown.
   long RowsAffected();
   void Close();
 
+  // The columns of the current result. They stay described (with the last
+  // row's values) after FetchNext has passed the last row. A field reference
+  // stays valid until the next Execute, setCommandText, Close, setConnection
+  // or Disconnect of the connection.
   int FieldCount() const;
   SAField& Field(int position);          // from 1; throws when out of range
   SAField& Field(const SAString& name);  // case ignored; throws when absent
   SAField& operator[](int position) { return Field(position); }
   SAField& operator[](const SAString& name) { return Field(name); }
 
-  // Parameters are found by setCommandText; their values stay until the next
-  // setCommandText. Names are matched without regard to case.
+  // Parameters are found by setCommandText; their values (and references to
+  // them) stay until the next setCommandText. Names are matched without
+  // regard to case. A parameter never set binds NULL.
   int ParamCount() const { return static_cast<int>(m_params.size()); }
   SAParam& Param(int number);             // the parameter ":number"; throws when absent
   SAParam& Param(const SAString& name);   // the parameter ":name"; throws when absent
