@@ -47,6 +47,28 @@ TEST(GeneratorModel, SettingsFromTheDocument) {
   EXPECT_EQ(gen->Tables[4].ObjID, 4);
 }
 
+TEST(GeneratorModel, NamingAndSelectionOnTheLoadedModel) {
+  ProgramFolder folder;
+  auto model = sampleModel();
+  model[3].ReadOnly = true;  // a read-only table is read back as a view
+  const auto gen = folder.generator(model);
+  // Document order: V_Sales, then the tables (tblOne now a view), then Rec.
+  ASSERT_EQ(gen->Tables.size(), 5u);
+  const auto& loaded = gen->Tables;
+  EXPECT_EQ(loaded[3].ObjName, "tblOne");
+  EXPECT_EQ(loaded[3].ObjType, 'V');
+  EXPECT_EQ(loaded[3].ObjID, 3);
+  gen->SetSelected(3, false);
+  EXPECT_FALSE(gen->IsSelected(3));
+  EXPECT_TRUE(gen->IsSelected(1));
+  gen->CapitalizeAfterUnderscore();
+  gen->RemoveUnderscores();
+  EXPECT_EQ(loaded[1].ObjName, "my_table_name");
+  EXPECT_EQ(loaded[1].ObjClassName, "CmyTableName");
+  EXPECT_EQ(loaded[1].ObjModuleName, "myTableName");
+  EXPECT_EQ(loaded[0].ObjClassName, "CVSales");
+}
+
 TEST(GeneratorModel, BadSettingsFailTheConstruction) {
   ProgramFolder folder;
   auto values = ProgramFolder::defaultValues();
