@@ -247,7 +247,22 @@ void TWebServiceCodeGen::SetReadOnly(std::int32_t objectId, bool readOnly) {
 }
 
 void TWebServiceCodeGen::GetTables(schema::ArrayOfTables& tables) {
-  if (m_dataModule) m_dataModule->AppendUdsObjects(Tables);
+  if (m_dataModule) {
+    const std::size_t loaded = Tables.size();
+    m_dataModule->AppendUdsObjects(Tables);
+    // Structures that the editor added after loading: numbered by their
+    // place (ObjID 0 would alias the first object), named and given their
+    // members by the loading rule; they start unselected.
+    for (std::size_t i = loaded; i < Tables.size(); ++i) {
+      auto& structure = Tables[i];
+      structure.ObjID = static_cast<std::int32_t>(i);
+      if (structure.ObjType != 'U') continue;
+      const std::string name = blanksToUnderscores(structure.ObjName);
+      structure.ObjClassName = "C" + name;
+      structure.ObjModuleName = name;
+      m_dataModule->LoadUdsFields(structure.ObjName, structure.Fields);
+    }
+  }
   tables = Tables;
 }
 

@@ -134,7 +134,10 @@ class TWebServiceCodeGen {
   void SetReadOnly(std::int32_t objectId, bool readOnly);
 
   // Places the structures of "UDS.dat" again after the data module's last
-  // table and view counts, then hands out Tables.
+  // table and view counts, then hands out Tables. Objects that existed keep
+  // everything but the name; a structure added at the end gets its place as
+  // ObjID, the class and module names of its name and the members of its
+  // grid file, and stays unselected.
   void GetTables(schema::ArrayOfTables& tables);
 
   int CountTables() const;

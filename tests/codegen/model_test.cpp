@@ -5,6 +5,8 @@
 
 #include "generator_fixture.h"
 #include "schema/grid_file.h"
+#include "schema/metadata_connection.h"
+#include "schema/schema_reader.h"
 
 namespace quillmar::codegen {
 namespace {
@@ -209,6 +211,45 @@ TEST_F(Naming, CountsAndLookups) {
   EXPECT_EQ(gen->GetObjClassName(1), "Corders");
   EXPECT_EQ(gen->GetObjModuleName(1), "orders");
   EXPECT_EQ(gen->ClassNameTail(1), "orders");
+}
+
+TEST(GeneratorModel, StructuresAddedAfterLoading) {
+  ProgramFolder folder;
+  const auto uds = folder.dir() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nNew Thing\r\n");
+  ProgramFolder::writeFile(uds / "New Thing.dat",
+                           "5,3\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
+                           "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n"
+                           "1,1,Label\r\n2,1,String\r\n3,1,64\r\n1,2,When\r\n2,2,DatetTime\r\n3,2,0\r\n");
+  schema::MetadataConnection connection(folder.dir());
+  schema::SchemaReader reader(connection);
+  const auto gen = folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
+  gen->SetDataModule(&reader);
+  reader.LastTableCount = 1;
+  reader.LastViewCount = 0;
+  schema::ArrayOfTables out;
+  gen->GetTables(out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1].ObjName, "Rec");
+  EXPECT_EQ(out[1].ObjID, 1);
+  EXPECT_TRUE(out[1].Selected);
+  EXPECT_EQ(out[1].Fields.size(), 1u);  // kept from the document
+  EXPECT_EQ(out[2].ObjName, "New Thing");
+  EXPECT_EQ(out[2].ObjType, 'U');
+  EXPECT_EQ(out[2].ObjID, 2);
+  EXPECT_FALSE(out[2].Selected);
+  EXPECT_EQ(out[2].ObjClassName, "CNew_Thing");
+  EXPECT_EQ(out[2].ObjModuleName, "New_Thing");
+  ASSERT_EQ(out[2].Fields.size(), 2u);
+  EXPECT_EQ(out[2].Fields[1].FieldType, "datetime");
+  EXPECT_EQ(gen->Tables, out);
+  // The new structure has an ObjID of its own: choosing the first object
+  // does not choose it too.
+  gen->SetSelected(2, true);
+  gen->SetSelected(0, false);
+  EXPECT_TRUE(gen->IsSelected(2));
+  EXPECT_FALSE(gen->IsSelected(0));
 }
 
 TEST(SqlTypeMap, TheShippedMapCoversTheSchemaSources) {
