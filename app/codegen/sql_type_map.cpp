@@ -1,6 +1,7 @@
 #include "codegen/sql_type_map.h"
 
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
