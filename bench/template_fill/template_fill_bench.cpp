@@ -13,8 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
 #include "schema/metadata_document.h"
 
@@ -119,6 +122,20 @@ bool prepare() {
   for (const auto& entry : s.generator->TablePlaceholders.Entries()) script += sedCommand(entry.marker, entry.value);
   s.sedScript = s.folder / "fill.sed";
   writeFile(s.sedScript, script);
+
+  // Both do the same work: with the same values the texts agree.
+  std::vector<quillmar::codegen::MarkerValue> markers;
+  for (const auto& entry : s.generator->TablePlaceholders.Entries()) markers.push_back({entry.marker, entry.value});
+  const std::string ours =
+      quillmar::codegen::ReplaceMarkers(quillmar::codegen::NormalizeLineBreaks(s.templateText), markers, {});
+  const fs::path sedOut = s.folder / "check.out";
+  const std::string command = "sed -f '" + s.sedScript.string() + "' '" + s.templateFile.string() + "' > '" +
+                              sedOut.string() + "'";
+  if (std::system(command.c_str()) == 0) {
+    std::ifstream in(sedOut, std::ios::binary);
+    const std::string theirs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::printf("sed and ProcessTemplate texts %s (%zu bytes)\n", theirs == ours ? "agree" : "DIFFER", ours.size());
+  }
   return true;
 }
 
