@@ -38,7 +38,11 @@ ctest --preset "$preset" -j "$jobs"
 if [ "${QUILLMAR_ASAN:-0}" = "1" ]; then
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -L 'unit|pg|mysql|odbc|service'
+  # Full stacks on allocation, so that leaks inside ODBC drivers built without
+  # frame pointers can be told apart (tests/sanitizers/lsan.supp).
+  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
+    LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
+    ctest --preset asan -j "$jobs" -L 'unit|pg|mysql|odbc|service'
 fi
 
 if [ "${QUILLMAR_FUZZ:-0}" = "1" ]; then

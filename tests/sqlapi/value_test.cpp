@@ -164,6 +164,50 @@ TEST(ValueTest, SettersReplaceTheKind) {
   EXPECT_EQ(v.asString().str(), "9");
 }
 
+// Generated table classes write "Param(k).setAsString() = rec_ptr->sz_X;"
+// with char arrays, int32 members, bools and dates.
+TEST(ValueTest, AssignmentFormsStoreLikeTheSetters) {
+  SAValue v;
+  const char name[8] = "Quill";
+  v.setAsString() = name;
+  EXPECT_EQ(v.DataType(), SA_dtString);
+  EXPECT_EQ(v.asString().str(), "Quill");
+  const int32_t count = -7;
+  v.setAsLong() = count;
+  EXPECT_EQ(v.DataType(), SA_dtLong);
+  EXPECT_EQ(v.asLong(), -7);
+  v.setAsDouble() = 2.5f;
+  EXPECT_EQ(v.asDouble(), 2.5);
+  v.setAsBool() = true;
+  EXPECT_EQ(v.DataType(), SA_dtBool);
+  EXPECT_TRUE(v.asBool());
+  v.setAsDateTime() = SADateTime(2009, 3, 5, 10, 20, 30);
+  EXPECT_EQ(v.asDateTime(), SADateTime(2009, 3, 5, 10, 20, 30));
+  v.setAsBLob() = SAString("\0\1", 2);
+  EXPECT_EQ(v.DataType(), SA_dtBLob);
+  EXPECT_EQ(v.asBLob().str(), std::string("\0\1", 2));
+}
+
+// A record's own broken-down time (nine int members) takes a date like a
+// struct tm does: years from 1900, months from 0.
+TEST(ValueTest, DateConvertsToAnyBrokenDownTimeRecord) {
+  struct RecordTime {
+    int32_t tm_sec, tm_min, tm_hour, tm_mday, tm_mon, tm_year, tm_wday, tm_yday, tm_isdst;
+  };
+  const RecordTime t = SADateTime(2009, 3, 5, 10, 20, 30);
+  const struct tm c = SADateTime(2009, 3, 5, 10, 20, 30);
+  EXPECT_EQ(t.tm_year, 109);
+  EXPECT_EQ(t.tm_mon, 2);
+  EXPECT_EQ(t.tm_mday, 5);
+  EXPECT_EQ(t.tm_hour, 10);
+  EXPECT_EQ(t.tm_min, 20);
+  EXPECT_EQ(t.tm_sec, 30);
+  EXPECT_EQ(t.tm_wday, c.tm_wday);
+  EXPECT_EQ(t.tm_wday, 4);  // a Thursday
+  EXPECT_EQ(t.tm_yday, c.tm_yday);
+  EXPECT_EQ(t.tm_isdst, c.tm_isdst);
+}
+
 TEST(StringTest, BytesBufferAndAppend) {
   SAString s("abc");
   s += SAString("\0d", 2);

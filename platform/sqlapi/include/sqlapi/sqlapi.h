@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Client numbers, as stored in connection records.
@@ -105,6 +106,29 @@ class SADateTime {
   // day of the year computed, isdst -1.
   operator struct tm() const;
 
+  // The same conversion into any record with the nine int members of a C
+  // struct tm (records that cross a library boundary declare their own, so
+  // that their layout does not depend on the C library's struct tm).
+  template <class BrokenDownTime>
+    requires requires(BrokenDownTime t) {
+      t.tm_sec = 0; t.tm_min = 0; t.tm_hour = 0; t.tm_mday = 0; t.tm_mon = 0;
+      t.tm_year = 0; t.tm_wday = 0; t.tm_yday = 0; t.tm_isdst = 0;
+    } && (!std::is_same_v<BrokenDownTime, struct tm>)
+  operator BrokenDownTime() const {
+    const struct tm value = static_cast<struct tm>(*this);
+    BrokenDownTime out{};
+    out.tm_sec = value.tm_sec;
+    out.tm_min = value.tm_min;
+    out.tm_hour = value.tm_hour;
+    out.tm_mday = value.tm_mday;
+    out.tm_mon = value.tm_mon;
+    out.tm_year = value.tm_year;
+    out.tm_wday = value.tm_wday;
+    out.tm_yday = value.tm_yday;
+    out.tm_isdst = value.tm_isdst;
+    return out;
+  }
+
   // "YYYY-MM-DD HH:MM:SS" (with ".ffffff" when a fraction is set).
   SAString toString() const;
   // Parses "YYYY-MM-DD[ HH:MM[:SS[.fff...]]]" (a "T" may stand for the
@@ -174,6 +198,24 @@ class SAValueRead {
   std::string m_bytes;
 };
 
+class SAValue;
+
+// The target of the assignment form "value.setAsLong() = 42;": assigning
+// stores the value with the matching setter.
+template <class Stored, void (SAValue::*Setter)(Stored)>
+class SAValueAssignment {
+ public:
+  explicit SAValueAssignment(SAValue& value) : m_value(value) {}
+  template <class Assigned>
+  SAValueAssignment& operator=(const Assigned& assigned) {
+    (m_value.*Setter)(assigned);
+    return *this;
+  }
+
+ private:
+  SAValue& m_value;
+};
+
 class SAValue : public SAValueRead {
  public:
   void setAsString(const SAString& text);
@@ -183,6 +225,27 @@ class SAValue : public SAValueRead {
   void setAsDateTime(const SADateTime& value);
   void setAsNull();
   void setAsBLob(const SAString& bytes);  // the whole blob in one value
+
+  // Assignment forms, as generated table classes write them:
+  //   m_Command.Param(1).setAsString() = rec_ptr->sz_Name;
+  SAValueAssignment<const SAString&, &SAValue::setAsString> setAsString() {
+    return SAValueAssignment<const SAString&, &SAValue::setAsString>(*this);
+  }
+  SAValueAssignment<long, &SAValue::setAsLong> setAsLong() {
+    return SAValueAssignment<long, &SAValue::setAsLong>(*this);
+  }
+  SAValueAssignment<double, &SAValue::setAsDouble> setAsDouble() {
+    return SAValueAssignment<double, &SAValue::setAsDouble>(*this);
+  }
+  SAValueAssignment<bool, &SAValue::setAsBool> setAsBool() {
+    return SAValueAssignment<bool, &SAValue::setAsBool>(*this);
+  }
+  SAValueAssignment<const SADateTime&, &SAValue::setAsDateTime> setAsDateTime() {
+    return SAValueAssignment<const SADateTime&, &SAValue::setAsDateTime>(*this);
+  }
+  SAValueAssignment<const SAString&, &SAValue::setAsBLob> setAsBLob() {
+    return SAValueAssignment<const SAString&, &SAValue::setAsBLob>(*this);
+  }
 };
 
 // A parameter of a command: ":1" has the name "1".
