@@ -321,6 +321,29 @@ TEST_P(ClientSuite, NullsInEveryType) {
   EXPECT_EQ(rows, 2);
 }
 
+// A parameter that was given no value is refused, not stored as NULL; the
+// values given stay for the next execution of the same text and a new text
+// starts over.
+TEST_P(ClientSuite, ParameterWithoutAValueIsRefused) {
+  SACommand insert(&m_connection, SAString("INSERT INTO " + m_table + " (id, name) VALUES (:1, :2)"));
+  insert.Param(1).setAsLong(1);
+  try {
+    insert.Execute();
+    FAIL() << "executed";
+  } catch (const SAException& e) {
+    EXPECT_EQ(e.ErrText().str(), "The parameter :2 has been given no value");
+    EXPECT_NE(e.ErrNativeCode(), 0);
+  }
+  insert.Param(2).setAsNull();
+  insert.Execute();
+  insert.Param(1).setAsLong(2);
+  insert.Execute();
+  insert.setCommandText(SAString("INSERT INTO " + m_table + " (id) VALUES (:1)"));
+  EXPECT_THROW(insert.Execute(), SAException);
+  m_connection.Commit();
+  EXPECT_EQ(countOnOtherConnection(), 2);
+}
+
 TEST_P(ClientSuite, NumberedAndNamedParametersIncludingARepeatedName) {
   for (long id = 1; id <= 5; ++id) {
     std::string name = "n";

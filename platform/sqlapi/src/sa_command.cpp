@@ -61,6 +61,10 @@ void SACommand::setCommandText(const SAString& text) {
 
 void SACommand::Execute() {
   requireConnection();
+  for (const SAParam& param : m_params) {
+    if (!param.isAssigned())
+      throw SAException(SAString("The parameter :") + param.Name() + " has been given no value", -1);
+  }
   quillmar::sqlapi::ConnectionBackend& backend = *m_connection->m_backend;
   if (m_statement)
     m_statement->close();

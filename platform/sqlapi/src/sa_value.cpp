@@ -219,41 +219,48 @@ SAString SAValueRead::asBLob() const {
 }
 
 void SAValue::setAsString(const SAString& text) {
+  m_assigned = true;
   m_type = SA_dtString;
   m_null = false;
   m_bytes = text.str();
 }
 
 void SAValue::setAsLong(long value) {
+  m_assigned = true;
   m_type = SA_dtLong;
   m_null = false;
   m_integer = value;
 }
 
 void SAValue::setAsDouble(double value) {
+  m_assigned = true;
   m_type = SA_dtDouble;
   m_null = false;
   m_double = value;
 }
 
 void SAValue::setAsBool(bool value) {
+  m_assigned = true;
   m_type = SA_dtBool;
   m_null = false;
   m_integer = value ? 1 : 0;
 }
 
 void SAValue::setAsDateTime(const SADateTime& value) {
+  m_assigned = true;
   m_type = SA_dtDateTime;
   m_null = false;
   m_date = value;
 }
 
 void SAValue::setAsNull() {
+  m_assigned = true;
   m_null = true;
   m_bytes.clear();
 }
 
 void SAValue::setAsBLob(const SAString& bytes) {
+  m_assigned = true;
   m_type = SA_dtBLob;
   m_null = false;
   m_bytes = bytes.str();

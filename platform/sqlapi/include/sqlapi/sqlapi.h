@@ -246,6 +246,12 @@ class SAValue : public SAValueRead {
   SAValueAssignment<const SAString&, &SAValue::setAsBLob> setAsBLob() {
     return SAValueAssignment<const SAString&, &SAValue::setAsBLob>(*this);
   }
+
+  // True once any setter has given the value (NULL included).
+  bool isAssigned() const { return m_assigned; }
+
+ private:
+  bool m_assigned = false;
 };
 
 // A parameter of a command: ":1" has the name "1".
@@ -348,7 +354,11 @@ class SACommand {
   void setConnection(SAConnection* connection);
   SAConnection* Connection() const { return m_connection; }
 
-  // Sets the text and finds its parameters; an open result is closed.
+  // Sets the text and finds its parameters; an open result is closed. The
+  // parameters start without a value: Execute refuses to run while one of
+  // them has been given none (setAsNull gives NULL), as the database
+  // clients themselves do, rather than storing NULL in its column unasked.
+  // Values stay for later executions of the same text.
   void setCommandText(const SAString& text);
   const SAString& CommandText() const { return m_text; }
 
