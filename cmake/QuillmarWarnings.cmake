@@ -1,6 +1,11 @@
 # quillmar_warnings(<target>): the project's warning set on one target.
 function(quillmar_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports std::string concatenations at -O3 as overlapping copies
+  # (GCC bug 105651); the warning is wrong there, so it stays off for it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+  endif()
   if(QUILLMAR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
