@@ -4,9 +4,16 @@
 // and UPDATE texts with numbered parameters and their binding, the gSOAP
 // record, and the include-directory lists of the generated project files.
 // Every line break is CR LF.
+//
+// INSERT and UPDATE write only the columns that the record carries (no
+// identity column, no column without a member such as long text, binary or
+// blob columns): a column the record cannot hold would otherwise be written
+// as NULL on every update. The parameters :1..:n run over these columns, so
+// every parameter of the statements is bound.
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "codegen/web_service_code_gen.h"
 
@@ -36,6 +43,18 @@ std::string cat(std::initializer_list<std::string_view> pieces) {
   out.reserve(size);
   for (const std::string_view piece : pieces) out.append(piece);
   return out;
+}
+
+// The fields that INSERT and UPDATE write, in field order: the fields that
+// are not identity fields and have a member (string, integer, float, date or
+// boolean class). Parameter k is the k-th of them.
+std::vector<const schema::Field_record*> writtenFields(const TWebServiceCodeGen& generator,
+                                                       const schema::TableView_record& table) {
+  std::vector<const schema::Field_record*> written;
+  for (const auto& field : table.Fields)
+    if (!field.FieldIdentity && IsSupportedClass(ClassOfTypeCode(generator.SqlTypeCode(field.FieldType))))
+      written.push_back(&field);
+  return written;
 }
 
 constexpr std::array<std::string_view, 11> kClientFolders = {"DB2", "IB",  "INF",     "MY", "ODBC", "ORA",
@@ -173,10 +192,7 @@ std::string TWebServiceCodeGen::BuildListRecordMembers(int objectIndex) const {
 }
 
 std::string TWebServiceCodeGen::BuildInsertStatement(int objectIndex) const {
-  const auto& table = object(objectIndex);
-  std::vector<const schema::Field_record*> written;
-  for (const auto& field : table.Fields)
-    if (!field.FieldIdentity) written.push_back(&field);
+  const std::vector<const schema::Field_record*> written = writtenFields(*this, object(objectIndex));
   std::string out(kCrLf);
   if (written.empty()) return out;
   for (std::size_t k = 0; k + 1 < written.size(); ++k)
@@ -189,10 +205,7 @@ std::string TWebServiceCodeGen::BuildInsertStatement(int objectIndex) const {
 }
 
 std::string TWebServiceCodeGen::BuildUpdateStatement(int objectIndex) const {
-  const auto& table = object(objectIndex);
-  std::vector<const schema::Field_record*> written;
-  for (const auto& field : table.Fields)
-    if (!field.FieldIdentity) written.push_back(&field);
+  const std::vector<const schema::Field_record*> written = writtenFields(*this, object(objectIndex));
   std::string out(kCrLf);
   for (std::size_t k = 0; k < written.size(); ++k) {
     const bool last = k + 1 == written.size();
@@ -209,11 +222,12 @@ std::string TWebServiceCodeGen::BuildParamBinding(int objectIndex) const {
   int k = 0;
   for (const auto& field : table.Fields) {
     if (field.FieldIdentity) continue;
-    ++k;
     const int code = SqlTypeCode(field.FieldType);
     const FieldTypeClass typeClass = ClassOfTypeCode(code);
     out.append(kCrLf);
+    // A column without a member is not in the statements and takes no number.
     if (!IsSupportedClass(typeClass)) continue;
+    ++k;
     const std::string member = FieldMemberName(field.FieldName, code, false);
     const std::string number = std::to_string(k);
     out.append(kCrLf).append("// ").append(member);

@@ -164,30 +164,11 @@ TEST_F(CppEmitters, LastColumnIdentityClosesUpdateWithThePrecedingColumn) {
             "sql_stmt += \"B) values(:1, :2)\";\r\n");
 }
 
-TEST_F(CppEmitters, UnsupportedColumnKeepsItsNumber) {
+TEST_F(CppEmitters, UnsupportedColumnHasNoMemberAndKeepsItsPosition) {
   EXPECT_EQ(gen->BuildStructure(2),
             "\r\n"
             "  char            sz_Name[11];\r\n"
             "  int             i_Age;\r\n");
-  EXPECT_EQ(gen->BuildInsertStatement(2),
-            "\r\n"
-            "sql_stmt += \"Name, \";\r\n"
-            "sql_stmt += \"Photo, \";\r\n"
-            "sql_stmt += \"Age) values(:1, :2, :3)\";\r\n");
-  EXPECT_EQ(gen->BuildUpdateStatement(2),
-            "\r\n"
-            "sql_stmt += \"Name=:1, \";\r\n"
-            "sql_stmt += \"Photo=:2, \";\r\n"
-            "sql_stmt += \"Age=:3 \";");
-  EXPECT_EQ(gen->BuildParamBinding(2),
-            "\r\n"
-            "\r\n"
-            "\r\n// sz_Name"
-            "\r\nm_Command.Param(1).setAsString() = rec_ptr->sz_Name;"
-            "\r\n"
-            "\r\n"
-            "\r\n// i_Age"
-            "\r\nm_Command.Param(3).setAsLong() = rec_ptr->i_Age;");
   const std::string photoBlock =
       "\r\n\r\n"
       "// // UNSUPPORTED Photo\r\n"
@@ -202,6 +183,113 @@ TEST_F(CppEmitters, UnsupportedColumnKeepsItsNumber) {
       "fp_counter++;";
   EXPECT_NE(gen->BuildGetColPosition(2).find(photoBlock), std::string::npos);
   EXPECT_EQ(gen->BuildFillGetRecord(2).find("Photo"), std::string::npos);
+}
+
+// Columns without a member (binary, long text, types outside every class) are
+// left out of INSERT and UPDATE and take no parameter number: the record does
+// not carry their value, so writing them would store NULL, and every update
+// through a generated class would wipe them. The numbers :1..:n run over the
+// written columns, so every parameter of the statements is bound. The binding
+// text still gives such a column its empty line.
+TEST_F(CppEmitters, ColumnsWithoutMemberAreNotWritten) {
+  struct Case {
+    const char* name;
+    schema::ArrayOfFields fields;
+    std::string insert;
+    std::string update;
+    std::string binding;
+  };
+  const Case cases[] = {
+      {"binary column between two written ones",
+       {field("A", "int"), field("B", "varbinary", 100), field("C", "varchar", 10)},
+       "\r\n"
+       "sql_stmt += \"A, \";\r\n"
+       "sql_stmt += \"C) values(:1, :2)\";\r\n",
+       "\r\n"
+       "sql_stmt += \"A=:1, \";\r\n"
+       "sql_stmt += \"C=:2 \";",
+       "\r\n"
+       "\r\n"
+       "\r\n// i_A"
+       "\r\nm_Command.Param(1).setAsLong() = rec_ptr->i_A;"
+       "\r\n"
+       "\r\n"
+       "\r\n// sz_C"
+       "\r\nm_Command.Param(2).setAsString() = rec_ptr->sz_C;"},
+      {"last written column closes the lists before long text and identity",
+       {field("Name", "varchar", 10), field("Qty", "smallint"), field("Notes", "text"), field("Memo", "ntext"),
+        field("Id", "int", 4, true)},
+       "\r\n"
+       "sql_stmt += \"Name, \";\r\n"
+       "sql_stmt += \"Qty) values(:1, :2)\";\r\n",
+       "\r\n"
+       "sql_stmt += \"Name=:1, \";\r\n"
+       "sql_stmt += \"Qty=:2 \";",
+       "\r\n"
+       "\r\n"
+       "\r\n// sz_Name"
+       "\r\nm_Command.Param(1).setAsString() = rec_ptr->sz_Name;"
+       "\r\n"
+       "\r\n// i_Qty"
+       "\r\nm_Command.Param(2).setAsLong() = rec_ptr->i_Qty;"
+       "\r\n"
+       "\r\n"},
+      {"types outside every class",
+       {field("Guid", "uniqueidentifier"), field("Flag", "bit"), field("Any", "sql_variant"),
+        field("Rate", "real")},
+       "\r\n"
+       "sql_stmt += \"Flag, \";\r\n"
+       "sql_stmt += \"Rate) values(:1, :2)\";\r\n",
+       "\r\n"
+       "sql_stmt += \"Flag=:1, \";\r\n"
+       "sql_stmt += \"Rate=:2 \";",
+       "\r\n"
+       "\r\n"
+       "\r\n"
+       "\r\n// b_Flag"
+       "\r\nm_Command.Param(1).setAsBool() = rec_ptr->b_Flag;"
+       "\r\n"
+       "\r\n"
+       "\r\n// f_Rate"
+       "\r\nm_Command.Param(2).setAsDouble() = rec_ptr->f_Rate;"},
+      {"a single written column",
+       {field("Photo", "varbinary", 100), field("Day", "datetime")},
+       "\r\n"
+       "sql_stmt += \"Day) values(:1)\";\r\n",
+       "\r\n"
+       "sql_stmt += \"Day=:1 \";",
+       "\r\n"
+       "\r\n"
+       "\r\n"
+       "\r\n// d_Day"
+       "\r\nif( rec_ptr->d_Day.valid == 0 ) "
+       "\r\n {"
+       "\r\n   m_Command.Param(1).setAsDateTime() = SADateTime::currentDateTime(); "
+       "\r\n }"
+       "\r\nelse if( rec_ptr->d_Day.valid == 1 ) // use user values"
+       "\r\n {"
+       "\r\n  d = rec_ptr->d_Day.date_time;"
+       "\r\n  m_Command.Param(1).setAsDateTime() = SADateTime(d.tm_year, d.tm_mon, d.tm_mday, d.tm_hour, "
+       "d.tm_min, d.tm_sec);"
+       "\r\n }"
+       "\r\n else if( rec_ptr->d_Day.valid == -1 ) "
+       "\r\n  m_Command.Param(1).setAsNull();"},
+      {"only identity and columns without member: the same as only identity",
+       {field("ID", "int", 4, true), field("Blob", "varbinary", 100), field("Memo", "ntext")},
+       "\r\n",
+       "\r\n",
+       "\r\n"
+       "\r\n"
+       "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gen->Tables.push_back(table("T", c.fields));
+    const int index = static_cast<int>(gen->Tables.size()) - 1;
+    EXPECT_EQ(gen->BuildInsertStatement(index), c.insert);
+    EXPECT_EQ(gen->BuildUpdateStatement(index), c.update);
+    EXPECT_EQ(gen->BuildParamBinding(index), c.binding);
+  }
 }
 
 TEST_F(CppEmitters, GetColPositionNumbersEveryField) {
@@ -287,6 +375,8 @@ TEST_F(CppEmitters, ObjectWithoutFieldsAndWithOnlyIdentity) {
 TEST_F(CppEmitters, MissingOrBrokenTypeStopsWithAConversionError) {
   gen->Tables[0].Fields[1].FieldType = "nosuchtype";
   EXPECT_THROW(gen->BuildStructure(0), schema::ConversionError);
+  EXPECT_THROW(gen->BuildInsertStatement(0), schema::ConversionError);
+  EXPECT_THROW(gen->BuildUpdateStatement(0), schema::ConversionError);
   gen->Tables[0].Fields[1].FieldType = "broken";
   EXPECT_THROW(gen->BuildFillGetRecordSet(0), schema::ConversionError);
   EXPECT_THROW(gen->SqlTypeCode("broken"), schema::ConversionError);

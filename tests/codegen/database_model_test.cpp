@@ -114,7 +114,9 @@ TEST_P(DatabaseModel, LoadsTheModelAndFillsATemplate) {
       "struct {{__RECORD_STRUCTURE_NAME__}} {{{__DEFINE_STRUCTURE__}}};\n{{__CONSTRUCT_INSERT_STATEMENT__}}", 0);
   const std::string active = pg ? "  bool            b_active;\r\n" : "  int             i_active;\r\n";
   const std::string insertHead = pg ? "sql_stmt += \"item_id, \";\r\n" : "";
-  const std::string parameters = pg ? ":1, :2, :3, :4, :5, :6" : ":1, :2, :3, :4, :5";
+  // The binary photo column has no member and is not written: "active" closes
+  // the list.
+  const std::string parameters = pg ? ":1, :2, :3, :4, :5" : ":1, :2, :3, :4";
   EXPECT_EQ(filled,
             "struct cg_model_items_t {\r\n"
             "  int             i_item_id;\r\n"
@@ -125,8 +127,7 @@ TEST_P(DatabaseModel, LoadsTheModelAndFillsATemplate) {
                 "sql_stmt += \"name, \";\r\n"
                 "sql_stmt += \"price, \";\r\n"
                 "sql_stmt += \"created, \";\r\n"
-                "sql_stmt += \"active, \";\r\n"
-                "sql_stmt += \"photo) values(" +
+                "sql_stmt += \"active) values(" +
                 parameters + ")\";\r\n\r\n");
 
   quillmar::schema::ArrayOfTables handedOut;

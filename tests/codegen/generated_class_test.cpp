@@ -129,7 +129,7 @@ class GeneratedClass : public ::testing::TestWithParam<TestServer> {
                         : "item_id INTEGER AUTO_INCREMENT PRIMARY KEY") +
                     ", name VARCHAR(40), qty INTEGER, photo " + (pg ? "BYTEA" : "VARBINARY(100)") +
                     ", price DOUBLE PRECISION, created " + (pg ? "TIMESTAMP" : "DATETIME") +
-                    " NULL, active BOOLEAN)"});
+                    " NULL, active BOOLEAN, notes TEXT NOT NULL DEFAULT 'none')"});
     std::memset(&connection, 0, sizeof connection);
     std::strncpy(connection.db_string, login.dbString.c_str(), sizeof connection.db_string - 1);
     std::strncpy(connection.user_id, login.user.c_str(), sizeof connection.user_id - 1);
@@ -159,16 +159,19 @@ TEST_P(GeneratedClass, TheGeneratedRecordFollowsThePattern) {
   EXPECT_EQ(offsetof(cg_accept_items_t, i_item_id), 0u);
   EXPECT_EQ(offsetof(cg_accept_items_t, sz_name), 4u);
   EXPECT_STREQ(CG_ACCEPT_ITEMS_PHOTO, "photo");
-  EXPECT_EQ(CG_ACCEPT_ITEMS_LAST_COLUMN, 6);
+  EXPECT_EQ(CG_ACCEPT_ITEMS_LAST_COLUMN, 7);
   EXPECT_EQ(cg_accept_items_columns[3].type, -3);
   EXPECT_STREQ(cg_accept_items_columns[5].name, "created");
+  EXPECT_EQ(cg_accept_items_columns[7].type, -1);
 }
 
 TEST_P(GeneratedClass, CreateReadUpdateDelete) {
   Ccg_accept_items items("cg_accept_items", &connection, "SELECT * FROM cg_accept_items ORDER BY item_id");
   ASSERT_EQ(items.IsConnected(), 1);
 
-  // Create: the identity column is not written; a date with valid 0 is the
+  // Create: the identity column is not written, nor are the binary and long
+  // text columns that the record has no member for (they get their defaults,
+  // so the NOT NULL text column takes no NULL); a date with valid 0 is the
   // current time, -1 is NULL.
   cg_accept_items_t first = item("Widget", 5, 2.5f, 2009, 3, 5, true);
   first.i_item_id = 999;
@@ -180,6 +183,7 @@ TEST_P(GeneratedClass, CreateReadUpdateDelete) {
   third.d_created.valid = PQ7_DATE_NOW;
   ASSERT_EQ(items.CreateRecord(&third, err, sizeof err), 0) << err;
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM cg_accept_items WHERE photo IS NULL"), "3");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM cg_accept_items WHERE notes = 'none'"), "3");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM cg_accept_items WHERE item_id = 999"), "0");
 
   // Read every row through the call block.
@@ -244,10 +248,19 @@ TEST_P(GeneratedClass, CreateReadUpdateDelete) {
   EXPECT_EQ(one.d_created.valid, -1);
   EXPECT_EQ(items.GetRecord(&one, err, sizeof err), 0) << err;
 
-  // Update: every written column, the caller's WHERE phrase.
-  cg_accept_items_t changed = item("Renamed", 42, 9.75f, 2012, 2, 29, false);
+  // Update: every written column, the caller's WHERE phrase. The binary and
+  // long text columns, set here directly, are not in the record and keep
+  // their values through the update.
   const std::string where = "WHERE item_id = " + std::to_string(firstId);
+  const std::string photo = GetParam() == TestServer::Postgres ? "decode('00ff7f0a', 'hex')" : "X'00FF7F0A'";
+  run(login, {"UPDATE cg_accept_items SET photo = " + photo + ", notes = 'kept notes' " + where});
+  const std::string photoAndNotesKept = "SELECT COUNT(*) FROM cg_accept_items " + where + " AND photo = " + photo +
+                                        " AND notes = 'kept notes'";
+  ASSERT_EQ(scalar(photoAndNotesKept), "1");
+  cg_accept_items_t changed = item("Renamed", 42, 9.75f, 2012, 2, 29, false);
   ASSERT_EQ(items.UpdateRecord(&changed, where.c_str(), err, sizeof err), 0) << err;
+  EXPECT_EQ(scalar(photoAndNotesKept), "1");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM cg_accept_items WHERE photo IS NULL AND notes = 'none'"), "2");
   items.SetSQL(("SELECT * FROM cg_accept_items " + where).c_str());
   ASSERT_EQ(items.GetRecord(&one, err, sizeof err), 0) << err;
   EXPECT_STREQ(one.sz_name, "Renamed");
