@@ -123,6 +123,19 @@ class ConnectionBackend {
 
   virtual MarkerStyle markerStyle() const = 0;
   virtual std::unique_ptr<StatementBackend> createStatement() = 0;
+
+  // Reuse of the physical connection by a later SAConnection with the same
+  // client, connect text, user and password (see connection_reuse.h).
+  // Whether this backend's connections may be parked for reuse at all.
+  virtual bool reusable() const = 0;
+  // Called with no statement left: rolls back, resets the session to the
+  // state of a new connection (settings, temporary objects, prepared
+  // statements, locks; autocommit off) and answers whether the connection
+  // is clean and usable. Never throws; false means it must be closed.
+  virtual bool resetForReuse() = 0;
+  // One cheap round trip to the server: false when the connection is gone
+  // (killed by the server, server restarted). Never throws.
+  virtual bool isAlive() = 0;
 };
 
 std::unique_ptr<ConnectionBackend> makePostgresBackend();

@@ -422,6 +422,9 @@ class MySqlConnection final : public ConnectionBackend {
   void setAutoCommit(bool on) override;
   MarkerStyle markerStyle() const override { return MarkerStyle::Question; }
   std::unique_ptr<StatementBackend> createStatement() override;
+  bool reusable() const override { return true; }
+  bool resetForReuse() override;
+  bool isAlive() override;
 
   // For the statements.
   MySqlPlainStatements plainStatements() const { return m_plainStatements; }
@@ -707,6 +710,31 @@ void MySqlConnection::rollback() {
 void MySqlConnection::setAutoCommit(bool on) {
   MYSQL* mysql = takeForCommand();
   if (mysql_autocommit(mysql, on ? 1 : 0)) throwConnectionError();
+}
+
+// COM_RESET_CONNECTION rolls back, drops temporary tables, prepared
+// statements, user variables and locks, and returns the session variables
+// to the server's global values; autocommit then follows the server's
+// default, so it is turned off again as connect() leaves it.
+bool MySqlConnection::resetForReuse() {
+  if (!isConnected()) return false;
+  try {
+    takeForCommand();  // reads off what a closed result left on the wire
+  } catch (...) {
+    return false;
+  }
+  if (mysql_rollback(m_mysql) || mysql_reset_connection(m_mysql) || mysql_autocommit(m_mysql, 0)) {
+    noteError(static_cast<int>(mysql_errno(m_mysql)));
+    return false;
+  }
+  return true;
+}
+
+bool MySqlConnection::isAlive() {
+  if (!isConnected() || m_streaming || m_abandoned) return false;
+  if (mysql_ping(m_mysql) == 0) return true;
+  noteError(static_cast<int>(mysql_errno(m_mysql)));
+  return false;
 }
 
 std::unique_ptr<StatementBackend> MySqlConnection::createStatement() {

@@ -186,6 +186,9 @@ class PostgresConnection final : public ConnectionBackend {
   std::unique_ptr<StatementBackend> createStatement() override {
     return std::make_unique<PostgresStatement>(*this);
   }
+  bool reusable() const override { return true; }
+  bool resetForReuse() override;
+  bool isAlive() override;
 
   PGconn* handle() const { return m_conn; }
 
@@ -335,6 +338,41 @@ void PostgresConnection::rollback() {
 void PostgresConnection::setAutoCommit(bool on) {
   if (on && !m_autoCommit && m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE) commit();
   m_autoCommit = on;
+}
+
+// DISCARD ALL ends what a session may have left behind: settings made with
+// SET (RESET ALL), temporary tables, prepared statements, cursors, advisory
+// locks, LISTEN registrations and cached plans. RESET ALL returns each
+// setting to its value at session start, which includes the startup options
+// sent by connect() (client_encoding, DateStyle, extra_float_digits), so
+// nothing has to be set again.
+bool PostgresConnection::resetForReuse() {
+  if (!isConnected()) return false;
+  const auto runsClean = [this](const char* sql) {
+    ResultPtr result(PQexec(m_conn, sql));
+    return result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+  };
+  switch (PQtransactionStatus(m_conn)) {
+    case PQTRANS_IDLE:
+      break;
+    case PQTRANS_INTRANS:
+    case PQTRANS_INERROR:
+      if (!runsClean("ROLLBACK")) return false;
+      break;
+    default:  // a command still running (COPY) or an unknown state
+      return false;
+  }
+  if (!runsClean("DISCARD ALL")) return false;
+  m_autoCommit = false;
+  return PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+}
+
+bool PostgresConnection::isAlive() {
+  if (!isConnected()) return false;
+  // An empty query: one round trip, no parsing, no plan.
+  ResultPtr result(PQexec(m_conn, ""));
+  return result && PQresultStatus(result.get()) == PGRES_EMPTY_QUERY &&
+         PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
 }
 
 bool PostgresStatement::execute(const std::string& nativeSql,

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "backend.h"
+#include "connection_reuse.h"
 
 namespace {
 
@@ -61,8 +63,15 @@ void SAConnection::Connect(const SAString& dbString, const SAString& userId,
                            const SAString& password, SAClient_t client) {
   Disconnect();
   m_client = client;
-  auto backend = makeBackend(client);
-  backend->connect(dbString.str(), userId.str(), password.str(), connectTimeoutSeconds());
+  auto key = std::make_unique<quillmar::sqlapi::ConnectionKey>(
+      quillmar::sqlapi::ConnectionKey{client, dbString.str(), userId.str(), password.str()});
+  std::unique_ptr<quillmar::sqlapi::ConnectionBackend> backend;
+  if (quillmar::sqlapi::connectionReuseEnabled())
+    backend = quillmar::sqlapi::takeParkedConnection(*key);
+  if (!backend) {
+    backend = makeBackend(client);
+    backend->connect(dbString.str(), userId.str(), password.str(), connectTimeoutSeconds());
+  }
   if (m_autoCommit) {
     try {
       backend->setAutoCommit(true);
@@ -72,13 +81,18 @@ void SAConnection::Connect(const SAString& dbString, const SAString& userId,
     }
   }
   m_backend = std::move(backend);
+  m_reuseKey = std::move(key);
 }
 
 void SAConnection::Disconnect() {
   if (!m_backend) return;
   for (SACommand* command : m_commands) command->connectionGone();
-  m_backend->disconnect();
-  m_backend.reset();
+  std::unique_ptr<quillmar::sqlapi::ConnectionBackend> backend = std::move(m_backend);
+  std::unique_ptr<quillmar::sqlapi::ConnectionKey> key = std::move(m_reuseKey);
+  if (key && backend->reusable() && quillmar::sqlapi::connectionReuseEnabled())
+    quillmar::sqlapi::parkConnection(std::move(*key), std::move(backend));
+  else
+    backend->disconnect();
 }
 
 bool SAConnection::isConnected() const { return m_backend && m_backend->isConnected(); }

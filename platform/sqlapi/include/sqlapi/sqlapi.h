@@ -291,6 +291,7 @@ class SAField : public SAValueRead {
 namespace quillmar::sqlapi {
 class ConnectionBackend;
 class StatementBackend;
+struct ConnectionKey;
 }  // namespace quillmar::sqlapi
 
 class SACommand;
@@ -312,6 +313,13 @@ class SACommand;
 // connection (their open result is dropped), and a connection destroyed
 // before its commands leaves them without a connection; their next Execute
 // then throws.
+// Physical connections are reused: Disconnect (and destruction) hands a
+// healthy PostgreSQL or MySQL connection, rolled back and reset to the state
+// of a new session, to a small process-wide pool, and a later Connect with
+// the same client, connect text, user and password takes it from there
+// after checking that it is alive. What a caller sees is the same as with a
+// new connection, except that the server's session number may repeat. ODBC
+// connections are not reused. QUILLMAR_CONNECTION_REUSE=0 turns reuse off.
 class SAConnection {
  public:
   SAConnection();
@@ -339,6 +347,8 @@ class SAConnection {
   SAClient_t m_client = SA_Client_NotSpecified;
   bool m_autoCommit = false;
   std::unique_ptr<quillmar::sqlapi::ConnectionBackend> m_backend;
+  // What the connection was opened with: the key it is parked under.
+  std::unique_ptr<quillmar::sqlapi::ConnectionKey> m_reuseKey;
   std::vector<SACommand*> m_commands;
 };
 
