@@ -118,6 +118,7 @@ Dialect dialect() {
            {"SET @qcr_variable = 42"},
            true,
            "SELECT COALESCE(@qcr_variable, 'unset')"},
+          {"database", {"USE information_schema"}, true, "SELECT DATABASE()"},
           {"named lock",
            {"SELECT GET_LOCK('{t}', 0)"},
            true,
@@ -147,6 +148,7 @@ std::string firstValue(SAConnection& connection, const std::string& sql) {
   return command.Field(1).asString().str();
 }
 
+#if !defined(QCR_BACKEND_OdbcPostgres)
 using Settings = std::map<std::string, std::string>;
 
 Settings readSettings(SAConnection& connection, const std::string& sql) {
@@ -170,6 +172,7 @@ std::string differences(const Settings& actual, const Settings& expected) {
     if (!expected.count(name)) text += name + ": " + value + " (<missing>)\n";
   return text;
 }
+#endif
 
 // Sets QUILLMAR_CONNECTION_REUSE for the lifetime of the object.
 class ReuseSetting {
@@ -439,6 +442,30 @@ TEST_F(ConnectionReuse, AtMostSixteenSessionsAreParkedInAll) {
       EXPECT_EQ(after, parked);
   }
 }
+
+#if defined(QCR_BACKEND_MySql)
+// A session opened without a database cannot leave one it chose with USE:
+// it is closed rather than parked.
+TEST_F(ConnectionReuse, ASessionThatChoseADatabaseAfterAConnectWithoutOneIsNotReused) {
+  const std::string noDatabase = m_login.dbString.substr(0, m_login.dbString.find('@') + 1);
+  SAConnection connection;
+  connect(connection, noDatabase, m_login.password);
+  const long id = sessionId(connection);
+  execute(connection, "USE information_schema");
+  connection.Disconnect();
+  connect(connection, noDatabase, m_login.password);
+  EXPECT_NE(sessionId(connection), id);
+  SACommand command(&connection, "SELECT DATABASE()");
+  command.Execute();
+  ASSERT_TRUE(command.FetchNext());
+  EXPECT_TRUE(command.Field(1).isNull());
+  // Without a USE, such a session is reused.
+  const long second = sessionId(connection);
+  connection.Disconnect();
+  connect(connection, noDatabase, m_login.password);
+  EXPECT_EQ(sessionId(connection), second);
+}
+#endif
 
 TEST_F(ConnectionReuse, ReuseSwitchedOffGivesANewSessionEveryTime) {
   ReuseSetting off("0");

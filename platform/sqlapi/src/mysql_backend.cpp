@@ -458,6 +458,7 @@ class MySqlConnection final : public ConnectionBackend {
   MySqlPlainStatements m_plainStatements;
   MYSQL* m_mysql = nullptr;
   bool m_lost = false;
+  std::string m_database;  // as given to connect(); empty for none
   MySqlStatement* m_streaming = nullptr;
   MYSQL_STMT* m_abandoned = nullptr;  // left handle whose result is on the wire
   std::vector<MYSQL_STMT*> m_leftHandles;
@@ -628,6 +629,7 @@ void MySqlConnection::connect(const std::string& dbString, const std::string& us
   }
   m_mysql = mysql;
   m_lost = false;
+  m_database = where.database;
 }
 
 void MySqlConnection::disconnect() {
@@ -714,8 +716,11 @@ void MySqlConnection::setAutoCommit(bool on) {
 
 // COM_RESET_CONNECTION rolls back, drops temporary tables, prepared
 // statements, user variables and locks, and returns the session variables
-// to the server's global values; autocommit then follows the server's
-// default, so it is turned off again as connect() leaves it.
+// to the server's global values. What connect() set beyond those is set
+// again: autocommit off, the character set (the server's global one may
+// differ from the one asked for at login), and the database, which the
+// reset leaves as a USE made it; a session that USEd a database after a
+// connect without one cannot go back and is closed.
 bool MySqlConnection::resetForReuse() {
   if (!isConnected()) return false;
   try {
@@ -723,11 +728,24 @@ bool MySqlConnection::resetForReuse() {
   } catch (...) {
     return false;
   }
-  if (mysql_rollback(m_mysql) || mysql_reset_connection(m_mysql) || mysql_autocommit(m_mysql, 0)) {
+  const auto failed = [this] {
     noteError(static_cast<int>(mysql_errno(m_mysql)));
     return false;
-  }
-  return true;
+  };
+  if (mysql_rollback(m_mysql) || mysql_reset_connection(m_mysql) ||
+      mysql_autocommit(m_mysql, 0) || mysql_set_character_set(m_mysql, "utf8mb4"))
+    return failed();
+  static constexpr std::string_view kCurrentDatabase = "SELECT DATABASE()";
+  if (mysql_real_query(m_mysql, kCurrentDatabase.data(), kCurrentDatabase.size())) return failed();
+  MYSQL_RES* result = mysql_store_result(m_mysql);
+  if (!result) return failed();
+  const MYSQL_ROW row = mysql_fetch_row(result);
+  const bool sameDatabase =
+      row && (row[0] ? m_database == row[0] : m_database.empty());
+  mysql_free_result(result);
+  if (sameDatabase) return true;
+  if (m_database.empty()) return false;
+  return mysql_select_db(m_mysql, m_database.c_str()) == 0 || failed();
 }
 
 bool MySqlConnection::isAlive() {
