@@ -233,6 +233,12 @@ class ConnectionReuse : public ::testing::Test {
     return sessionId(connection);
   }
 
+  void connectAndLeaveTo(const std::string& dbString) {
+    SAConnection connection;
+    connect(connection, dbString, m_login.password);
+    execute(connection, "SELECT 1");
+  }
+
   void createTable() {
     SAConnection connection;
     connect(connection);
@@ -466,6 +472,30 @@ TEST_F(ConnectionReuse, ASessionThatChoseADatabaseAfterAConnectWithoutOneIsNotRe
   EXPECT_EQ(sessionId(connection), second);
 }
 #endif
+
+// PostgreSQL refuses to drop a database that another session is connected
+// to, and a session parked here is one: it must not stand in the way, also
+// when the statement does not start with the words DROP DATABASE (the
+// refusal is then the sign; PostgreSQL gives it after five seconds).
+TEST_F(ConnectionReuse, ADatabaseWithSessionsParkedHereCanBeDropped) {
+  const std::string database = "qcr_drop_" + kSuffix;
+  const std::string dbString = m_login.dbString.substr(0, m_login.dbString.find('@') + 1) + database;
+  SAConnection admin;
+  admin.setAutoCommit(true);
+  connect(admin);
+  for (const std::string drop : {"DROP DATABASE ", "/* a comment first */ DROP DATABASE "}) {
+    SCOPED_TRACE(drop);
+    execute(admin, "CREATE DATABASE " + database);
+    connectAndLeaveTo(dbString);
+    EXPECT_NO_THROW(execute(admin, drop + database));
+    // The database is gone, and so is the session that was parked for it.
+    SAConnection connection;
+    EXPECT_THROW(connect(connection, dbString, m_login.password), SAException);
+    // Left behind only when the drop above failed.
+    quillmar::sqlapi::closeParkedConnections();
+    execute(admin, "DROP DATABASE IF EXISTS " + database);
+  }
+}
 
 TEST_F(ConnectionReuse, ReuseSwitchedOffGivesANewSessionEveryTime) {
   ReuseSetting off("0");

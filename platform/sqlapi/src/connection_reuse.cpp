@@ -159,10 +159,12 @@ void parkConnection(ConnectionKey key, std::unique_ptr<ConnectionBackend> backen
   closeAll(toClose);
 }
 
-void closeParkedConnections() noexcept {
+std::size_t closeParkedConnections() noexcept {
   BackendList toClose;
   pool().removeAll(toClose, false);
+  const std::size_t count = toClose.size();
   closeAll(toClose);
+  return count;
 }
 
 }  // namespace quillmar::sqlapi

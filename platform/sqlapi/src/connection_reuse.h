@@ -52,7 +52,7 @@ std::unique_ptr<ConnectionBackend> takeParkedConnection(const ConnectionKey& key
 // reusable, not connected or fails its reset is closed instead.
 void parkConnection(ConnectionKey key, std::unique_ptr<ConnectionBackend> backend) noexcept;
 
-// Closes every parked connection.
-void closeParkedConnections() noexcept;
+// Closes every parked connection; answers how many there were.
+std::size_t closeParkedConnections() noexcept;
 
 }  // namespace quillmar::sqlapi

@@ -735,22 +735,25 @@ bool MySqlConnection::resetForReuse() {
   if (mysql_rollback(m_mysql) || mysql_reset_connection(m_mysql) ||
       mysql_autocommit(m_mysql, 0) || mysql_set_character_set(m_mysql, "utf8mb4"))
     return failed();
+  if (!m_database.empty()) return mysql_select_db(m_mysql, m_database.c_str()) == 0 || failed();
   static constexpr std::string_view kCurrentDatabase = "SELECT DATABASE()";
   if (mysql_real_query(m_mysql, kCurrentDatabase.data(), kCurrentDatabase.size())) return failed();
   MYSQL_RES* result = mysql_store_result(m_mysql);
   if (!result) return failed();
   const MYSQL_ROW row = mysql_fetch_row(result);
-  const bool sameDatabase =
-      row && (row[0] ? m_database == row[0] : m_database.empty());
+  const bool noDatabase = row && !row[0];
   mysql_free_result(result);
-  if (sameDatabase) return true;
-  if (m_database.empty()) return false;
-  return mysql_select_db(m_mysql, m_database.c_str()) == 0 || failed();
+  return noDatabase;
 }
 
+// Selecting the database again is the round trip when there is one: a
+// database dropped (or a privilege revoked) since the session was parked
+// makes it fail as a new connect would.
 bool MySqlConnection::isAlive() {
   if (!isConnected() || m_streaming || m_abandoned) return false;
-  if (mysql_ping(m_mysql) == 0) return true;
+  const int failed =
+      m_database.empty() ? mysql_ping(m_mysql) : mysql_select_db(m_mysql, m_database.c_str());
+  if (failed == 0) return true;
   noteError(static_cast<int>(mysql_errno(m_mysql)));
   return false;
 }

@@ -14,6 +14,7 @@
 // 08006 for a lost connection, XX000 for anything else.
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "connection_reuse.h"
 
 namespace quillmar::sqlapi {
 
@@ -64,6 +66,7 @@ const int kConnectionLostCode = packSqlState("08006");
 const int kInternalErrorCode = packSqlState("XX000");
 const int kFailedTransactionCode = packSqlState("25P02");
 const int kUntranslatableCode = packSqlState("22021");  // character_not_in_repertoire
+const int kObjectInUseCode = packSqlState("55006");
 
 // libpq's messages may span lines ("...failed: Connection refused\n\tIs the
 // server running..."); the client layer's texts are one line.
@@ -131,6 +134,24 @@ int hexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// Whether the statement is one of DROP, ALTER or CREATE DATABASE, which
+// wait up to five seconds for the other sessions of the database involved
+// to end before they refuse.
+bool concernsWholeDatabase(const std::string& sql) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (words.size() < 2) {
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+    std::string word;
+    while (at < sql.size() && std::isalpha(static_cast<unsigned char>(sql[at])))
+      word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(sql[at++]))));
+    if (word.empty()) return false;
+    words.push_back(std::move(word));
+  }
+  return (words[0] == "DROP" || words[0] == "ALTER" || words[0] == "CREATE") &&
+         words[1] == "DATABASE";
 }
 
 class PostgresConnection;
@@ -438,21 +459,37 @@ bool PostgresStatement::execute(const std::string& nativeSql,
     m_paramLengths[i] = static_cast<int>(text.size());
   }
 
-  const bool opened = m_connection.beginIfNeeded();
-  PGresult* raw = count == 0
-                      ? PQexec(conn, nativeSql.c_str())
-                      : PQexecParams(conn, nativeSql.c_str(), static_cast<int>(count),
-                                     m_paramTypes.data(), m_paramValues.data(),
-                                     m_paramLengths.data(), m_paramFormats.data(), 0);
-  ResultPtr result(raw);
-  m_texts.clear();
-  ExecStatusType status;
-  try {
-    status = m_connection.checkResult(result.get());
-  } catch (...) {
-    if (opened) m_connection.abandonTransactionOpenedFor();
-    throw;
+  // Sessions parked for reuse by this process count as other users of their
+  // database: DROP DATABASE, ALTER DATABASE ... RENAME and CREATE DATABASE
+  // ... TEMPLATE refuse to run while one is connected to it. So they are
+  // closed before such a statement; and should another statement be refused
+  // for that reason (the refusal changed nothing) while no transaction of
+  // the caller was open, they are closed and the statement runs once more.
+  const bool callerTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
+  if (concernsWholeDatabase(nativeSql)) closeParkedConnections();
+  ResultPtr result;
+  ExecStatusType status = PGRES_FATAL_ERROR;
+  for (bool retried = false;; retried = true) {
+    const bool opened = m_connection.beginIfNeeded();
+    result.reset(count == 0 ? PQexec(conn, nativeSql.c_str())
+                            : PQexecParams(conn, nativeSql.c_str(), static_cast<int>(count),
+                                           m_paramTypes.data(), m_paramValues.data(),
+                                           m_paramLengths.data(), m_paramFormats.data(), 0));
+    try {
+      status = m_connection.checkResult(result.get());
+      break;
+    } catch (const SAException& error) {
+      if (opened) m_connection.abandonTransactionOpenedFor();
+      if (!retried && !callerTransaction && error.ErrNativeCode() == kObjectInUseCode &&
+          closeParkedConnections() > 0)
+        continue;
+      throw;
+    } catch (...) {
+      if (opened) m_connection.abandonTransactionOpenedFor();
+      throw;
+    }
   }
+  m_texts.clear();
   if (status != PGRES_TUPLES_OK) {
     const char* tuples = PQcmdTuples(result.get());
     if (tuples && *tuples) m_rowsAffected = std::strtol(tuples, nullptr, 10);
