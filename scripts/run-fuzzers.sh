@@ -42,6 +42,15 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "run-fuzzers: $target for ${seconds}s"
-  "$executable" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/" "$corpus"
+  # libFuzzer reports every corpus change; keep that in a log and show its
+  # end, which holds the final statistics or the finding.
+  log="$build/$target.log"
+  if ! "$executable" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/" \
+       "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "run-fuzzers: $target found a fault (log: $log)" >&2
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || tail -n 3 "$log"
 done
 echo "run-fuzzers: all targets ran without a finding"
