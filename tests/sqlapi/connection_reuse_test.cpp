@@ -497,6 +497,29 @@ TEST_F(ConnectionReuse, ADatabaseWithSessionsParkedHereCanBeDropped) {
   }
 }
 
+#if defined(QCR_BACKEND_Postgres)
+// Each shared library that carries the client layer has a pool of its own,
+// and other processes have theirs: a session they parked is known to the
+// server by its application name alone, and is ended for the drop.
+TEST_F(ConnectionReuse, ADatabaseWithSessionsParkedByAnotherPoolCanBeDropped) {
+  const std::string database = "qcr_drop_other_" + kSuffix;
+  const std::string dbString = m_login.dbString.substr(0, m_login.dbString.find('@') + 1) + database;
+  SAConnection admin;
+  admin.setAutoCommit(true);
+  connect(admin);
+  execute(admin, "CREATE DATABASE " + database);
+  {
+    SAConnection parkedElsewhere;  // what another pool's parked session looks like
+    connect(parkedElsewhere, dbString, m_login.password);
+    execute(parkedElsewhere, "SET application_name = 'quillmar: parked for reuse'");
+    parkedElsewhere.Commit();
+    EXPECT_NO_THROW(execute(admin, "DROP DATABASE " + database));
+    EXPECT_THROW(execute(parkedElsewhere, "SELECT 1"), SAException);
+  }
+  execute(admin, "DROP DATABASE IF EXISTS " + database);
+}
+#endif
+
 TEST_F(ConnectionReuse, ReuseSwitchedOffGivesANewSessionEveryTime) {
   ReuseSetting off("0");
   const long first = connectAndLeave();

@@ -68,6 +68,15 @@ const int kFailedTransactionCode = packSqlState("25P02");
 const int kUntranslatableCode = packSqlState("22021");  // character_not_in_repertoire
 const int kObjectInUseCode = packSqlState("55006");
 
+#define QUILLMAR_PARKED_APPLICATION_NAME "quillmar: parked for reuse"
+constexpr const char* kMarkParked =
+    "SET application_name = '" QUILLMAR_PARKED_APPLICATION_NAME "'";
+constexpr const char* kTerminateParked =
+    "SELECT pg_catalog.pg_terminate_backend(pid) FROM pg_catalog.pg_stat_activity "
+    "WHERE application_name = '" QUILLMAR_PARKED_APPLICATION_NAME "' "
+    "AND usename = current_user AND pid <> pg_catalog.pg_backend_pid()";
+#undef QUILLMAR_PARKED_APPLICATION_NAME
+
 // libpq's messages may span lines ("...failed: Connection refused\n\tIs the
 // server running..."); the client layer's texts are one line.
 std::string oneLine(const char* message) {
@@ -212,6 +221,7 @@ class PostgresConnection final : public ConnectionBackend {
   bool isAlive() override;
 
   PGconn* handle() const { return m_conn; }
+  std::size_t terminateParkedSessions();
 
   PGconn* requireHandle() const {
     if (!m_conn) throw SAException(SAString("Not connected"), kConnectionLostCode);
@@ -367,6 +377,10 @@ void PostgresConnection::setAutoCommit(bool on) {
 // setting to its value at session start, which includes the startup options
 // sent by connect() (client_encoding, DateStyle, extra_float_digits), so
 // nothing has to be set again.
+// A parked session carries kParkedApplicationName until it is taken again,
+// so that terminateParkedSessions() can find it from any connection, also
+// one of another copy of this layer in the process (each shared library that
+// carries the layer has a pool of its own) or of another process.
 bool PostgresConnection::resetForReuse() {
   if (!isConnected()) return false;
   const auto runsClean = [this](const char* sql) {
@@ -384,16 +398,27 @@ bool PostgresConnection::resetForReuse() {
       return false;
   }
   if (!runsClean("DISCARD ALL")) return false;
+  if (!runsClean(kMarkParked)) return false;
   m_autoCommit = false;
   return PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
 }
 
 bool PostgresConnection::isAlive() {
   if (!isConnected()) return false;
-  // An empty query: one round trip, no parsing, no plan.
-  ResultPtr result(PQexec(m_conn, ""));
-  return result && PQresultStatus(result.get()) == PGRES_EMPTY_QUERY &&
+  // The round trip that proves the session alive also takes the parked mark
+  // off, back to the application name the session started with.
+  ResultPtr result(PQexec(m_conn, "RESET application_name"));
+  return result && PQresultStatus(result.get()) == PGRES_COMMAND_OK &&
          PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+}
+
+// Ends the sessions of the current user that wait parked (here or in any
+// other pool); their pools find them dead when they are next taken and open
+// new ones. Answers how many there were. Runs outside any transaction.
+std::size_t PostgresConnection::terminateParkedSessions() {
+  ResultPtr result(PQexec(m_conn, kTerminateParked));
+  if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) return 0;
+  return static_cast<std::size_t>(PQntuples(result.get()));
 }
 
 bool PostgresStatement::execute(const std::string& nativeSql,
@@ -462,11 +487,15 @@ bool PostgresStatement::execute(const std::string& nativeSql,
   // Sessions parked for reuse by this process count as other users of their
   // database: DROP DATABASE, ALTER DATABASE ... RENAME and CREATE DATABASE
   // ... TEMPLATE refuse to run while one is connected to it. So they are
-  // closed before such a statement; and should another statement be refused
-  // for that reason (the refusal changed nothing) while no transaction of
-  // the caller was open, they are closed and the statement runs once more.
+  // closed (and those of other pools ended) before such a statement; and
+  // should another statement be refused for that reason (the refusal changed
+  // nothing) while no transaction of the caller was open, they are closed
+  // and the statement runs once more.
   const bool callerTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
-  if (concernsWholeDatabase(nativeSql)) closeParkedConnections();
+  const auto clearParked = [this] {
+    return closeParkedConnections() + m_connection.terminateParkedSessions();
+  };
+  if (!callerTransaction && concernsWholeDatabase(nativeSql)) clearParked();
   ResultPtr result;
   ExecStatusType status = PGRES_FATAL_ERROR;
   for (bool retried = false;; retried = true) {
@@ -481,7 +510,7 @@ bool PostgresStatement::execute(const std::string& nativeSql,
     } catch (const SAException& error) {
       if (opened) m_connection.abandonTransactionOpenedFor();
       if (!retried && !callerTransaction && error.ErrNativeCode() == kObjectInUseCode &&
-          closeParkedConnections() > 0)
+          clearParked() > 0)
         continue;
       throw;
     } catch (...) {
