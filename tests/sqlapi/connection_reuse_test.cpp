@@ -213,7 +213,7 @@ class ConnectionReuse : public ::testing::Test {
       execute(connection, "DROP TABLE " + m_table);
       connection.Commit();
     }
-    quillmar::sqlapi::closeParkedConnections();
+    // What the last test parks stays parked until the process exits.
   }
 
   void connect(SAConnection& connection, const std::string& dbString,
@@ -268,6 +268,17 @@ class ConnectionReuse : public ::testing::Test {
 };
 
 #if !defined(QCR_BACKEND_OdbcPostgres)
+
+// Constructed before the pool, so destroyed after it was emptied at exit:
+// its connection must then be closed, not parked (run under the address
+// sanitizer, a pool used after its end or a connection left open shows).
+SAConnection g_openAtExit;
+
+TEST_F(ConnectionReuse, AConnectionOpenAtExitIsClosedAfterThePool) {
+  connect(g_openAtExit);
+  connectAndLeave();  // one parked at exit as well
+  EXPECT_TRUE(g_openAtExit.isConnected());
+}
 
 TEST_F(ConnectionReuse, ASessionLetGoIsTakenByTheNextConnect) {
   const long first = connectAndLeave();  // let go by destruction
