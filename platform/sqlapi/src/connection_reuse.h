@@ -16,6 +16,12 @@
 // process exits. QUILLMAR_CONNECTION_REUSE=0 turns reuse off (to tell a
 // fault of reuse from one of the server). The pool is guarded by a mutex;
 // round trips to the server are made outside it.
+//
+// Each shared library that links this layer has a pool of its own. On
+// PostgreSQL a parked session counts as a user of its database, which DROP,
+// ALTER and CREATE DATABASE refuse; the PostgreSQL backend therefore marks
+// parked sessions by their application name and ends them (in every pool of
+// the current user) before such a statement.
 #pragma once
 
 #include <chrono>
