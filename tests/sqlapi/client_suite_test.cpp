@@ -25,6 +25,10 @@ void PrintTo(const SADateTime& value, std::ostream* out) { *out << value.toStrin
 
 namespace {
 
+#define QSA_DIGITS                                                                             \
+  "(SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 " \
+  "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9)"
+
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
 
@@ -154,8 +158,11 @@ Dialect dialectOf(TestServer server) {
               {3, 253, 5, 12, 1, 252},  // MYSQL_TYPE_LONG, VAR_STRING, DOUBLE, DATETIME, TINY, BLOB
               true, true,
               "qsa_no_such_table' doesn't exist", 1146,
-              "WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < 300000) "
-              "SELECT g FROM s",
+              // Digits crossed six times: a recursive query would stop at the
+              // server's max_recursive_iterations (1,000 by default).
+              "SELECT a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d + 100000 * h.d AS g "
+              "FROM " QSA_DIGITS " a, " QSA_DIGITS " b, " QSA_DIGITS " c, " QSA_DIGITS " e, "
+              QSA_DIGITS " f, " QSA_DIGITS " h LIMIT 300000",
               "SELECT CONNECTION_ID()", [](long id) { return "KILL " + std::to_string(id); },
               "SELECT SLEEP(20)", serverFailedConnects()};
     case TestServer::OdbcSqlite:
