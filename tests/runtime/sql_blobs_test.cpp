@@ -250,12 +250,6 @@ TEST_P(SqlBlobsTest, BlobObjectKeepsItsClientError) {
 INSTANTIATE_TEST_SUITE_P(Servers, SqlBlobsTest,
                          ::testing::Values(TestServer::Postgres, TestServer::MySql,
                                            TestServer::OdbcSqlite),
-                         [](const ::testing::TestParamInfo<TestServer>& info) {
-                           switch (info.param) {
-                             case TestServer::Postgres: return std::string("Postgres");
-                             case TestServer::MySql: return std::string("MySql");
-                             default: return std::string("OdbcSqlite");
-                           }
-                         });
+                         ::quillmar::testing::ServerParamName());
 
 }  // namespace

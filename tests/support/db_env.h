@@ -65,6 +65,24 @@ inline std::optional<ServerLogin> serverLogin(TestServer server) {
   return std::nullopt;
 }
 
+// Test-name suffix of a server parameter, for INSTANTIATE_TEST_SUITE_P.
+inline std::string serverName(TestServer server) {
+  switch (server) {
+    case TestServer::Postgres: return "Postgres";
+    case TestServer::MySql: return "MySql";
+    case TestServer::OdbcSqlite: return "OdbcSqlite";
+    case TestServer::OdbcPostgres: return "OdbcPostgres";
+    case TestServer::OdbcMySql: return "OdbcMySql";
+  }
+  return "Unknown";
+}
+
+struct ServerParamName {
+  std::string operator()(const ::testing::TestParamInfo<TestServer>& info) const {
+    return serverName(info.param);
+  }
+};
+
 }  // namespace quillmar::testing
 
 // In a test body or SetUp: the login of the server, or skip (fail in CI).
