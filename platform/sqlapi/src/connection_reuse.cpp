@@ -2,6 +2,7 @@
 #include "connection_reuse.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -104,26 +105,28 @@ void closeAll(BackendList& backends) noexcept {
   backends.clear();
 }
 
-// Closes the parked connections when the process exits. It is created on
-// the pool's first use, so it is destroyed before every static object
-// constructed earlier; an SAConnection destroyed after it finds the pool
-// closed and closes its connection itself.
-struct ExitCloser {
-  explicit ExitCloser(ConnectionPool& pool) : m_pool(pool) {}
-  ~ExitCloser() {
+// Set once the pool has been destroyed (at process exit, or when the shared
+// library that carries this layer is unloaded). Constant-initialised and
+// trivially destructible, so it can still be read by static destructors that
+// run later; an SAConnection destroyed then closes its connection itself.
+std::atomic<bool> g_poolDestroyed{false};
+
+// The pool closes what is parked when it is destroyed.
+class ExitingPool : public ConnectionPool {
+ public:
+  ~ExitingPool() {
     BackendList toClose;
-    m_pool.removeAll(toClose, true);
+    removeAll(toClose, true);
     closeAll(toClose);
+    g_poolDestroyed = true;
   }
-  ConnectionPool& m_pool;
 };
 
-ConnectionPool& pool() {
-  // Never destroyed, so that no static destructor can meet a destroyed pool;
-  // the closer above empties it.
-  static ConnectionPool* const instance = new ConnectionPool;
-  static ExitCloser closer(*instance);
-  return *instance;
+// The pool, or null once it has been destroyed.
+ConnectionPool* pool() {
+  if (g_poolDestroyed) return nullptr;
+  static ExitingPool instance;
+  return &instance;
 }
 
 }  // namespace
@@ -136,7 +139,9 @@ bool connectionReuseEnabled() {
 std::unique_ptr<ConnectionBackend> takeParkedConnection(const ConnectionKey& key) {
   for (;;) {
     BackendList toClose;
-    std::unique_ptr<ConnectionBackend> backend = pool().take(key, toClose);
+    ConnectionPool* parked = pool();
+    if (!parked) return nullptr;
+    std::unique_ptr<ConnectionBackend> backend = parked->take(key, toClose);
     closeAll(toClose);
     if (!backend) return nullptr;
     if (backend->isAlive()) return backend;
@@ -148,9 +153,10 @@ void parkConnection(ConnectionKey key, std::unique_ptr<ConnectionBackend> backen
   if (!backend) return;
   BackendList toClose;
   try {
-    if (backend->reusable() && backend->isConnected() && !pool().isClosed() &&
+    ConnectionPool* parked = pool();
+    if (parked && backend->reusable() && backend->isConnected() && !parked->isClosed() &&
         backend->resetForReuse()) {
-      pool().park(std::move(key), std::move(backend), toClose);
+      parked->park(std::move(key), std::move(backend), toClose);
     }
   } catch (...) {
     // Nothing is parked when memory runs out; the connection is closed below.
@@ -161,7 +167,7 @@ void parkConnection(ConnectionKey key, std::unique_ptr<ConnectionBackend> backen
 
 std::size_t closeParkedConnections() noexcept {
   BackendList toClose;
-  pool().removeAll(toClose, false);
+  if (ConnectionPool* parked = pool()) parked->removeAll(toClose, false);
   const std::size_t count = toClose.size();
   closeAll(toClose);
   return count;
