@@ -1,21 +1,17 @@
-select current_database() as "DATABASE_NAME", n.nspname as "OWNER", c.relname as "TABLE_NAME",
+select current_database() as "DATABASE_NAME", current_schema() as "OWNER", '{{__TABLE_NAME__}}' as "TABLE_NAME",
        a.attname as "COLUMN_NAME", a.attnum as "ORDINAL_POSITION",
        case when bt.typelem <> 0 and bt.typlen = -1 then 'ARRAY'
-            when btn.nspname = 'pg_catalog' then pg_catalog.format_type(bt.oid, null)
+            when bt.typnamespace = 'pg_catalog'::regnamespace then pg_catalog.format_type(bt.oid, null)
             else 'USER-DEFINED' end as "DATA_TYPE",
        coalesce(information_schema._pg_char_max_length(information_schema._pg_truetypid(a.*, t.*),
                                                        information_schema._pg_truetypmod(a.*, t.*)), 0)
          as "CHARACTER_MAXIMUM_LENGTH"
 from pg_catalog.pg_attribute a
-join pg_catalog.pg_class c on c.oid = a.attrelid
-join pg_catalog.pg_namespace n on n.oid = c.relnamespace
 join pg_catalog.pg_type t on t.oid = a.atttypid
 join pg_catalog.pg_type bt on bt.oid = case when t.typtype = 'd' then t.typbasetype else t.oid end
-join pg_catalog.pg_namespace btn on btn.oid = bt.typnamespace
-where c.relname = '{{__TABLE_NAME__}}'
-  and n.nspname = current_schema()
+where a.attrelid = pg_catalog.to_regclass(pg_catalog.quote_ident(current_schema()) || '.'
+                                          || pg_catalog.quote_ident('{{__TABLE_NAME__}}'))
   and current_database() = '{{__DB_NAME__}}'
-  and c.relkind in ('r', 'v', 'm', 'f', 'p')
   and a.attnum > 0
   and not a.attisdropped
 order by a.attnum
