@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db_env.h"
+#include "db_statements.h"
 #include "pq7/c_accounts.h"
 #include "pq7/c_project.h"
 #include "pq7/c_session.h"
@@ -37,19 +38,7 @@ struct TestDatabase {
 
 std::string runName() { return "h_rt_svc_" + std::to_string(::getpid()); }
 
-void runAutocommit(const ServerLogin& login, const std::vector<std::string>& statements) {
-  SAConnection connection;
-  connection.Connect(login.dbString.c_str(), login.user.c_str(), login.password.c_str(),
-                     static_cast<SAClient_t>(login.client));
-  connection.setAutoCommit(true);
-  SACommand command(&connection);
-  for (const std::string& sql : statements) {
-    command.setCommandText(sql.c_str());
-    command.Execute();
-  }
-  command.Close();
-  connection.Disconnect();
-}
+using quillmar::testing::runStatements;
 
 std::map<TestServer, TestDatabase>& databases() {
   static std::map<TestServer, TestDatabase> created;
@@ -63,7 +52,7 @@ const TestDatabase& databaseFor(const ServerLogin& admin) {
   switch (admin.server) {
     case TestServer::Postgres:
     case TestServer::MySql: {
-      runAutocommit(admin, {"CREATE DATABASE " + db.name});
+      runStatements(admin, {"CREATE DATABASE " + db.name});
       const std::size_t at = admin.dbString.find('@');
       db.login.dbString = admin.dbString.substr(0, at) + "@" + db.name;
       break;
@@ -73,7 +62,7 @@ const TestDatabase& databaseFor(const ServerLogin& admin) {
       fs::remove(db.name);
       db.login.dbString = "DRIVER=SQLite3;Database=" + db.name;
       // Readers and a writer of the same file do not wait for each other.
-      runAutocommit(db.login, {"PRAGMA journal_mode=WAL"});
+      runStatements(db.login, {"PRAGMA journal_mode=WAL"});
       break;
   }
   return databases().emplace(admin.server, db).first->second;
@@ -85,9 +74,9 @@ class DropDatabases : public ::testing::Environment {
     for (const auto& [server, db] : databases()) {
       try {
         if (server == TestServer::Postgres)
-          runAutocommit(db.adminLogin, {"DROP DATABASE IF EXISTS " + db.name + " WITH (FORCE)"});
+          runStatements(db.adminLogin, {"DROP DATABASE IF EXISTS " + db.name + " WITH (FORCE)"});
         else if (server == TestServer::MySql)
-          runAutocommit(db.adminLogin, {"DROP DATABASE IF EXISTS " + db.name});
+          runStatements(db.adminLogin, {"DROP DATABASE IF EXISTS " + db.name});
         else
           fs::remove(db.name);
       } catch (const SAException& error) {
@@ -184,7 +173,7 @@ class ServiceClassesTest : public ::testing::TestWithParam<TestServer> {
     QUILLMAR_REQUIRE_SERVER(GetParam(), admin);
     const TestDatabase& db = databaseFor(admin);
     m_login = db.login;
-    runAutocommit(m_login, createTables(GetParam()));
+    runStatements(m_login, createTables(GetParam()));
     m_connection = connectionOf(m_login);
     m_log = fs::temp_directory_path() / (runName() + ".dbg");
     fs::remove(m_log);
@@ -691,7 +680,7 @@ TEST_P(ServiceClassesTest, ServerConnectionEndsBetweenFetches) {
   const std::string end = GetParam() == TestServer::Postgres
                               ? "SELECT pg_terminate_backend(" + std::to_string(session.i_UID) + ")"
                               : "KILL " + std::to_string(session.i_UID);
-  runAutocommit(m_login, {end});
+  runStatements(m_login, {end});
 
   pq7_lib_call_t call{};
   EXPECT_EQ(fetch(handle, call, "SELECT * FROM Accounts"), -1);

@@ -1,0 +1,27 @@
+// Runs set-up and tear-down statements of database tests on a connection of
+// their own, each committed at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db_env.h"
+#include "sqlapi/sqlapi.h"
+
+namespace quillmar::testing {
+
+inline void runStatements(const ServerLogin& login, const std::vector<std::string>& statements) {
+  SAConnection connection;
+  connection.Connect(login.dbString.c_str(), login.user.c_str(), login.password.c_str(),
+                     static_cast<SAClient_t>(login.client));
+  connection.setAutoCommit(true);
+  SACommand command(&connection);
+  for (const std::string& sql : statements) {
+    command.setCommandText(sql.c_str());
+    command.Execute();
+  }
+  command.Close();
+  connection.Disconnect();
+}
+
+}  // namespace quillmar::testing
