@@ -1,4 +1,5 @@
 #include "cipher/rc_codecs.h"
+#include "cipher/hex_digits.h"
 
 #include <array>
 
@@ -17,7 +18,6 @@ struct EscapedByte {
 };
 
 constexpr std::array<EscapedByte, 256> makeEscapedBytes() {
-    constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
     std::array<EscapedByte, 256> table{};
     for (int b = 0; b < 256; ++b) {
         if (isKept(b)) {
@@ -30,19 +30,6 @@ constexpr std::array<EscapedByte, 256> makeEscapedBytes() {
 }
 
 constexpr std::array<EscapedByte, 256> kEscapedBytes = makeEscapedBytes();
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 }  // namespace
 

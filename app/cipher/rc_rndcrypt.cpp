@@ -1,4 +1,5 @@
 #include "cipher/rc_rndcrypt.h"
+#include "cipher/hex_digits.h"
 
 #include <algorithm>
 #include <array>
@@ -11,20 +12,6 @@ namespace quillmar::cipher {
 namespace {
 
 constexpr std::array<std::uint8_t, kAesBlockBytes> kZeroIv{};
-constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 std::uint8_t* bytePointer(std::string& text) {
     return reinterpret_cast<std::uint8_t*>(text.data());

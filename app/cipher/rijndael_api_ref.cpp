@@ -1,22 +1,10 @@
 #include "cipher/rijndael_api_ref.h"
+#include "cipher/hex_digits.h"
 
 #include <cstring>
 
 namespace quillmar::cipher {
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 // Checks what both directions need; answers 0 when the run may proceed.
 int checkRun(const CipherInstance& cipher, const KeyInstance& key, int direction, long inputLengthBits) {
