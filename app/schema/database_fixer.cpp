@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <utility>
+
+#include "schema/script_text.h"
 
 namespace quillmar::schema {
 namespace {
@@ -11,16 +14,9 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 // The whole template, every line ended by CR LF.
 std::string readTemplate(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FixScriptError("Cannot open file " + file.string());
-  std::string text;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    text += line;
-    text += "\r\n";
-  }
-  return text;
+  std::optional<std::string> text = ReadScriptText(file);
+  if (!text) throw FixScriptError("Cannot open file " + file.string());
+  return std::move(*text);
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "pq7/pq7_runtime.h"
+#include "schema/script_text.h"
 
 namespace quillmar::schema {
 namespace {
@@ -27,19 +26,11 @@ void wipe(void* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes[i] = 0;
 }
 
-// The whole file, every line ended by CR LF (a last line without a line end
-// gets one; CR LF and LF in the file both count as line ends).
+// The whole script, every line ended by CR LF.
 std::string readScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw MetadataScriptError("Cannot open file \"" + file.string() + "\"");
-  std::string text;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    text += line;
-    text += "\r\n";
-  }
-  return text;
+  std::optional<std::string> text = ReadScriptText(file);
+  if (!text) throw MetadataScriptError("Cannot open file \"" + file.string() + "\"");
+  return std::move(*text);
 }
 
 bool reachesServerByHost(int clientCode) {
