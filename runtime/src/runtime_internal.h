@@ -38,4 +38,10 @@ void connectWith(SAConnection& connection, const pq7_connection_t& parameters);
 // Copies a client error text into a fixed error member.
 void storeText(char (&member)[256], const SAException& error);
 
+// The native code a failed connect is stored with: the client's, or -1 when
+// the client gives 0, so that a stored failure always reads as one.
+inline int32_t connectFailureCode(const SAException& error) {
+  return error.ErrNativeCode() != 0 ? error.ErrNativeCode() : -1;
+}
+
 }  // namespace quillmar::runtime

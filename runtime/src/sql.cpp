@@ -39,7 +39,7 @@ int32_t CPq7SQL::Connect() {
   } catch (const SAException& error) {
     m_Connected = 0;
     quillmar::runtime::storeText(m_ErrorText, error);
-    m_ErrorCode = error.ErrNativeCode() != 0 ? error.ErrNativeCode() : -1;
+    m_ErrorCode = quillmar::runtime::connectFailureCode(error);
     return -1;
   }
 }

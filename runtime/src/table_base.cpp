@@ -235,7 +235,7 @@ int32_t CPq7TableBase::Connect() {
     quillmar::runtime::logError("CPq7TableBase::Connect", "Error =", error.ErrText().c_str());
     m_Connected = 0;
     storeError(error);
-    m_ErrorCode = error.ErrNativeCode() != 0 ? error.ErrNativeCode() : -1;
+    m_ErrorCode = quillmar::runtime::connectFailureCode(error);
     return -1;
   }
 }
