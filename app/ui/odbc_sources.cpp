@@ -7,20 +7,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "schema/ado_connection.h"
+
 namespace quillmar::ui {
 namespace {
 
-std::string profileValue(const std::string& dataSource, const char* key) {
-  char buffer[1024] = {};
-  const int length = SQLGetPrivateProfileString(dataSource.c_str(), key, "", buffer,
-                                                static_cast<int>(sizeof buffer), "odbc.ini");
-  if (length <= 0) return {};
-  return std::string(buffer, static_cast<std::size_t>(length));
-}
-
 bool namesDatabaseFile(const std::string& dataSource) {
-  if (!profileValue(dataSource, "DBQ").empty()) return true;
-  const std::string database = profileValue(dataSource, "Database");
+  if (!schema::OdbcDataSourceValue(dataSource, "DBQ").empty()) return true;
+  const std::string database = schema::OdbcDataSourceValue(dataSource, "Database");
   if (database.empty()) return false;
   std::error_code error;
   return std::filesystem::is_regular_file(database, error);
