@@ -20,8 +20,8 @@
 // Each shared library that links this layer has a pool of its own. On
 // PostgreSQL a parked session counts as a user of its database, which DROP,
 // ALTER and CREATE DATABASE refuse; the PostgreSQL backend therefore marks
-// parked sessions by their application name and ends them (in every pool of
-// the current user) before such a statement.
+// parked sessions by their application name and, before such a statement,
+// ends those of the current user on the database concerned (in every pool).
 #pragma once
 
 #include <chrono>

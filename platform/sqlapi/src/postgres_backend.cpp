@@ -74,7 +74,7 @@ constexpr const char* kMarkParked =
 constexpr const char* kTerminateParked =
     "SELECT pg_catalog.pg_terminate_backend(pid) FROM pg_catalog.pg_stat_activity "
     "WHERE application_name = '" QUILLMAR_PARKED_APPLICATION_NAME "' "
-    "AND usename = current_user AND pid <> pg_catalog.pg_backend_pid()";
+    "AND usename = current_user AND datname = $1 AND pid <> pg_catalog.pg_backend_pid()";
 #undef QUILLMAR_PARKED_APPLICATION_NAME
 
 // libpq's messages may span lines ("...failed: Connection refused\n\tIs the
@@ -145,22 +145,59 @@ int hexDigit(char c) {
   return -1;
 }
 
-// Whether the statement is one of DROP, ALTER or CREATE DATABASE, which
-// wait up to five seconds for the other sessions of the database involved
-// to end before they refuse.
-bool concernsWholeDatabase(const std::string& sql) {
-  std::vector<std::string> words;
+// The database whose other sessions a DROP, ALTER or CREATE DATABASE
+// statement waits for (up to five seconds) before it refuses: the named
+// database for DROP and ALTER, the template (template1 unless named) for
+// CREATE. Empty for every other statement, and when the name cannot be read.
+std::string databaseInUseBy(const std::string& sql) {
   std::size_t at = 0;
-  while (words.size() < 2) {
+  const auto skipBlanks = [&] {
     while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+  };
+  // The next word in capitals, or a name (a quoted name as written, a bare
+  // one in lower case, as the server folds it).
+  const auto nextWord = [&](bool asName) {
+    skipBlanks();
     std::string word;
-    while (at < sql.size() && std::isalpha(static_cast<unsigned char>(sql[at])))
-      word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(sql[at++]))));
-    if (word.empty()) return false;
-    words.push_back(std::move(word));
+    if (asName && at < sql.size() && sql[at] == '"') {
+      for (++at; at < sql.size(); ++at) {
+        if (sql[at] == '"') {
+          if (at + 1 < sql.size() && sql[at + 1] == '"') {
+            word.push_back('"');
+            ++at;
+            continue;
+          }
+          ++at;
+          return word;
+        }
+        word.push_back(sql[at]);
+      }
+      return std::string();
+    }
+    while (at < sql.size() &&
+           (std::isalnum(static_cast<unsigned char>(sql[at])) || sql[at] == '_' || sql[at] == '$')) {
+      const unsigned char c = static_cast<unsigned char>(sql[at++]);
+      word.push_back(static_cast<char>(asName ? std::tolower(c) : std::toupper(c)));
+    }
+    return word;
+  };
+  const std::string verb = nextWord(false);
+  if ((verb != "DROP" && verb != "ALTER" && verb != "CREATE") || nextWord(false) != "DATABASE")
+    return std::string();
+  if (verb != "CREATE") {
+    const std::size_t nameAt = at;
+    if (nextWord(false) == "IF" && nextWord(false) == "EXISTS") return nextWord(true);
+    at = nameAt;
+    return nextWord(true);
   }
-  return (words[0] == "DROP" || words[0] == "ALTER" || words[0] == "CREATE") &&
-         words[1] == "DATABASE";
+  nextWord(true);  // the new database
+  for (std::string word = nextWord(false); !word.empty(); word = nextWord(false)) {
+    if (word != "TEMPLATE") continue;
+    skipBlanks();
+    if (at < sql.size() && sql[at] == '=') ++at;
+    return nextWord(true);
+  }
+  return "template1";
 }
 
 class PostgresConnection;
@@ -221,7 +258,7 @@ class PostgresConnection final : public ConnectionBackend {
   bool isAlive() override;
 
   PGconn* handle() const { return m_conn; }
-  std::size_t terminateParkedSessions();
+  std::size_t terminateParkedSessions(const std::string& database);
 
   PGconn* requireHandle() const {
     if (!m_conn) throw SAException(SAString("Not connected"), kConnectionLostCode);
@@ -412,11 +449,12 @@ bool PostgresConnection::isAlive() {
          PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
 }
 
-// Ends the sessions of the current user that wait parked (here or in any
-// other pool); their pools find them dead when they are next taken and open
-// new ones. Answers how many there were. Runs outside any transaction.
-std::size_t PostgresConnection::terminateParkedSessions() {
-  ResultPtr result(PQexec(m_conn, kTerminateParked));
+// Ends the sessions of the current user that wait parked on the database
+// (here or in any other pool); their pools find them dead when they are next
+// taken and open new ones. Answers how many there were. Runs outside any transaction.
+std::size_t PostgresConnection::terminateParkedSessions(const std::string& database) {
+  const char* params[] = {database.c_str()};
+  ResultPtr result(PQexecParams(m_conn, kTerminateParked, 1, nullptr, params, nullptr, nullptr, 0));
   if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) return 0;
   return static_cast<std::size_t>(PQntuples(result.get()));
 }
@@ -492,10 +530,12 @@ bool PostgresStatement::execute(const std::string& nativeSql,
   // nothing) while no transaction of the caller was open, they are closed
   // and the statement runs once more.
   const bool callerTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
-  const auto clearParked = [this] {
-    return closeParkedConnections() + m_connection.terminateParkedSessions();
+  const std::string databaseInUse = databaseInUseBy(nativeSql);
+  const auto clearParked = [this, &databaseInUse] {
+    return closeParkedConnections() +
+           (databaseInUse.empty() ? 0 : m_connection.terminateParkedSessions(databaseInUse));
   };
-  if (!callerTransaction && concernsWholeDatabase(nativeSql)) clearParked();
+  if (!callerTransaction && !databaseInUse.empty()) clearParked();
   ResultPtr result;
   ExecStatusType status = PGRES_FATAL_ERROR;
   for (bool retried = false;; retried = true) {
