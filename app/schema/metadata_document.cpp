@@ -30,14 +30,80 @@ bool sameName(const char* a, std::string_view b) {
          });
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
+// Where a text goes: an attribute value, whose TAB, CR and LF every reader
+// turns into blanks unless they are character references, or element text,
+// where only a raw CR is lost (read as LF).
+enum class TextPlace { Attribute, Element };
+
+// The length of the well-formed UTF-8 sequence at text[i] whose character
+// XML 1.0 can carry, or 0: a broken sequence, an overlong form, a surrogate,
+// a value above U+10FFFF, U+FFFE and U+FFFF. ASCII is answered elsewhere.
+std::size_t writableSequence(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  char32_t value = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0u) != 0x80u) return 0;
+    value = (value << 6) | (byte(i + k) & 0x3Fu);
+  }
+  const char32_t smallest = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0x80;
+  if (value < smallest || value > 0x10FFFF) return 0;
+  if (value >= 0xD800 && value <= 0xDFFF) return 0;
+  if (value == 0xFFFE || value == 0xFFFF) return 0;
+  return length;
+}
+
+bool isUnwritableControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+// Appends text with the five entities and with what XML 1.0 cannot carry
+// replaced by a visible stand-in: a control character U+0000 to U+001F other
+// than TAB, LF and CR by its picture (U+2400 + its code, "\xE2\x90\x81" for
+// U+0001), anything that is not well-formed UTF-8 or not an XML character by
+// U+FFFD, one for each byte that begins no such character.
+void appendEscaped(std::string& out, std::string_view text, TextPlace place) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) {
+      const std::size_t length = writableSequence(text, i);
+      if (length == 0) {
+        out += "\xEF\xBF\xBD";
+        ++i;
+      } else {
+        out.append(text.substr(i, length));
+        i += length;
+      }
+      continue;
+    }
+    ++i;
+    if (isUnwritableControl(u)) {
+      out += "\xE2\x90";
+      out += static_cast<char>(0x80 + u);
+      continue;
+    }
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '\'': out += "&apos;"; break;
       case '"': out += "&quot;"; break;
+      case '\r': out += "&#13;"; break;
+      case '\t': out += place == TextPlace::Attribute ? "&#9;" : "\t"; break;
+      case '\n': out += place == TextPlace::Attribute ? "&#10;" : "\n"; break;
       default: out += c; break;
     }
   }
@@ -51,7 +117,7 @@ void formatElement(std::string& out, const XmlElement& element, std::size_t dept
     out += ' ';
     out += name;
     out += "=\"";
-    appendEscaped(out, value);
+    appendEscaped(out, value, TextPlace::Attribute);
     out += '"';
   }
   if (element.children.empty() && element.text.empty()) {
@@ -61,12 +127,12 @@ void formatElement(std::string& out, const XmlElement& element, std::size_t dept
   }
   out += '>';
   if (element.children.empty()) {
-    appendEscaped(out, element.text);
+    appendEscaped(out, element.text, TextPlace::Element);
   } else {
     out += kLineEnd;
     if (!element.text.empty()) {
       out.append((depth + 1) * 2, ' ');
-      appendEscaped(out, element.text);
+      appendEscaped(out, element.text, TextPlace::Element);
       out += kLineEnd;
     }
     for (const XmlElement& child : element.children) formatElement(out, child, depth + 1);
@@ -221,8 +287,23 @@ XmlElement& XmlElement::add(std::string childName, std::string childText) {
   return children.back();
 }
 
+bool HoldsUnwritableCharacter(std::string_view name) noexcept {
+  for (std::size_t i = 0; i < name.size();) {
+    const auto u = static_cast<unsigned char>(name[i]);
+    if (u < 0x80) {
+      if (isUnwritableControl(u)) return true;
+      ++i;
+      continue;
+    }
+    const std::size_t length = writableSequence(name, i);
+    if (length == 0) return true;
+    i += length;
+  }
+  return false;
+}
+
 bool HoldsIllegalCharacter(const std::string& name) noexcept {
-  return name.find_first_of(" .\":;}{[]!@$%^&*()`#") != std::string::npos;
+  return name.find_first_of(" .\":;}{[]!@$%^&*()`#") != std::string::npos || HoldsUnwritableCharacter(name);
 }
 
 void WriteFieldNode(XmlElement& objectElement, const Field_record& field, int& illegalNameCount) {
@@ -264,7 +345,8 @@ XmlElement BuildMetadataDocument(const MetadataDocumentValues& values, const Arr
   server.add("OracleSID", values.OracleSID);
   server.add("ServerType", std::to_string(values.ServerType));
   server.add("UserID", values.UserID);
-  if (values.DatabaseName.find(' ') != std::string::npos) ++illegalNameCount;
+  if (values.DatabaseName.find(' ') != std::string::npos || HoldsUnwritableCharacter(values.DatabaseName))
+    ++illegalNameCount;
 
   XmlElement& service = root.add("WebService");
   service.add("ServiceName", values.ServiceName);

@@ -5,13 +5,17 @@
 // Layout: XML 1.0 in UTF-8 without a byte-order mark, the declaration, then
 // the root VntlClient; every element on its own line, indented two blanks per
 // level below the root, lines ended by CR LF; "&", "<", ">", "'" and '"'
-// written as entities; booleans "-1" and "0". Below the root: SQLServer,
+// written as entities, and in attribute values TAB, LF and CR as character
+// references (in element text CR), so that every reader gets them back;
+// characters XML 1.0 cannot carry get a visible stand-in (see
+// HoldsUnwritableCharacter); booleans "-1" and "0". Below the root: SQLServer,
 // WebService, DatabaseViews, DatabaseTables, DatabaseUserData.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,8 +48,15 @@ struct XmlElement {
   XmlElement& add(std::string childName, std::string childText = {});
 };
 
+// True when the name holds a character that an XML 1.0 document cannot
+// carry, so that the writer puts a visible stand-in in its place: a control
+// character other than TAB, LF and CR, a byte sequence that is not
+// well-formed UTF-8, U+FFFE or U+FFFF.
+bool HoldsUnwritableCharacter(std::string_view name) noexcept;
+
 // True when the name holds one of the 20 characters that cannot stand in an
-// identifier: blank . " : ; } { [ ] ! @ $ % ^ & * ( ) ` #  (not the minus).
+// identifier: blank . " : ; } { [ ] ! @ $ % ^ & * ( ) ` #  (not the minus),
+// or a character the document cannot carry (HoldsUnwritableCharacter).
 bool HoldsIllegalCharacter(const std::string& name) noexcept;
 
 // Adds the object's DataObj to container, when the object is selected, and

@@ -3,7 +3,9 @@
 // small text rules.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lonsket/lonsket.h"
@@ -588,6 +590,147 @@ TEST(MetadataDocumentTest, FileRoundTripThroughTheDataModule) {
   for (const TableView_record& o : reread) names.push_back(std::string(1, o.ObjType) + o.ObjName);
   EXPECT_EQ(names, (std::vector<std::string>{"VSales-Report", "VArchive", "TOrders", "TWeird$Name", "UAddress"}));
   EXPECT_EQ(reread[2].Fields, model[1].Fields);
+}
+
+
+// --- names that XML readers would change or refuse ------------------------------
+
+// What a command prints on its standard output, and its exit status.
+std::pair<std::string, int> runCommand(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {{}, -1};
+  std::string output;
+  char buffer[4096];
+  std::size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+  return {output, pclose(pipe)};
+}
+
+TEST(MetadataDocumentTest, TabsAndLineBreaksInValuesAreWrittenAsCharacterReferences) {
+  XmlElement container{"DatabaseTables", {}, {}, {}};
+  int illegal = 0;
+  TableView_record table = object('T', "tab\tname", 0, true, false,
+                                  {{"line\nfeed", "int", 0, false, false, "cr\rlf\r\nend"}});
+  table.ObjModuleName = "mod\tule";
+  WriteObjectNode(container, table, illegal);
+  container.add("Text", "keep\tand\nkeep\rcr");
+  std::string text;
+  text = FormatMetadataDocument(container);
+  EXPECT_EQ(text,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<DatabaseTables>\r\n"
+            "  <DataObj ObjType=\"T\" ObjName=\"tab&#9;name\" ObjModuleName=\"mod&#9;ule\" "
+            "ObjClassName=\"Ctab&#9;name\" ObjID=\"0\" ReadOnly=\"0\">\r\n"
+            "    <FieldObj FieldName=\"line&#10;feed\" FieldType=\"int\" FieldLength=\"0\" FieldPrimaryKey=\"0\" "
+            "FieldIdentity=\"0\" FieldComment=\"cr&#13;lf&#13;&#10;end\"/>\r\n"
+            "  </DataObj>\r\n"
+            "  <Text>keep\tand\nkeep&#13;cr</Text>\r\n"
+            "</DatabaseTables>\r\n");
+  // TAB, CR and LF are no illegal characters; the names are written whole.
+  EXPECT_EQ(illegal, 0);
+}
+
+TEST(MetadataDocumentTest, NamesWithTabsAndLineBreaksComeBackUnchanged) {
+  const std::vector<std::string> names = {"tab\tname", "line\nfeed", "carriage\rreturn", "both\r\nends",
+                                          "\t\r\n", "trailing\t"};
+  ArrayOfTables model;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    model.push_back(object('T', names[i], static_cast<std::int32_t>(i), true, false,
+                           {{names[i], "int", 1, false, false, names[i]}}));
+  }
+  TempProgramFolder folder;
+  const auto path = folder.path() / "names.Xml";
+  int illegal = 0;
+  WriteMetadataXml(path, sampleValues(), model, illegal);
+
+  ArrayOfTables read;
+  ReadDataModel(path, read, nullptr);
+  ASSERT_EQ(read.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(read[i].ObjName, names[i]) << i;
+    EXPECT_FALSE(IsSystemObject(read[i].ObjName)) << i;
+    ASSERT_EQ(read[i].Fields.size(), 1u) << i;
+    EXPECT_EQ(read[i].Fields[0].FieldName, names[i]) << i;
+    EXPECT_EQ(read[i].Fields[0].FieldComment, names[i]) << i;
+  }
+  // A reader of another make sees the same value.
+  const auto [value, status] =
+      runCommand("xmllint --xpath 'string(//DataObj[1]/@ObjName)' '" + path.string() + "'");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(value, "tab\tname\n");  // xmllint ends its answer with a line break
+}
+
+TEST(MetadataDocumentTest, CharactersXmlCannotCarryGetAVisibleStandInAndCountAsIllegal) {
+  struct Case {
+    std::string name;
+    std::string written;  // the attribute value in the file
+  };
+  const Case cases[] = {
+      {"a\x01" "b", "a\xE2\x90\x81" "b"},
+      {std::string("nul\0x", 5), "nul\xE2\x90\x80x"},
+      {"esc\x1B[2J", "esc\xE2\x90\x9B[2J"},
+      {"unit\x1F", "unit\xE2\x90\x9F"},
+      {"latin1 caf\xE9", "latin1 caf\xEF\xBF\xBD"},           
+      {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},           // a sequence cut short
+      {"overlong\xC0\xAF", "overlong\xEF\xBF\xBD\xEF\xBF\xBD"},  // "/" in two bytes
+      {"surrogate\xED\xA0\x80", "surrogate\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"nonchar\xEF\xBF\xBF", "nonchar\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"too big\xF4\x90\x80\x80", "too big\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(HoldsUnwritableCharacter(c.name)) << c.written;
+    EXPECT_TRUE(HoldsIllegalCharacter(c.name)) << c.written;
+    XmlElement container{"C", {}, {}, {}};
+    int illegal = 0;
+    WriteFieldNode(container, {c.name, "int", 0, false, false, ""}, illegal);
+    EXPECT_EQ(illegal, 1) << c.written;
+    ASSERT_EQ(container.children.size(), 1u);
+    EXPECT_EQ(FormatMetadataDocument(container),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<C>\r\n  <FieldObj FieldName=\"" + c.written +
+                  "\" FieldType=\"int\" FieldLength=\"0\" FieldPrimaryKey=\"0\" FieldIdentity=\"0\" "
+                  "FieldComment=\"\"/>\r\n</C>\r\n");
+  }
+  // Well-formed characters of every length are no stand-in's business.
+  for (const std::string name : {"\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBD", "\xF0\x90\x80\x80",
+                                 "\xF4\x8F\xBF\xBF", "\x7F", "tab\t", "\r\n"}) {
+    EXPECT_FALSE(HoldsUnwritableCharacter(name)) << name;
+  }
+}
+
+TEST(MetadataDocumentTest, DocumentWithHostileNamesIsWellFormedXml) {
+  ArrayOfTables model;
+  std::string everyControl;
+  for (int c = 0; c < 0x20; ++c) everyControl += static_cast<char>(c);
+  const std::vector<std::string> names = {"a\x01" "b", everyControl, "caf\xE9", "x\xED\xA0\x80", "y\xEF\xBF\xBE",
+                                          "]]>&<\"'", "plain"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    model.push_back(object('T', names[i], static_cast<std::int32_t>(i), true, false,
+                           {{names[i], "int", 0, false, false, names[i]}}));
+  }
+  MetadataDocumentValues values = sampleValues();
+  values.DatabaseName = "db\x02";
+  values.UserID = everyControl;
+  values.ServiceNamespace = "urn:\xFF";
+  TempProgramFolder folder;
+  const auto path = folder.path() / "hostile.Xml";
+  int illegal = 0;
+  WriteMetadataXml(path, values, model, illegal);
+  const auto [output, status] = runCommand("xmllint --noout '" + path.string() + "' 2>&1");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output, "");
+  // Six object names and six field names hold characters the document
+  // cannot carry or one of the 20 ("]]>&<\"'" holds "&"; "plain" none), and
+  // the database name one it cannot carry.
+  EXPECT_EQ(illegal, 13);
+
+  ArrayOfTables read;
+  std::vector<std::string> log;
+  ReadDataModel(path, read, [&](const std::string& text) { log.push_back(text); });
+  EXPECT_TRUE(log.empty());
+  ASSERT_EQ(read.size(), names.size());
+  EXPECT_EQ(read[0].ObjName, "a\xE2\x90\x81" "b");
+  EXPECT_EQ(read[5].ObjName, "]]>&<\"'");
+  EXPECT_EQ(read[6].ObjName, "plain");
 }
 
 }  // namespace
