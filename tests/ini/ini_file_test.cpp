@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
+#include "ini/message_text.h"
 #include "temp_folder.h"
 
 namespace {
 
 using quillmar::ini::IniFile;
 using quillmar::ini::IniFileError;
+using quillmar::ini::quotedForMessage;
+using quillmar::ini::quotedPath;
 using quillmar::testing::TempFolder;
 
 // A file of the kind users and older versions leave behind: text before the
@@ -137,17 +142,107 @@ TEST(IniFileWrite, NewFileAndCrLfFile) {
   EXPECT_EQ(TempFolder::read(crlf), "[A]\r\nx=1\r\nY=2\r\n");
 }
 
-TEST(IniFileWrite, UnwritableFileThrowsWithItsName) {
+// The message of a failed write, or "" when the write went through.
+std::string writeFailure(IniFile& ini, const std::string& section, const std::string& key,
+                         const std::string& value) {
+  try {
+    ini.WriteString(section, key, value);
+    return "";
+  } catch (const IniFileError& e) {
+    return e.what();
+  }
+}
+
+TEST(IniFileWrite, UnwritableFileThrowsWithItsNameAndTheReason) {
   TempFolder folder;
   // A folder where the file should be: no one can write it, root included.
-  std::filesystem::create_directory(folder.path() / "blocked.ini");
-  IniFile ini(folder.path() / "blocked.ini");
-  try {
-    ini.WriteString("GUI", "Left", "1");
-    FAIL() << "no error";
-  } catch (const IniFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + (folder.path() / "blocked.ini").string());
+  // The second one sits in a folder whose name holds a line break.
+  std::filesystem::create_directories(folder.path() / "blocked.ini");
+  std::filesystem::create_directories(folder.path() / "line\nbreak" / "blocked.ini");
+  IniFile plain(folder.path() / "blocked.ini");
+  EXPECT_EQ(writeFailure(plain, "GUI", "Left", "1"),
+            "Unable to write to \"" + (folder.path() / "blocked.ini").string() + "\": Is a directory");
+  IniFile broken(folder.path() / "line\nbreak" / "blocked.ini");
+  EXPECT_EQ(writeFailure(broken, "GUI", "Left", "1"),
+            "Unable to write to \"" + folder.path().string() + "/line\\nbreak/blocked.ini\": Is a directory");
+  IniFile missingFolder(folder.path() / "absent" / "x.ini");
+  EXPECT_EQ(writeFailure(missingFolder, "GUI", "Left", "1"),
+            "Unable to write to \"" + (folder.path() / "absent" / "x.ini").string() +
+                "\": No such file or directory");
+}
+
+TEST(IniFileWrite, LineBreaksInNamesAndValuesAreRefused) {
+  struct Case {
+    std::string section;
+    std::string key;
+    std::string value;
+  };
+  const std::vector<Case> cases = {
+      {"LOGIN", "UserID", "ann\r\nPassword=x"},
+      {"LOGIN", "UserID", "ann\nPassword=x"},
+      {"LOGIN", "UserID", "ann\rPassword=x"},
+      {"LOGIN", "UserID", "trailing\n"},
+      {"LOGIN", "UserID\nPassword", "x"},
+      {"LOGIN]\n[Other", "UserID", "x"},
+  };
+  const std::string before = "[LOGIN]\r\nUserID=old\r\n";
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const auto file = folder.write("v.ini", before);
+    IniFile ini(file);
+    EXPECT_EQ(writeFailure(ini, c.section, c.key, c.value),
+              "Unable to write to \"" + file.string() + "\": a section name, key name or value holds a line break")
+        << quotedForMessage(c.value);
+    EXPECT_EQ(TempFolder::read(file), before);
+    EXPECT_FALSE(ini.ValueExists("LOGIN", "Password"));
   }
+  // Other control characters are values like any other.
+  TempFolder folder;
+  IniFile ini(folder.path() / "tab.ini");
+  ini.WriteString("LOGIN", "UserID", "a\tb\x01c");
+  EXPECT_EQ(ini.ReadString("LOGIN", "UserID", ""), "a\tb\x01c");
+}
+
+TEST(IniFileRead, ByteOrderMarkBeforeTheFirstSection) {
+  TempFolder folder;
+  const auto file = folder.write("bom.ini", "\xEF\xBB\xBF[LOGIN]\r\nUserID=ann\r\n[GUI]\r\nLeft=3\r\n");
+  IniFile ini(file);
+  EXPECT_EQ(ini.ReadString("LOGIN", "UserID", "<default>"), "ann");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"LOGIN", "GUI"}));
+  ini.WriteString("Login", "Password", "%41");
+  EXPECT_EQ(TempFolder::read(file),
+            "\xEF\xBB\xBF[LOGIN]\r\nUserID=ann\r\nPassword=%41\r\n[GUI]\r\nLeft=3\r\n");
+  // A mark elsewhere is text like any other.
+  const auto inner = folder.write("inner.ini", "[A]\n\xEF\xBB\xBF[B]\nx=1\n");
+  EXPECT_EQ(IniFile(inner).ReadSections(), (std::vector<std::string>{"A"}));
+}
+
+TEST(IniFileWrite, NewFilesAreOwnerOnlyExistingFilesKeepTheirMode) {
+  TempFolder folder;
+  const mode_t previous = ::umask(022);
+  IniFile fresh(folder.path() / "vordex.ini");
+  fresh.WriteString("LOGIN", "Password", "%41");
+  const auto existing = folder.write("shared.ini", "[A]\n");
+  std::filesystem::permissions(existing, std::filesystem::perms(0644));
+  IniFile(existing).WriteString("A", "x", "1");
+  ::umask(previous);
+  EXPECT_EQ(std::filesystem::status(fresh.FileName()).permissions(), std::filesystem::perms(0600));
+  EXPECT_EQ(std::filesystem::status(existing).permissions(), std::filesystem::perms(0644));
+}
+
+TEST(MessageText, QuotesAndEscapesControlCharacters) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "\"\""},
+      {"/opt/quillmar/vordex.ini", "\"/opt/quillmar/vordex.ini\""},
+      {"a\r\nb", "\"a\\r\\nb\""},
+      {"tab\there", "\"tab\\there\""},
+      {std::string("nul\0x", 5), "\"nul\\x00x\""},
+      {"\x1B[31m\x7F", "\"\\x1B[31m\\x7F\""},
+      {"say \"hi\" C:\\dir", "\"say \\\"hi\\\" C:\\\\dir\""},
+      {"caf\xC3\xA9 \xE9", "\"caf\xC3\xA9 \xE9\""},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(quotedForMessage(text), expected);
+  EXPECT_EQ(quotedPath(std::filesystem::path("/x\ny")), "\"/x\\ny\"");
 }
 
 TEST(IniFileSections, ListingErasingDeleting) {

@@ -1,11 +1,18 @@
 #include "ini/ini_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include "ini/message_text.h"
 
 namespace quillmar::ini {
 namespace {
@@ -72,6 +79,8 @@ struct Document {
   std::vector<Line> lines;
   std::string lineEnd = "\n";
   bool endsWithLineEnd = true;
+  // A UTF-8 byte-order mark before the first line; kept when writing.
+  bool byteOrderMark = false;
 
   // Index of the first header of the section, or nothing.
   std::optional<std::size_t> findSection(std::string_view section) const {
@@ -99,13 +108,21 @@ struct Document {
   }
 };
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 Document load(const std::filesystem::path& fileName) {
   Document doc;
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return doc;
   std::ostringstream buffer;
   buffer << in.rdbuf();
-  const std::string content = buffer.str();
+  std::string content = buffer.str();
+  // Editors may start a UTF-8 file with a byte-order mark; it is no part of
+  // the first line, which would otherwise not read as a section header.
+  if (content.starts_with(kByteOrderMark)) {
+    doc.byteOrderMark = true;
+    content.erase(0, kByteOrderMark.size());
+  }
   if (content.find("\r\n") != std::string::npos) doc.lineEnd = "\r\n";
   doc.endsWithLineEnd = content.empty() || content.back() == '\n';
   std::size_t start = 0;
@@ -120,19 +137,41 @@ Document load(const std::filesystem::path& fileName) {
   return doc;
 }
 
+[[noreturn]] void failWrite(const std::filesystem::path& fileName, const std::string& reason) {
+  throw IniFileError("Unable to write to " + quotedPath(fileName) + ": " + reason);
+}
+
+// Writes the whole content. A file that does not exist yet is created
+// readable and writable by its owner only: the program's ini file holds the
+// encrypted passwords of its logins. An existing file keeps its permissions.
+void writeFile(const std::filesystem::path& fileName, std::string_view content) {
+  const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) failWrite(fileName, std::strerror(errno));
+  std::size_t written = 0;
+  while (written < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      ::close(fd);
+      failWrite(fileName, std::strerror(error));
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) failWrite(fileName, std::strerror(errno));
+}
+
 void save(const std::filesystem::path& fileName, const Document& doc) {
   std::string content;
+  if (doc.byteOrderMark) content += kByteOrderMark;
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
     content += doc.lines[i].text;
     if (i + 1 < doc.lines.size() || doc.endsWithLineEnd) content += doc.lineEnd;
   }
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (out) {
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-  }
-  if (!out) throw IniFileError("Unable to write to " + fileName.string());
+  writeFile(fileName, content);
 }
+
+bool holdsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 std::optional<int> parseInteger(std::string_view text) {
   text = trim(text);
@@ -186,6 +225,11 @@ bool IniFile::ReadBool(std::string_view section, std::string_view ident, bool de
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
+  // A line break would end the line early and make the rest of the text a
+  // line of its own: "ann\r\nPassword=x" as a value would add a key.
+  if (holdsLineBreak(section) || holdsLineBreak(ident) || holdsLineBreak(value)) {
+    failWrite(m_fileName, "a section name, key name or value holds a line break");
+  }
   Document doc = load(m_fileName);
   if (const auto key = doc.findKey(section, ident)) {
     // Keep the key's spelling as it stands in the file.

@@ -15,8 +15,10 @@
 // - Every write goes to the file at once; there is no cache to flush. Every
 //   read looks at the file as it is now, so a missing or unreadable file
 //   reads as empty and every value takes its default.
-// - Texts are byte strings; the file's line ends (LF or CR LF) are kept, a new
-//   file is written with LF.
+// - Texts are byte strings; the file's line ends (LF or CR LF) and a UTF-8
+//   byte-order mark at its start are kept, a new file is written with LF.
+// - A new file is created readable and writable by its owner only (mode 0600
+//   before the umask); an existing file keeps its permissions.
 #pragma once
 
 #include <filesystem>
@@ -27,8 +29,10 @@
 
 namespace quillmar::ini {
 
-// A write that could not be stored. The message names the file:
-// "Unable to write to <file name>".
+// A write that could not be stored. The message names the file (quoted, see
+// quotedForMessage) and the reason: the system's text of the failure, or
+// that a name or value holds a line break:
+// "Unable to write to "<file name>": <reason>".
 class IniFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -50,7 +54,9 @@ class IniFile {
   bool ReadBool(std::string_view section, std::string_view ident, bool defaultValue) const;
 
   // Store one value at once, creating the section and key when missing.
-  // Throws IniFileError when the file cannot be written.
+  // Throws IniFileError when the file cannot be written, and without writing
+  // anything when the section name, key name or value holds a CR or LF (the
+  // rest of the text would become lines of their own, keys among them).
   void WriteString(std::string_view section, std::string_view ident, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view ident, int value);
   // Written as "1" or "0".
