@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +11,7 @@
 
 #include "cipher/cipher_error.h"
 #include "ini/ini_file.h"
+#include "ini/message_text.h"
 
 namespace quillmar::cipher {
 namespace {
@@ -71,12 +73,22 @@ std::string cipherKeyFrom(const char* environmentValue, const std::filesystem::p
     if (key.empty()) {
         throw CipherError(std::string("No cipher key is configured: set the environment variable ") +
                           kCipherKeyVariable + " or the key " + kCipherKeyName + " in section [" +
-                          kSettingsSection + "] of " + settingsFile.string() + ".");
+                          kSettingsSection + "] of " + ini::quotedPath(settingsFile) + ".");
     }
     if (key.size() < 32 || !std::all_of(key.begin(), key.begin() + 32, isHexDigit)) {
         throw CipherError("The configured cipher key does not begin with 32 hexadecimal digits.");
     }
     return key;
+}
+
+std::optional<std::string> settingsFileExposure(const std::filesystem::path& settingsFile) {
+    struct stat status {};
+    if (::stat(settingsFile.c_str(), &status) != 0 || (status.st_mode & (S_IRGRP | S_IROTH)) == 0) {
+        return std::nullopt;
+    }
+    return "Warning: the settings file " + ini::quotedPath(settingsFile) +
+           " can be read by other users, and it holds the cipher key; make it readable by its owner only "
+           "(chmod 600).";
 }
 
 std::string CipherKeySetting() {

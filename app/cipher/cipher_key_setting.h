@@ -38,8 +38,15 @@ std::filesystem::path settingsFilePath();
 // The cipher key from an environment value (may be null) or else from the
 // settings file. Throws CipherError when neither gives a key, or when the key
 // does not begin with 32 hexadecimal digits (a shorter or mistyped key would
-// silently act as a key padded with zero bytes).
+// silently act as a key padded with zero bytes). The message names the
+// settings file in double quotes, control characters escaped
+// (ini::quotedPath), so that it stays one line.
 std::string cipherKeyFrom(const char* environmentValue, const std::filesystem::path& settingsFile);
+
+// A warning naming the settings file when users other than its owner (its
+// group or everyone) may read it; nothing when they may not or when the file
+// does not exist. The file holds the cipher key.
+std::optional<std::string> settingsFileExposure(const std::filesystem::path& settingsFile);
 
 // The configured cipher key: cipherKeyFrom(QUILLMAR_CIPHER_KEY, settingsFilePath()).
 // Read anew on each call.

@@ -1,6 +1,9 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <cstdio>
+
+#include "cipher/cipher_key_setting.h"
 
 #include "frm_app_wiz.h"
 #include "frm_brenvale.h"
@@ -74,9 +77,18 @@ void destroy(std::unique_ptr<T>& holder, T*& reference) {
 
 }  // namespace
 
+void warnWhenSettingsExposed(const std::filesystem::path& programFolder) {
+  const auto warning = cipher::settingsFileExposure(programFolder / cipher::kSettingsFileName);
+  if (!warning) return;
+  TWebAppDataModule::LogMessage(*warning);
+  std::fprintf(stderr, "%s\n", warning->c_str());
+  std::fflush(stderr);
+}
+
 Startup::Startup(ProgramPaths paths) : m_paths(std::move(paths)), m_objects(std::make_unique<Objects>()) {
   QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle.data(),
                                                            static_cast<qsizetype>(kApplicationTitle.size())));
+  warnWhenSettingsExposed(m_paths.folder);
 }
 
 Startup::~Startup() {

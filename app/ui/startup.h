@@ -25,9 +25,15 @@ struct CreationStep {
 // the steps that succeeded, in order.
 std::vector<std::string> createInOrder(const std::vector<CreationStep>& steps);
 
+// Writes a warning to the log and to standard error when the settings file
+// of the program folder (it holds the cipher key) can be read by users other
+// than its owner.
+void warnWhenSettingsExposed(const std::filesystem::path& programFolder);
+
 class Startup {
  public:
-  // Step 1: sets the application title (the QApplication must exist).
+  // Step 1: sets the application title (the QApplication must exist), and
+  // warns when the settings file can be read by others.
   explicit Startup(ProgramPaths paths);
   // Destroys the objects in the reverse order of their creation and clears
   // their references.

@@ -79,13 +79,27 @@ TEST_F(SettingsFileTest, EnvironmentValueWinsOverTheFile) {
 TEST_F(SettingsFileTest, NoKeyIsAClearError) {
     const std::string expected =
         "No cipher key is configured: set the environment variable QUILLMAR_CIPHER_KEY or the key CipherKey in "
-        "section [Settings] of " +
-        m_file.string() + ".";
+        "section [Settings] of \"" +
+        m_file.string() + "\".";
     EXPECT_EQ(failure(nullptr), expected);  // no file
     write("[Settings]\nCipherKey=\n");
     EXPECT_EQ(failure(""), expected);       // empty value
     write("[Elsewhere]\nCipherKey=" + std::string(kKey32) + "\n");
     EXPECT_EQ(failure(nullptr), expected);  // wrong section
+}
+
+TEST_F(SettingsFileTest, NoKeyMessageKeepsALineBreakOfThePathOnOneLine) {
+    const fs::path folder = m_folder / "a\r\nb";
+    fs::create_directories(folder);
+    try {
+        cipherKeyFrom(nullptr, folder / kSettingsFileName);
+        FAIL() << "no error";
+    } catch (const CipherError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "No cipher key is configured: set the environment variable QUILLMAR_CIPHER_KEY or the key "
+                  "CipherKey in section [Settings] of \"" +
+                      m_folder.string() + "/a\\r\\nb/Quillmar.settings\".");
+    }
 }
 
 TEST_F(SettingsFileTest, RefusesKeysThatDoNotBeginWithThirtyTwoHexDigits) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <filesystem>
 #include <stdexcept>
 
 #include "qt_test_support.h"
@@ -64,6 +65,34 @@ TEST(Startup, AFailingCreationIsReportedAndTheNextOneRuns) {
   EXPECT_EQ(watcher.seen()[0].objectName, "ExceptionReport");
   EXPECT_EQ(watcher.seen()[0].text, "Cannot open file \"Data/UDS/UDS.dat\"");
   EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
+}
+
+TEST(Startup, WarnsWhenOthersCanReadTheSettingsFile) {
+  struct Case {
+    int mode;  // -1: no settings file
+    bool warns;
+  };
+  const std::vector<Case> cases = {{0600, false}, {0400, false}, {-1, false}, {0644, true}, {0640, true}, {0604, true}};
+  for (const Case& c : cases) {
+    ProgramFolder folder;
+    const auto settings = folder.path() / "Quillmar.settings";
+    if (c.mode >= 0) {
+      folder.write("Quillmar.settings", "[Settings]\nCipherKey=00112233445566778899AABBCCDDEEFF\n");
+      std::filesystem::permissions(settings, std::filesystem::perms(c.mode));
+    }
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    { ui::Startup startup(folder.paths()); }
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string expected =
+        c.warns ? "Warning: the settings file \"" + settings.string() +
+                      "\" can be read by other users, and it holds the cipher key; make it readable by its owner "
+                      "only (chmod 600).\n"
+                : "";
+    EXPECT_EQ(log, expected) << std::oct << c.mode;
+    EXPECT_EQ(errors, expected) << std::oct << c.mode;
+  }
 }
 
 TEST(AboutBox, ShowsTheCompiledVersion) {
