@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 #include "cipher/cipher_key_setting.h"
@@ -73,6 +74,8 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   m_edtUserID->setMaxLength(32);
   m_edtPassword->setMaxLength(16);
   m_edtPassword->setEchoMode(QLineEdit::Password);
+  // Masked with "*", whatever character the style would choose.
+  m_edtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
   m_btnOK->setDefault(true);
 
   auto* lblServerType = named(new QLabel(QStringLiteral("&SQL Server Type:")), "lblServerType");
@@ -104,6 +107,13 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   grid->addWidget(lblPassword, 5, 0);
   grid->addWidget(m_edtPassword, 5, 1);
   grid->setColumnMinimumWidth(1, 240);
+  // The label column keeps the width of its widest label, shown or not, so
+  // that the fields stay in place when a type hides the server label.
+  int labelWidth = 0;
+  for (const QLabel* label : {lblServerType, m_lblOracleSID, m_lblODBC, m_lblServerIP, lblUserID, lblPassword}) {
+    labelWidth = std::max(labelWidth, label->sizeHint().width());
+  }
+  grid->setColumnMinimumWidth(0, labelWidth);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -111,6 +121,9 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   buttons->addWidget(m_btnCancel);
 
   auto* layout = new QVBoxLayout(this);
+  // The dialog takes the size its shown controls need: it grows when the
+  // Oracle or ODBC rows appear and shrinks back when they go.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addLayout(top);
   layout->addLayout(grid);
   layout->addStretch(1);
@@ -170,6 +183,7 @@ void TfrmLogin::cbServerTypeChange() {
   m_edtServerIP->setVisible(controls.serverVisible);
   m_btnComputerName->setVisible(controls.serverVisible);
   if (text(m_edtServerIP->text()) != controls.serverText) m_edtServerIP->setText(text(controls.serverText));
+  layout()->activate();
 }
 
 int TfrmLogin::ServerTypeIndex() const { return m_cbServerType->currentIndex(); }

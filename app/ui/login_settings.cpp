@@ -1,5 +1,6 @@
 #include "login_settings.h"
 
+#include "cipher/cipher_error.h"
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
 
@@ -30,8 +31,17 @@ void saveStoredLogin(ini::IniFile& ini, const StoredLogin& login, const CipherKe
   ini.WriteInteger(kLoginSection, "DatabaseType", login.databaseType);
   ini.WriteString(kLoginSection, "SERVER_IP", login.serverIp);
   ini.WriteString(kLoginSection, "UserID", login.userId);
-  const std::string key = cipherKey();
-  ini.WriteString(kLoginSection, "Password", cipher::Escape(cipher::EncryptString(login.password, key)));
+  std::string stored;
+  try {
+    stored = cipher::Escape(cipher::EncryptString(login.password, cipherKey()));
+  } catch (const cipher::CipherError& e) {
+    // The password stored before belongs to an earlier login; left in the
+    // file, the next start would offer it with the new login's name.
+    ini.DeleteKey(kLoginSection, "Password");
+    throw cipher::CipherError(std::string(e.what()) +
+                              " The password was not stored; the one stored before was removed.");
+  }
+  ini.WriteString(kLoginSection, "Password", stored);
 }
 
 LoginControls serverTypeChanged(int typeIndex, std::string serverText, std::string_view computerName,

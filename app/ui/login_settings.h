@@ -61,8 +61,10 @@ StoredLogin loadStoredLogin(const ini::IniFile& ini, const std::string& computer
 
 // Writes "DatabaseType", "SERVER_IP", "UserID" and "Password" (encrypted,
 // then escaped). Without a cipher key the password is never stored in plain
-// text: the other three keys are written, then the key's CipherError goes
-// to the caller. Throws ini::IniFileError when the file cannot be written.
+// text: the other three keys are written, a "Password" stored before is
+// removed, and a CipherError whose message adds that the password was not
+// stored and the earlier one removed goes to the caller. Throws
+// ini::IniFileError when the file cannot be written.
 void saveStoredLogin(ini::IniFile& ini, const StoredLogin& login, const CipherKeySource& cipherKey);
 
 // Which controls the dialog shows for a server type, and what the server box

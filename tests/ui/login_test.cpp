@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTest>
+#include <sys/stat.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,6 +240,94 @@ TEST_F(LoginTest, WithoutCipherKeyThePasswordIsNeverStored) {
   EXPECT_THROW(login->SaveUserData(), quillmar::cipher::CipherError);
   IniFile ini(folder.paths().iniFile);
   EXPECT_EQ(ini.ReadSection("LOGIN"), (std::vector<std::string>{"DatabaseType", "SERVER_IP", "UserID"}));
+}
+
+TEST_F(LoginTest, StalePasswordIsRemovedWhenTheNewOneCannotBeStored) {
+  {
+    const auto login = createLogin();
+    control<QLineEdit>(*login, "edtUserID")->setText("ann");
+    control<QLineEdit>(*login, "edtPassword")->setText("anns secret");
+    login->SaveUserData();
+  }
+  ASSERT_TRUE(IniFile(folder.paths().iniFile).ValueExists("LOGIN", "Password"));
+  // The key is gone by the time the next login is saved.
+  folder.write("Quillmar.settings", "[Settings]\n");
+  {
+    const auto login = createLogin();
+    control<QLineEdit>(*login, "edtUserID")->setText("bob");
+    control<QLineEdit>(*login, "edtPassword")->setText("bobs secret");
+    try {
+      login->SaveUserData();
+      FAIL() << "no error";
+    } catch (const quillmar::cipher::CipherError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "No cipher key is configured: set the environment variable QUILLMAR_CIPHER_KEY or the key CipherKey "
+                "in section [Settings] of \"" +
+                    (folder.path() / "Quillmar.settings").string() +
+                    "\". The password was not stored; the one stored before was removed.");
+    }
+  }
+  IniFile ini(folder.paths().iniFile);
+  EXPECT_EQ(ini.ReadSection("LOGIN"), (std::vector<std::string>{"DatabaseType", "SERVER_IP", "UserID"}));
+  EXPECT_EQ(ini.ReadString("LOGIN", "UserID", ""), "bob");
+  // The next start offers no password at all, not ann's.
+  folder.write("Quillmar.settings", std::string("[Settings]\nCipherKey=") + kKey + "\n");
+  const auto again = createLogin();
+  EXPECT_EQ(control<QLineEdit>(*again, "edtPassword")->text(), "");
+}
+
+TEST_F(LoginTest, IniFileWithThePasswordIsCreatedForItsOwnerOnly) {
+  const mode_t previous = ::umask(022);
+  {
+    const auto login = createLogin();
+    control<QLineEdit>(*login, "edtPassword")->setText("secret");
+    login->SaveUserData();
+  }
+  ::umask(previous);
+  EXPECT_EQ(std::filesystem::status(folder.paths().iniFile).permissions(), std::filesystem::perms(0600));
+}
+
+TEST_F(LoginTest, PasswordIsMaskedWithAsterisks) {
+  const auto login = createLogin();
+  auto* password = control<QLineEdit>(*login, "edtPassword");
+  password->setText(QStringLiteral("pa ss"));
+  EXPECT_EQ(password->displayText(), "*****");
+  EXPECT_EQ(password->text(), "pa ss");
+}
+
+TEST_F(LoginTest, DialogFollowsTheShownControlsAndKeepsItsFieldsInPlace) {
+  const auto login = createLogin();
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login.get()));
+  const auto settle = [] {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  };
+  const auto fieldLeft = [&](const char* name) { return control<QWidget>(*login, name)->mapTo(login.get(), QPoint()).x(); };
+  chooseType(*login, 1);
+  settle();
+  const QSize plain = login->size();
+  const int userLeft = fieldLeft("edtUserID");
+  const int typeLeft = fieldLeft("cbServerType");
+
+  chooseType(*login, 3);  // the Oracle row appears
+  settle();
+  EXPECT_GT(login->height(), plain.height());
+  EXPECT_EQ(fieldLeft("edtOracleSID"), userLeft);
+  chooseType(*login, 1);
+  settle();
+  EXPECT_EQ(login->size(), plain);
+
+  chooseType(*login, 5);  // the server label, the widest one, goes
+  settle();
+  EXPECT_EQ(fieldLeft("edtUserID"), userLeft);
+  EXPECT_EQ(fieldLeft("cbServerType"), typeLeft);
+  EXPECT_EQ(fieldLeft("cbODBC"), userLeft);
+  chooseType(*login, 1);
+  settle();
+  EXPECT_EQ(login->size(), plain);
+  EXPECT_EQ(fieldLeft("edtUserID"), userLeft);
+  login->hide();
 }
 
 // OK with the whole program started: the login reaches the data module's
