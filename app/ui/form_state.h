@@ -28,11 +28,21 @@ std::optional<Placement> readPlacement(const ini::IniFile& ini, const std::strin
 // written.
 void writePlacement(ini::IniFile& ini, const std::string& section, const Placement& placement);
 
+// The stored rectangle fitted into a screen's available area: no larger than
+// the area, and moved (as little as needed) so that it lies wholly inside.
+// An empty area leaves the rectangle as it is.
+QRect fitIntoScreen(const QRect& stored, const QRect& available);
+
+// The available area of the screen that holds the rectangle's centre, else of
+// the screen it overlaps most, else of the primary screen (empty without any).
+QRect availableScreenFor(const QRect& stored);
+
 class FormState {
  public:
   FormState(std::filesystem::path iniFile, std::string section);
 
-  // Gives the window its stored placement, when one was saved.
+  // Gives the window its stored placement, when one was saved, fitted with
+  // its frame into the available area of its screen.
   void restore(QWidget& window) const;
   // Stores the window's placement; a failure to write is reported with its
   // text and the program goes on.

@@ -29,6 +29,9 @@
 namespace quillmar::ui {
 namespace {
 
+// The dynamic property of an action that holds its hint.
+constexpr const char* kHintProperty = "hint";
+
 // Asks the shell to open a target; whether it could is not looked at.
 void shellOpen(const QUrl& target) { QDesktopServices::openUrl(target); }
 
@@ -51,10 +54,10 @@ void TfrmVantrelMain::createActions() {
                      void (TfrmVantrelMain::*handler)()) {
     auto* action = new QAction(standardIcon(*style(), icon, 32), caption, this);
     action->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty()) {
-      action->setToolTip(hint);
-      action->setStatusTip(hint);
-    }
+    // The hint is shown as a balloon over the toolbar button. It is no
+    // status tip: a status tip would take the status bar's place while the
+    // pointer rests on the menu entry and hide the fixed note.
+    action->setProperty(kHintProperty, hint);
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     return action;
   };
@@ -118,8 +121,8 @@ QToolButton* TfrmVantrelMain::addToolButton(QAction* action, const QString& capt
   button->setObjectName(objectName);
   button->setIcon(action->icon());
   button->setText(caption);
-  // The hint is the action's status tip; actions without a hint show none.
-  button->setToolTip(action->statusTip());
+  // Actions without a hint show none.
+  button->setToolTip(action->property(kHintProperty).toString());
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setIconSize(QSize(32, 32));
   button->setFixedWidth(124);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
+#include <QMargins>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -187,6 +192,82 @@ TEST_F(MainWindowTest, PlacementRestoredOnTheNextStart) {
   EXPECT_EQ(ini.ReadInteger("GUI", "Left", -1), 60);
   EXPECT_EQ(ini.ReadInteger("GUI", "Right", -1), 1060);
   EXPECT_EQ(ini.ReadString("LOGIN", "UserID", ""), "kept");
+}
+
+TEST_F(MainWindowTest, PlacementIsFittedIntoTheScreenAndSavedFitted) {
+  // The test screens: 1920x1080 at (0,0) and 1280x1024 at (1920,0).
+  ASSERT_EQ(QGuiApplication::screens().size(), 2);
+  ASSERT_EQ(QGuiApplication::screens()[1]->availableGeometry(), QRect(1920, 0, 1280, 1024));
+  // Every stored window below is 1000x760 without its frame, except the two
+  // larger than the screen; expected is where the frame ends up, given the
+  // frame's margins.
+  struct Case {
+    const char* keys;  // Left, Top, Right, Bottom of the window without its frame
+    std::function<QRect(const QMargins&)> expectedFrame;
+  };
+  const auto framed = [](const QMargins& m) { return QSize(1000, 760).grownBy(m); };
+  const std::vector<Case> cases = {
+      {"Left=40\nTop=30\nRight=1040\nBottom=790",  // fits: unchanged
+       [&](const QMargins& m) { return QRect(QPoint(40 - m.left(), 30 - m.top()), framed(m)); }},
+      {"Left=0\nTop=0\nRight=32767\nBottom=32767",  // larger than the screen
+       [](const QMargins&) { return QRect(0, 0, 1920, 1080); }},
+      {"Left=-5000\nTop=-4000\nRight=-4000\nBottom=-3240",  // off every screen: the primary one
+       [&](const QMargins& m) { return QRect(QPoint(0, 0), framed(m)); }},
+      {"Left=40000\nTop=30\nRight=41000\nBottom=790",  // off every screen, far right: the primary one
+       [&](const QMargins& m) { return QRect(QPoint(1920 - framed(m).width(), 30 - m.top()), framed(m)); }},
+      {"Left=2800\nTop=500\nRight=3800\nBottom=1260",  // partly off the right screen
+       [&](const QMargins& m) {
+         return QRect(QPoint(3200 - framed(m).width(), 1024 - framed(m).height()), framed(m));
+       }},
+      {"Left=1800\nTop=-100\nRight=2800\nBottom=660",  // centre on the right screen
+       [&](const QMargins& m) { return QRect(QPoint(1920, 0), framed(m)); }},
+      {"Left=-2147483648\nTop=-2147483648\nRight=2147483647\nBottom=2147483647",
+       [](const QMargins&) { return QRect(0, 0, 1920, 1080); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    folder.write("vordex.ini", std::string("[GUI]\nMaximized=0\n") + c.keys + "\nSaved=1\n");
+    start();
+    showMain();
+    const QRect client = main->geometry();
+    const QRect frame = main->frameGeometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    EXPECT_EQ(frame, c.expectedFrame(margins));
+    main->close();
+    IniFile ini(folder.paths().iniFile);
+    EXPECT_EQ(ini.ReadInteger("GUI", "Left", -1), client.left());
+    EXPECT_EQ(ini.ReadInteger("GUI", "Top", -1), client.top());
+    EXPECT_EQ(ini.ReadInteger("GUI", "Right", -1), client.left() + client.width());
+    EXPECT_EQ(ini.ReadInteger("GUI", "Bottom", -1), client.top() + client.height());
+    TearDown();
+  }
+}
+
+TEST(FitIntoScreen, MovesAsLittleAsNeededAndShrinksToTheArea) {
+  const QRect area(100, 50, 1000, 800);
+  const std::vector<std::pair<QRect, QRect>> cases = {
+      {QRect(200, 100, 400, 300), QRect(200, 100, 400, 300)},
+      {QRect(900, 700, 400, 300), QRect(700, 550, 400, 300)},
+      {QRect(0, 0, 400, 300), QRect(100, 50, 400, 300)},
+      {QRect(500, 100, 5000, 300), QRect(100, 100, 1000, 300)},
+      {QRect(0, 0, 1000, 800), QRect(100, 50, 1000, 800)},
+  };
+  for (const auto& [stored, expected] : cases) EXPECT_EQ(ui::fitIntoScreen(stored, area), expected);
+  EXPECT_EQ(ui::fitIntoScreen(QRect(5, 6, 7, 8), QRect()), QRect(5, 6, 7, 8));
+}
+
+TEST_F(MainWindowTest, HintsLeaveTheStatusBarNoteInPlace) {
+  start();
+  showMain();
+  const auto* note = main->statusBar()->findChild<QLabel*>("lblStatusNote");
+  // What a menu does when the pointer rests on an entry.
+  for (QAction* action : main->findChildren<QAction*>()) {
+    if (action->objectName().isEmpty()) continue;
+    action->showStatusText(main);
+    EXPECT_EQ(main->statusBar()->currentMessage(), "") << action->objectName().toStdString();
+    EXPECT_TRUE(note->isVisible()) << action->objectName().toStdString();
+  }
 }
 
 TEST_F(MainWindowTest, PlacementNotSavedYetIsNotRestored) {
