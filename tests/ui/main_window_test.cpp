@@ -286,7 +286,8 @@ TEST_F(MainWindowTest, PlacementThatCannotBeSavedIsReportedAndTheProgramGoesOn) 
   ModalWatcher watcher;
   main->close();
   ASSERT_EQ(watcher.seen().size(), 1u);
-  EXPECT_EQ(watcher.seen()[0].text.toStdString(), "Unable to write to \"" + folder.paths().iniFile.string() + "\": Is a directory");
+  EXPECT_EQ(watcher.seen()[0].text.toStdString(),
+            "Unable to write to \"" + folder.paths().iniFile.string() + "\": Is a directory");
   EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
   EXPECT_FALSE(main->isVisible());
   // The program is still there and can show its window again.
