@@ -249,11 +249,12 @@ TEST(LibraryFiles, DifferOnlyInTheirOwnNames) {
     // Sections that hold the library's own file name, or a hash over the file.
     const std::vector<std::string> namedSections = {".dynstr", ".dynamic", ".gnu.version_r", ".note.gnu.build-id"};
     // The one character longer name moves the tables that follow the string
-    // table in the first segment by a few bytes; code and data start on a
-    // fresh page and stay where they are.
+    // table in the first segment by a few bytes, at most one step of their
+    // 8-byte alignment; code and data start on a fresh page and stay where
+    // they are.
     const std::uint64_t codeStart = first.at(".text").address;
     const auto samePlace = [codeStart](std::uint64_t a, std::uint64_t b) {
-        return a < codeStart ? (b >= a && b - a < 8) : a == b;
+        return a < codeStart ? (b >= a && b - a <= 8) : a == b;
     };
     for (const auto& [name, a] : first) {
         const auto& b = second.at(name);
