@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "service/service_errors.h"
@@ -76,9 +75,17 @@ void TMsMultiPartFormDataStream::AddStream(std::string_view fieldName, std::stri
     if (contentType.find_first_of("\r\n") != std::string_view::npos) {
         throw std::invalid_argument("A content type holds a line break");
     }
-    source.clear();
-    source.seekg(0, std::ios::beg);
-    std::string content((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    std::string content;
+    try {
+        source.clear();
+        source.seekg(0, std::ios::beg);
+        char buffer[65536];
+        while (source.read(buffer, sizeof buffer) || source.gcount() > 0) {
+            content.append(buffer, static_cast<std::size_t>(source.gcount()));
+        }
+    } catch (const std::exception&) {
+        source.setstate(std::ios::badbit);
+    }
     if (source.bad()) throw TransferIoError("Cannot read the content of " + std::string(fileName));
     // Content that holds the delimiter line would end the part early.
     const std::string delimiter = std::string(kCrLf) + "--" + m_boundary;
