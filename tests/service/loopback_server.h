@@ -19,6 +19,23 @@
 
 namespace quillmar::service::test {
 
+// A TCP socket listening on 127.0.0.1 on a port the system picks; the port
+// is stored in port.
+inline int listenOnLoopback(int& port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 8) != 0 ||
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (s >= 0) ::close(s);
+        throw std::runtime_error("Cannot listen on 127.0.0.1");
+    }
+    port = ntohs(address.sin_port);
+    return s;
+}
+
 class LoopbackServer {
 public:
     LoopbackServer() = default;
@@ -58,41 +75,23 @@ private:
 // that never comes.
 class SilentListener {
 public:
-    SilentListener() {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_socket, 8) != 0 ||
-            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("The silent listener cannot bind to 127.0.0.1");
-        }
-        m_port = ntohs(address.sin_port);
-    }
+    SilentListener() : m_socket(listenOnLoopback(m_port)) {}
     ~SilentListener() { ::close(m_socket); }
     SilentListener(const SilentListener&) = delete;
     SilentListener& operator=(const SilentListener&) = delete;
     int port() const { return m_port; }
 
 private:
+    int m_port = 0;  // declared first: the socket's initialiser sets it
     int m_socket = -1;
-    int m_port = 0;
 };
 
 // A port on 127.0.0.1 where nothing listens: bound once to learn a free port
 // number, then released, so a connection is refused.
 inline int refusedPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
+    int port = 0;
+    ::close(listenOnLoopback(port));
+    return port;
 }
 
 }  // namespace quillmar::service::test
@@ -110,20 +109,7 @@ public:
         std::string body;
     };
 
-    RawHttpServer() {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_socket, 8) != 0 ||
-            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("The raw test server cannot bind to 127.0.0.1");
-        }
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { serve(); });
-    }
+    RawHttpServer() : m_socket(listenOnLoopback(m_port)) { m_thread = std::thread([this] { serve(); }); }
     ~RawHttpServer() {
         ::shutdown(m_socket, SHUT_RDWR);
         ::close(m_socket);
@@ -192,8 +178,8 @@ private:
         }
     }
 
+    int m_port = 0;  // declared first: the socket's initialiser sets it
     int m_socket = -1;
-    int m_port = 0;
     std::thread m_thread;
     std::mutex m_mutex;
     std::string m_statusLine = "HTTP/1.1 200 OK";
