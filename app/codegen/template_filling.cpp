@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "codegen/emitter_text.h"
 #include "codegen/pseudo_random.h"
 #include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
@@ -133,30 +134,9 @@ std::string markerForm(std::string_view name) {
   return "{{__" + std::string(name) + (name.ends_with('_') ? "}}" : "__}}");
 }
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string without(std::string_view text, char removed) {
   std::string out(text);
   std::erase(out, removed);
-  return out;
-}
-
-std::string replaced(std::string_view text, char from, char to) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == from) c = to;
   return out;
 }
 
@@ -231,7 +211,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(currentDateTimeText());                             // 4
   store("C" + tail);                                        // 5
   store(table.ObjName);                                     // 6
-  store(lower(table.ObjName + "_t"));                       // 7
+  store(LowerAscii(table.ObjName + "_t"));                       // 7
   store(BuildFillGetRecord(objectIndex));                   // 8
   store(BuildInsertStatement(objectIndex));                 // 9
   const std::string binding = BuildParamBinding(objectIndex);
@@ -240,9 +220,9 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(binding);                                           // 12
   store(BuildFillGetRecordSet(objectIndex));                // 13
   store(table.ObjModuleName);                               // 14
-  store(lower(table.ObjName));                              // 15
+  store(LowerAscii(table.ObjName));                              // 15
   store("class_" + table.ObjName);                          // 16
-  store(upper(table.ObjModuleName));                        // 17
+  store(UpperAscii(table.ObjModuleName));                        // 17
   store("PQ7_ST_SQLServer");                                // 18
   store(m_databasePasswordSetting);                         // 19
   store(UserID);                                            // 20
@@ -250,7 +230,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(DatabaseName);                                      // 22
   store(BuildDefineFields(objectIndex));                    // 23
   store(BuildStructure(objectIndex));                       // 24
-  store(lower(table.ObjModuleName));                        // 25
+  store(LowerAscii(table.ObjModuleName));                        // 25
   store(BuildGetColPosition(objectIndex));                  // 26
   store(std::to_string(GetLastFieldIndex(objectIndex)));    // 27
   store(BuildColNameTypeStruct(objectIndex));               // 28
@@ -262,13 +242,13 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(BuildCToDelphi(objectIndex));                       // 34
   store(BuildDelphiStructure(objectIndex));                 // 35
   store(ProjectName);                                       // 36
-  store(upper(ProjectName));                                // 37
+  store(UpperAscii(ProjectName));                                // 37
   store(table.ObjModuleName + "Example.CPP");               // 38
   store(ServiceNamespace);                                  // 39
   store(ServiceName);                                       // 40
   store(DefaultServiceURL);                                 // 41
   store(std::to_string(ServicePort));                       // 42
-  store(lower(table.ObjName) + "_t");                       // 43
+  store(LowerAscii(table.ObjName) + "_t");                       // 43
   store(BuildWsStructure(objectIndex));                     // 44
   store("C" + tail + "Array");                              // 45
   store(BuildWsCopyMembers(objectIndex));                   // 46
@@ -289,7 +269,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(BuildRbObjId());                                    // 61
   store(RbUserStructs);                                     // 62
   store(BuildListRecordMembers(objectIndex));               // 63
-  store(lower(without(table.ObjName, '_')));                // 64
+  store(LowerAscii(without(table.ObjName, '_')));                // 64
   store(without(tail, '_'));                                // 65
   store(BuildTableFields(objectIndex, 'C'));                // 66
   store(BuildTableFields(objectIndex, 'V'));                // 67
@@ -305,15 +285,15 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(OutputFolder + "\\" + ProjectName + "\\Bin\\");     // 77
   store(std::to_string(ServerTypeNumber()));                // 78
   store(BuildJavaColumns(objectIndex));                     // 79
-  store(replaced(table.ObjName, '_', '-'));                 // 80
+  store(ReplaceChar(table.ObjName, '_', "-"));                 // 80
   store(std::to_string(static_cast<std::int64_t>(ServicePort) + 2));  // 81
   store(JavaRecordName(table.ObjName));                     // 82
   const std::string squeezedClass = without(className, '_');
   store(squeezedClass.size() > 1 ? squeezedClass.substr(1, 128) : std::string());  // 83
   std::string serviceName = ServiceName.substr(0, 129);
-  if (!serviceName.empty()) serviceName.front() = upper(serviceName.substr(0, 1)).front();
+  if (!serviceName.empty()) serviceName.front() = UpperAscii(serviceName.substr(0, 1)).front();
   store(serviceName);                                       // 84
-  const std::string dashedClass = replaced(className, '_', '-');
+  const std::string dashedClass = ReplaceChar(className, '_', "-");
   store(dashedClass.size() > 1 ? dashedClass.substr(1, 128) : std::string());  // 85
 }
 

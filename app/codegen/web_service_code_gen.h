@@ -4,8 +4,9 @@
 // with the project settings (database, login, service description) and the
 // SQL type map, offers the wizard's selection and naming operations, and
 // fills code templates for one object of the model. The fragments behind the
-// multi-line markers are built by the emitters declared here as well
-// (C++ data access, Delphi, gSOAP, REALbasic, .NET and Java).
+// multi-line markers are built by each language's emitters (free functions
+// over one object and the type map); the members of the same names forward
+// to them.
 //
 // Main thread only. A fill lets the user interface process pending messages
 // before each marker (ProcessMessages); while it runs, the caller must not
@@ -176,7 +177,14 @@ class TWebServiceCodeGen {
   // "1" and nine digits drawn from the program's pseudo-random generator.
   static std::string BuildRbObjId();
 
-  // --- C++ data-access emitters --------------------------------------------
+  // --- emitters ------------------------------------------------------------
+  // Each forwards to its language's free function (cpp_emitters.h,
+  // delphi_emitters.h, gsoap_emitters.h, realbasic_emitters.h,
+  // member_lists.h, java_emitters.h) with the object at objectIndex, the SQL
+  // type map and the settings it needs (ServerType for the SQL quoting,
+  // ServiceNamespace for the gSOAP dates).
+
+  // C++ data access
   static std::string FieldMemberName(std::string_view fieldName, int code, bool skipUnsupported);
   std::string CFieldDeclaration(std::string_view fieldName, int code, bool gsoapForm, std::int32_t length) const;
   std::string BuildStructMembers(int objectIndex, bool gsoapForm) const;
@@ -195,7 +203,7 @@ class TWebServiceCodeGen {
   static std::string BuildIncludeDirsVs2005();
   static std::string BuildIncludeDirsVs2005Lib();
 
-  // --- Delphi --------------------------------------------------------------
+  // Delphi
   static std::string DelphiRecordMember(std::string_view name, int code, std::int32_t length);
   static std::string DelphiToCMember(std::string_view name, int code, std::int32_t length);
   static std::string CToDelphiMember(std::string_view name, int code, std::int32_t length);
@@ -205,12 +213,12 @@ class TWebServiceCodeGen {
   std::string BuildCToDelphi(int objectIndex) const;
   std::string BuildDelphiStructure(int objectIndex) const;
 
-  // --- gSOAP record copies -------------------------------------------------
+  // gSOAP record copies (indented by the block list's value of their marker)
   std::string BuildWsCopyMembers(int objectIndex) const;
   std::string BuildWsCopyMembers2(int objectIndex) const;
   static std::string IndentLines(std::string_view text, std::string_view indentation);
 
-  // --- REALbasic -----------------------------------------------------------
+  // REALbasic
   static std::string RbSourceLine(std::string_view line);
   static std::string RbStructMember(std::string_view name, int code, std::int32_t length);
   std::string BuildRbStructMembers(int objectIndex) const;
@@ -225,9 +233,10 @@ class TWebServiceCodeGen {
   static std::string RbFillDatePart(std::string_view classTail, std::string_view member, std::string_view part);
   std::string BuildRbFillRecordSet(int objectIndex) const;
 
-  // --- member lists and Java -----------------------------------------------
-  // language: '+', 'c', 'C', 'V', 'D', 'd', 'J' or 'R'.
+  // Member lists; language: '+', 'c', 'C', 'V', 'D', 'd', 'J' or 'R'.
   std::string BuildTableFields(int objectIndex, char language) const;
+
+  // Java
   std::string BuildJavaColumns(int objectIndex) const;
   static std::string CapitalizeParts(std::string_view text);
   static std::string JavaRecordName(std::string_view text);

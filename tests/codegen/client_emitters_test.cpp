@@ -139,17 +139,23 @@ TEST_F(ClientEmitters, RealBasicStructureAndRequest) {
   EXPECT_NE(body.find("&lt;/d-When&gt;\"_</SourceLine>\r\n\r\n  <SourceLine>+Chr(13)+\"&lt;b-Paid"), std::string::npos);
 }
 
-TEST_F(ClientEmitters, NamesAreEscapedExceptWhereDateLinesInsertThem) {
+TEST_F(ClientEmitters, NamesBecomeIdentifiersInEveryRealBasicLine) {
+  // A name that is no identifier would break the REALbasic code, the XML
+  // element of the request and, where the date lines insert it, the XML of
+  // the project file: it is written in its identifier form everywhere.
   EXPECT_EQ(TWebServiceCodeGen::RbRecordToXmlMember("A&B<", 12),
-            "<SourceLine>+Chr(13)+\"&lt;sz-A&amp;B&lt;&gt;\"+Rec.sz_A&amp;B&lt;+\"&lt;/sz-A&amp;B&lt;&gt;\"_</SourceLine>");
+            "<SourceLine>+Chr(13)+\"&lt;sz-A-B-&gt;\"+Rec.sz_A_B_+\"&lt;/sz-A-B-&gt;\"_</SourceLine>");
   const std::string date = TWebServiceCodeGen::RbRecordToXmlMember("A&B", 93);
-  EXPECT_EQ(date.substr(0, date.find("\r\n")), "<SourceLine>+Chr(13)+\"&lt;d-A&B&gt;\"_</SourceLine>");
-  EXPECT_NE(date.find("CStr(Rec.d_A&B.date_time.tm_sec)"), std::string::npos);
+  EXPECT_EQ(date.substr(0, date.find("\r\n")), "<SourceLine>+Chr(13)+\"&lt;d-A-B&gt;\"_</SourceLine>");
+  EXPECT_NE(date.find("CStr(Rec.d_A_B.date_time.tm_sec)"), std::string::npos);
+  EXPECT_EQ(date.find("A&B"), std::string::npos);
+  EXPECT_EQ(TWebServiceCodeGen::RbStructMember("A&\xe8\xa1\xa8\xc3\xa9", 12, 5),
+            "<SourceLine>sz_A______ As  String *5</SourceLine>");
 }
 
 TEST_F(ClientEmitters, NamesOutsideWindows1252AreKeptAsTheyAre) {
   // "表" has no Windows-1252 byte; "é" has one and becomes its entity.
-  EXPECT_EQ(TWebServiceCodeGen::RbStructMember("A&\xe8\xa1\xa8\xc3\xa9", 12, 5),
+  EXPECT_EQ(TWebServiceCodeGen::RbSourceLine("sz_A&\xe8\xa1\xa8\xc3\xa9 As  String *5"),
             "<SourceLine>sz_A&amp;\xe8\xa1\xa8&eacute; As  String *5</SourceLine>");
   gen->Tables.push_back(table("unicode_\xc3\x9cn\xc3\xaf_\xe8\xa1\xa8", {field("\xe8\xa1\xa8", "varchar", 5)}));
   EXPECT_EQ(gen->ProcessTemplateText("{{__NAKED_CLASS_NAME__}}", static_cast<int>(gen->Tables.size()) - 1),
@@ -302,7 +308,9 @@ TEST_F(ClientEmitters, JavaNames) {
   EXPECT_EQ(TWebServiceCodeGen::FieldPropertyName("Photo", -4, false), "// UNSUPPORTED Photo");
   EXPECT_EQ(TWebServiceCodeGen::FieldPropertyName("Photo", -4, true), "");
   gen->Tables.push_back(table("J", {field("First Name", "varchar", 10), field("Photo", "varbinary"), field("Age", "int")}));
-  EXPECT_EQ(gen->BuildJavaColumns(static_cast<int>(gen->Tables.size()) - 1), "\"\"First Name\"\", \"Age\"");
+  // The double quotes around a name with a blank are escaped inside its
+  // Java literal.
+  EXPECT_EQ(gen->BuildJavaColumns(static_cast<int>(gen->Tables.size()) - 1), "\"\\\"First Name\\\"\", \"Age\"");
   EXPECT_EQ(gen->BuildJavaColumns(3), "\"\"");
 }
 
