@@ -2,11 +2,16 @@
 // table of 200 columns (TWebServiceCodeGen::ProcessTemplateText), against
 // GNU sed applying the same 85 literal, case-insensitive substitutions with
 // the same values to the same text (the sed process included, as a user
-// would run it). Prints the time ratio at the end (goal: below 1).
+// would run it). The two sides run interleaved in paired rounds; each round
+// checks that sed's text equals the text of the timed fill, and the run
+// prints the median and spread of the per-round time ratios (goal: below 1).
+//
+//   bench_template_fill [--rounds=N]   (N at least 10; 21 by default)
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +20,9 @@
 #include <memory>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
 #include "schema/metadata_document.h"
 
@@ -98,9 +103,8 @@ std::string sedCommand(const std::string& marker, const std::string& value) {
   return command;
 }
 
-bool prepare() {
+void prepare() {
   Setup& s = setup();
-  if (s.generator) return true;
   s.folder = fs::temp_directory_path() / ("quillmar_bench_fill_" + std::to_string(::getpid()));
   fs::create_directories(s.folder);
   quillmar::schema::MetadataDocumentValues values;
@@ -117,83 +121,108 @@ bool prepare() {
   s.templateText = buildTemplate(*s.generator);
   s.templateFile = s.folder / "template.cpp";
   writeFile(s.templateFile, s.templateText);
-  s.generator->FillTablePlaceholders(0);
+  s.sedScript = s.folder / "fill.sed";
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The sed script of the values the generator's last fill stored.
+void writeSedScript() {
+  Setup& s = setup();
   std::string script;
   for (const auto& entry : s.generator->TablePlaceholders.Entries()) script += sedCommand(entry.marker, entry.value);
-  s.sedScript = s.folder / "fill.sed";
   writeFile(s.sedScript, script);
-
-  // Both do the same work: with the same values the texts agree.
-  std::vector<quillmar::codegen::MarkerValue> markers;
-  for (const auto& entry : s.generator->TablePlaceholders.Entries()) markers.push_back({entry.marker, entry.value});
-  const std::string ours =
-      quillmar::codegen::ReplaceMarkers(quillmar::codegen::NormalizeLineBreaks(s.templateText), markers, {});
-  const fs::path sedOut = s.folder / "check.out";
-  const std::string command = "sed -f '" + s.sedScript.string() + "' '" + s.templateFile.string() + "' > '" +
-                              sedOut.string() + "'";
-  if (std::system(command.c_str()) == 0) {
-    std::ifstream in(sedOut, std::ios::binary);
-    const std::string theirs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::printf("sed and ProcessTemplate texts %s (%zu bytes)\n", theirs == ours ? "agree" : "DIFFER", ours.size());
-  }
-  return true;
 }
 
-double& fillSeconds() {
-  static double seconds = 0;
-  return seconds;
-}
-double& sedSeconds() {
-  static double seconds = 0;
-  return seconds;
-}
+using Clock = std::chrono::steady_clock;
 
-void BM_ProcessTemplate(benchmark::State& state) {
-  prepare();
+// One fill of the template (the generator recomputes the 85 values, among
+// them a new REALbasic identifier); its time in seconds.
+double timeFill(std::string& output) {
   Setup& s = setup();
-  std::size_t bytes = 0;
-  const auto start = std::chrono::steady_clock::now();
-  std::int64_t runs = 0;
-  for (auto _ : state) {
-    const std::string out = s.generator->ProcessTemplateText(s.templateText, 0);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-    ++runs;
-  }
-  fillSeconds() = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(runs);
-  state.counters["template_bytes"] = static_cast<double>(s.templateText.size());
-  state.counters["output_bytes"] = static_cast<double>(bytes);
+  const auto start = Clock::now();
+  output = s.generator->ProcessTemplateText(s.templateText, 0);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  benchmark::DoNotOptimize(output.data());
+  return seconds;
 }
-BENCHMARK(BM_ProcessTemplate)->Unit(benchmark::kMillisecond);
 
-void BM_SedPeer(benchmark::State& state) {
-  prepare();
+// sed with the script written last, from the template file into a file;
+// its time in seconds, or a negative number when sed fails.
+double timeSed(const fs::path& output) {
   Setup& s = setup();
   const std::string command =
-      "sed -f '" + s.sedScript.string() + "' '" + s.templateFile.string() + "' > '" + (s.folder / "sed.out").string() + "'";
-  const auto start = std::chrono::steady_clock::now();
-  std::int64_t runs = 0;
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) {
-      state.SkipWithError("sed failed");
-      return;
-    }
-    ++runs;
-  }
-  sedSeconds() = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(runs);
-  state.counters["output_bytes"] = static_cast<double>(fs::file_size(s.folder / "sed.out"));
+      "sed -f '" + s.sedScript.string() + "' '" + s.templateFile.string() + "' > '" + output.string() + "'";
+  const auto start = Clock::now();
+  const int status = std::system(command.c_str());
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return status == 0 ? seconds : -1;
 }
-BENCHMARK(BM_SedPeer)->Unit(benchmark::kMillisecond);
+
+double quantile(std::vector<double> values, double q) {
+  std::sort(values.begin(), values.end());
+  const double position = q * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<std::size_t>(position);
+  const std::size_t above = std::min(below + 1, values.size() - 1);
+  return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+}
 
 }  // namespace
 
+// Paired rounds, the two sides interleaved and taking turns at going first.
+// sed always runs the script of the values of one fill of ProcessTemplate,
+// and its output must equal that fill's output byte for byte; a round whose
+// texts differ fails the run.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (fillSeconds() > 0 && sedSeconds() > 0)
-    std::printf("ProcessTemplate / sed time ratio: %.3f (goal: below 1)\n", fillSeconds() / sedSeconds());
-  fs::remove_all(setup().folder);
+  int rounds = 21;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).starts_with("--rounds=")) rounds = std::max(10, std::atoi(argv[i] + 9));
+  prepare();
+  Setup& s = setup();
+  const fs::path sedOutput = s.folder / "sed.out";
+
+  std::string pendingFill;  // the fill whose values the sed script holds
+  timeFill(pendingFill);    // warm-up, untimed
+  writeSedScript();
+
+  std::vector<double> ratios;
+  std::vector<double> fillTimes;
+  std::vector<double> sedTimes;
+  bool agree = true;
+  for (int round = 0; round < rounds && agree; ++round) {
+    std::string fill;
+    double fillSeconds = 0;
+    double sedSeconds = 0;
+    const bool fillFirst = round % 2 == 1;
+    if (fillFirst) fillSeconds = timeFill(fill);
+    sedSeconds = timeSed(sedOutput);
+    if (sedSeconds < 0) {
+      std::fprintf(stderr, "sed failed\n");
+      return 1;
+    }
+    if (readFile(sedOutput) != pendingFill) {
+      std::fprintf(stderr, "round %d: the sed text and the ProcessTemplate text differ\n", round);
+      agree = false;
+    }
+    if (!fillFirst) fillSeconds = timeFill(fill);
+    pendingFill = std::move(fill);
+    writeSedScript();
+    fillTimes.push_back(fillSeconds);
+    sedTimes.push_back(sedSeconds);
+    ratios.push_back(fillSeconds / sedSeconds);
+  }
+  fs::remove_all(s.folder);
+  if (!agree) return 1;
+
+  std::printf("template %zu bytes, output %zu bytes, 85 markers, 200 columns; %d paired rounds, texts agree\n",
+              s.templateText.size(), pendingFill.size(), rounds);
+  std::printf("ProcessTemplate: median %.3f ms   sed (process included): median %.3f ms\n",
+              quantile(fillTimes, 0.5) * 1e3, quantile(sedTimes, 0.5) * 1e3);
+  std::printf("ProcessTemplate / sed time ratio: median %.3f, quartiles %.3f .. %.3f, range %.3f .. %.3f (goal: below 1)\n",
+              quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75), quantile(ratios, 0.0),
+              quantile(ratios, 1.0));
   return 0;
 }
