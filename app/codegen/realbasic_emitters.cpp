@@ -1,5 +1,6 @@
 #include "codegen/realbasic_emitters.h"
 
+#include <utility>
 #include <vector>
 
 #include "cipher/windows1252.h"
@@ -64,6 +65,17 @@ MemberBlock openBlock(std::string_view classTail, int fieldPosition, std::string
   block.lines.emplace_back("  xn=  xnl.Item(i)");
   block.target = Cat({tail, "RecArray(i).", memberName});
   return block;
+}
+
+// The end of a block: the two assignments of a missing and a present
+// element, then the loop's end.
+void closeWithNilCheck(std::vector<std::string>& lines, std::string whenNil, std::string otherwise) {
+  lines.emplace_back("  if xn.FirstChild=nil then");
+  lines.push_back(std::move(whenNil));
+  lines.emplace_back("  else");
+  lines.push_back(std::move(otherwise));
+  lines.emplace_back("  end if");
+  lines.emplace_back("next");
 }
 
 using MemberText = std::string (*)(const schema::Field_record&, int code);
@@ -164,12 +176,7 @@ std::string BuildRbRecordToXml(const schema::TableView_record& table, const SqlT
 
 std::string RbFillStringMember(std::string_view classTail, int fieldPosition, std::string_view member) {
   auto [lines, target] = openBlock(classTail, fieldPosition, member, "");
-  lines.emplace_back("  if xn.FirstChild=nil then");
-  lines.push_back(Cat({"   ", target, "=\"\""}));
-  lines.emplace_back("  else");
-  lines.push_back(Cat({"   ", target, "=xn.FirstChild.Value.Trim"}));
-  lines.emplace_back("  end if");
-  lines.emplace_back("next");
+  closeWithNilCheck(lines, Cat({"   ", target, "=\"\""}), Cat({"   ", target, "=xn.FirstChild.Value.Trim"}));
   return sourceLines(lines);
 }
 
@@ -192,20 +199,16 @@ std::string RbFillScalarMember(std::string_view classTail, int fieldPosition, st
 std::string RbFillDatePart(std::string_view classTail, std::string_view member, std::string_view part) {
   const std::string memberName = IdentifierForm(member);
   const std::string target = Cat({IdentifierForm(classTail), "RecArray(i).", memberName, ".date_time.tm_", part});
-  return sourceLines({Cat({"xnl = sr.document.Xql(\"//item/", dashName(memberName), "/date-time/tm-", part, "\")"}),
-                      "for i=0 to xnl.Length-1", "  xn=  xnl.Item(i)", "  if xn.FirstChild=nil then",
-                      Cat({"   ", target, "=0"}), "  else", Cat({"   ", target, "=val(xn.FirstChild.Value.Trim)"}),
-                      "  end if", "next"});
+  std::vector<std::string> lines = {
+      Cat({"xnl = sr.document.Xql(\"//item/", dashName(memberName), "/date-time/tm-", part, "\")"}),
+      "for i=0 to xnl.Length-1", "  xn=  xnl.Item(i)"};
+  closeWithNilCheck(lines, Cat({"   ", target, "=0"}), Cat({"   ", target, "=val(xn.FirstChild.Value.Trim)"}));
+  return sourceLines(lines);
 }
 
 std::string RbFillDateMember(std::string_view classTail, int fieldPosition, std::string_view member) {
   auto [lines, target] = openBlock(classTail, fieldPosition, member, "/valid");
-  lines.emplace_back("  if xn.FirstChild=nil then");
-  lines.push_back(Cat({"   ", target, ".valid=0"}));
-  lines.emplace_back("  else");
-  lines.push_back(Cat({"  ", target, ".valid=val(xn.FirstChild.Value.Trim)"}));
-  lines.emplace_back("  end if");
-  lines.emplace_back("next");
+  closeWithNilCheck(lines, Cat({"   ", target, ".valid=0"}), Cat({"  ", target, ".valid=val(xn.FirstChild.Value.Trim)"}));
   std::string out = sourceLines(lines);
   for (const std::string_view part : {"year", "mon", "mday", "hour", "min", "sec"})
     out.append(RbFillDatePart(classTail, member, part));
