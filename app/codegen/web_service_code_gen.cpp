@@ -11,6 +11,7 @@
 #include "codegen/guid_utils.h"
 #include "codegen/template_text.h"
 #include "ini/settings.h"
+#include "schema/grid_file.h"
 #include "schema/metadata_document.h"
 #include "schema/schema_reader.h"
 
@@ -249,20 +250,32 @@ void TWebServiceCodeGen::SetReadOnly(std::int32_t objectId, bool readOnly) {
 
 void TWebServiceCodeGen::GetTables(schema::ArrayOfTables& tables) {
   if (m_dataModule) {
-    const std::size_t loaded = Tables.size();
-    m_dataModule->AppendUdsObjects(Tables);
+    // Built on a copy and taken over whole, so that a failure part way
+    // leaves the model as it was.
+    schema::ArrayOfTables refreshed = Tables;
+    const std::size_t loaded = refreshed.size();
+    m_dataModule->AppendUdsObjects(refreshed);
     // Structures that the editor added after loading: numbered by their
     // place (ObjID 0 would alias the first object), named and given their
-    // members by the loading rule; they start unselected.
-    for (std::size_t i = loaded; i < Tables.size(); ++i) {
-      auto& structure = Tables[i];
+    // members by the loading rule; they start unselected. One whose grid
+    // file is missing or broken is listed without members, and the reason
+    // goes to the log.
+    for (std::size_t i = loaded; i < refreshed.size(); ++i) {
+      auto& structure = refreshed[i];
       structure.ObjID = static_cast<std::int32_t>(i);
       if (structure.ObjType != 'U') continue;
       const std::string name = blanksToUnderscores(structure.ObjName);
       structure.ObjClassName = "C" + name;
       structure.ObjModuleName = name;
-      m_dataModule->LoadUdsFields(structure.ObjName, structure.Fields);
+      try {
+        m_dataModule->LoadUdsFields(structure.ObjName, structure.Fields);
+      } catch (const schema::GridFileError& error) {
+        schema::MetadataConnection::LogMessage(error.what());
+      } catch (const schema::ConversionError& error) {
+        schema::MetadataConnection::LogMessage(error.what());
+      }
     }
+    Tables = std::move(refreshed);
   }
   tables = Tables;
 }

@@ -252,6 +252,45 @@ TEST(GeneratorModel, StructuresAddedAfterLoading) {
   EXPECT_FALSE(gen->IsSelected(0));
 }
 
+TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
+  ProgramFolder folder;
+  const auto uds = folder.dir() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  // "Gone" has no grid file, "Broken" one whose Length cell is no number;
+  // "Fine" after them is read as usual.
+  ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nGone\r\nBroken\r\nFine\r\n");
+  const std::string head = "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
+                           "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n";
+  ProgramFolder::writeFile(uds / "Broken.dat", head + "1,1,B\r\n2,1,String\r\n3,1,many\r\n");
+  ProgramFolder::writeFile(uds / "Fine.dat", head + "1,1,F\r\n2,1,Integer\r\n3,1,4\r\n");
+  schema::MetadataConnection connection(folder.dir());
+  schema::SchemaReader reader(connection);
+  const auto gen = folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
+  gen->SetDataModule(&reader);
+  reader.LastTableCount = 1;
+  reader.LastViewCount = 0;
+
+  ::testing::internal::CaptureStdout();
+  schema::ArrayOfTables out;
+  EXPECT_NO_THROW(gen->GetTables(out));
+  const std::string log = ::testing::internal::GetCapturedStdout();
+
+  const auto describe = [](const schema::ArrayOfTables& model) {
+    std::vector<std::string> objects;
+    for (const auto& object : model) {
+      objects.push_back(std::to_string(object.ObjID) + " " + object.ObjType + " " + object.ObjName + " " +
+                        object.ObjClassName + " " + std::to_string(object.Fields.size()));
+    }
+    return objects;
+  };
+  const std::vector<std::string> expected = {"0 T Orders COrders 1", "1 U Rec CRec 1", "2 U Gone CGone 0",
+                                             "3 U Broken CBroken 0", "4 U Fine CFine 1"};
+  EXPECT_EQ(describe(out), expected);
+  EXPECT_EQ(describe(gen->Tables), expected);
+  EXPECT_EQ(gen->Tables, out);
+  EXPECT_EQ(log, "Cannot open file " + (uds / "Gone.dat").string() + "\n'many' is not a valid integer value\n");
+}
+
 TEST(SqlTypeMap, TheShippedMapCoversTheSchemaSources) {
   SqlTypeMap map;
   map.LoadFromFile(std::filesystem::path(QUILLMAR_SOURCE_DIR) / "data" / "Data" / "Yvor_SQLTypes.txt");
