@@ -11,6 +11,7 @@
 #include "program_paths.h"
 #include "schema/metadata_connection.h"
 #include "schema/schema_reader.h"
+#include "schema/unzip_log.h"
 
 namespace quillmar::ui {
 
@@ -23,6 +24,9 @@ class TWebAppDataModule {
                        const std::string& serverHost, const std::string& connectText);
   std::string GetFixScriptsDir() const { return m_metadata.GetFixScriptsDir(); }
   static void LogMessage(std::string_view text) noexcept { schema::MetadataConnection::LogMessage(text); }
+  // The zip component's item-failure event: logs "Error processing " and the
+  // item's file name (see schema::UnzipItemFailureText).
+  static void UnZipProcessItemFailure(std::string_view fileName) { schema::LogUnzipItemFailure(fileName); }
 
   schema::MetadataConnection& metadata() noexcept { return m_metadata; }
   const schema::MetadataConnection& metadata() const noexcept { return m_metadata; }

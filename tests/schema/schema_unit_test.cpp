@@ -15,6 +15,7 @@
 #include "schema/metadata_connection.h"
 #include "schema/metadata_document.h"
 #include "schema/schema_reader.h"
+#include "schema/unzip_log.h"
 #include "schema_test_support.h"
 
 namespace quillmar::schema {
@@ -731,6 +732,31 @@ TEST(MetadataDocumentTest, DocumentWithHostileNamesIsWellFormedXml) {
   EXPECT_EQ(read[0].ObjName, "a\xE2\x90\x81" "b");
   EXPECT_EQ(read[5].ObjName, "]]>&<\"'");
   EXPECT_EQ(read[6].ObjName, "plain");
+}
+
+
+// --- zip item failures -------------------------------------------------------------
+
+TEST(UnzipItemFailureTest, NamesTheItemOnOneLogLine) {
+  struct Case {
+    std::string fileName;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Project/Service.wsdl", "Error processing Project/Service.wsdl"},
+      {"", "Error processing "},
+      {"Ünïcødé 表.txt", "Error processing Ünïcødé 表.txt"},
+      {"a\nError processing forged", "Error processing a\\x0AError processing forged"},
+      {"cr\rtab\tnul" + std::string(1, '\0') + "del\x7F", "Error processing cr\\x0Dtab\\x09nul\\x00del\\x7F"},
+      {"\x1B]0;title\x07", "Error processing \\x1B]0;title\\x07"},
+      {"dir\\file", "Error processing dir\\\\file"},
+      {"looks\\x0Aescaped", "Error processing looks\\\\x0Aescaped"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnzipItemFailureText(c.fileName), c.text);
+
+  ::testing::internal::CaptureStdout();
+  LogUnzipItemFailure("x\ny.zip");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error processing x\\x0Ay.zip\n");
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "schema/unzip_log.h"
+
+#include "schema/metadata_connection.h"
+
+namespace quillmar::schema {
+
+std::string UnzipItemFailureText(std::string_view fileName) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text = "Error processing ";
+  text.reserve(text.size() + fileName.size());
+  for (const char c : fileName) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      text += "\\x";
+      text += kHex[u >> 4];
+      text += kHex[u & 0x0F];
+    } else if (c == '\\') {
+      text += "\\\\";
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+void LogUnzipItemFailure(std::string_view fileName) { MetadataConnection::LogMessage(UnzipItemFailureText(fileName)); }
+
+}  // namespace quillmar::schema
