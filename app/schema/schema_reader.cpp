@@ -324,6 +324,14 @@ std::string SchemaReader::GetAccessConnectionString(const std::string& dataSourc
 void SchemaReader::ConnectAccessDsn(const std::string& dataSource, const std::string& /*userId*/,
                                     const std::string& /*password*/, std::string& databaseName) {
   ADOConn.Close();
+  // The SQLite driver creates a missing database file, empty, and would
+  // answer with no tables at all: a file that has gone is reported instead.
+  std::string file = OdbcDataSourceValue(dataSource, "DBQ");
+  if (file.empty()) file = OdbcDataSourceValue(dataSource, "Database");
+  std::error_code error;
+  if (!file.empty() && !std::filesystem::exists(file, error)) {
+    throw AdoError("The database file \"" + file + "\" of the data source \"" + dataSource + "\" does not exist");
+  }
   ADOConn.ConnectionString = GetAccessConnectionString(dataSource);
   ADOConn.Open();
   databaseName = dataSource;

@@ -78,6 +78,8 @@ class SchemaReader {
   std::string GetAccessConnectionString(const std::string& dataSource) const;
   // Opens the data source; databaseName receives the data source name. The
   // user id and password are not used (the file's data source needs none).
+  // Throws AdoError, without connecting, when the database file the entry
+  // names ("DBQ", else "Database") does not exist.
   void ConnectAccessDsn(const std::string& dataSource, const std::string& userId, const std::string& password,
                         std::string& databaseName);
   void GetTablesAdo(ArrayOfTables& model);

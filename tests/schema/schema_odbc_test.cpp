@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,59 @@ TEST_F(SchemaOdbcTest, UnknownSourceOrTableRaisesTheDriverError) {
   reader.ConnectAccessDsn(login.dbString, "", "", database);
   ArrayOfFields fields;
   EXPECT_THROW(reader.GetColumnsAdo(database, "No_Such_Table", fields), AdoError);
+}
+
+// An odbc.ini of the test's own, in place of the set-up's while it lives:
+// the set-up's entries and the ones given.
+class OwnOdbcIni {
+ public:
+  OwnOdbcIni(const std::filesystem::path& folder, const std::string& entries)
+      : m_previous(quillmar::testing::envOr("ODBCINI")), m_path(folder / "odbc.ini") {
+    writeFile(m_path, testing::readFile(m_previous) + "\n" + entries);
+    setenv("ODBCINI", m_path.c_str(), 1);
+  }
+  ~OwnOdbcIni() { setenv("ODBCINI", m_previous.c_str(), 1); }
+  OwnOdbcIni(const OwnOdbcIni&) = delete;
+  OwnOdbcIni& operator=(const OwnOdbcIni&) = delete;
+
+ private:
+  std::string m_previous;
+  std::filesystem::path m_path;
+};
+
+TEST_F(SchemaOdbcTest, DataSourceWhoseFileHasGoneIsReportedAndNotCreated) {
+  QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, login);
+  const std::string driver = OdbcDataSourceValue(login.dbString, "Driver");
+  ASSERT_FALSE(driver.empty());
+  const auto gone = folder.path() / "gone.db";
+  const auto goneAccess = folder.path() / "gone.mdb";
+  OwnOdbcIni ini(folder.path(), "[QuillmarGone]\nDriver = " + driver + "\nDatabase = " + gone.string() +
+                                    "\n\n[QuillmarGoneAccess]\nDriver = " + driver + "\nDBQ = " + goneAccess.string() +
+                                    "\n");
+  ASSERT_EQ(OdbcDataSourceValue("QuillmarGone", "Database"), gone.string());
+
+  // Connected to the sample first: a failed connect leaves nothing open.
+  std::string database;
+  reader.ConnectAccessDsn(login.dbString, "", "", database);
+  database = "unchanged";
+  struct Case {
+    std::string dataSource;
+    std::filesystem::path file;
+  };
+  for (const Case& c : {Case{"QuillmarGone", gone}, Case{"QuillmarGoneAccess", goneAccess}}) {
+    try {
+      reader.ConnectAccessDsn(c.dataSource, "", "", database);
+      ADD_FAILURE() << c.dataSource << " connected";
+    } catch (const AdoError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "The database file \"" + c.file.string() + "\" of the data source \"" + c.dataSource +
+                    "\" does not exist");
+    }
+    EXPECT_FALSE(std::filesystem::exists(c.file)) << c.dataSource;
+    EXPECT_EQ(database, "unchanged");
+    EXPECT_FALSE(reader.ADOConn.Connected());
+    EXPECT_THROW(reader.GetTablesAdo(*std::make_unique<ArrayOfTables>()), AdoError);
+  }
 }
 
 }  // namespace
