@@ -1,0 +1,86 @@
+// kestrin-local: the local stand-in of the online service. Serves the SOAP
+// operations the desktop program calls, the server-address file, the upload
+// page and project downloads on loopback until SIGINT or SIGTERM.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cipher/cipher_key_setting.h"
+#include "localservice/http_service.h"
+#include "localservice/kestrin_service.h"
+#include "localservice/service_config.h"
+#include "localservice/service_store.h"
+
+namespace {
+
+using namespace quillmar::localservice;
+
+void makePrivateFolder(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+}
+
+int run(const ServiceConfig& config) {
+  const std::string cipherKey =
+      quillmar::cipher::cipherKeyFrom(std::getenv(quillmar::cipher::kCipherKeyVariable), config.settingsFile);
+  makePrivateFolder(config.storage);
+  makePrivateFolder(config.storage / "uploads");
+  makePrivateFolder(config.storage / "kestrinProjects");
+
+  ServiceStore store(config.database);
+  KestrinService service(store, cipherKey, config.sessionLifetime);
+  HttpServiceOptions options;
+  options.publicHost = config.publicHost;
+  options.uploadFolder = config.storage / "uploads";
+  options.downloadFolder = config.storage / "kestrinProjects";
+  options.cipherKey = cipherKey;
+  options.logRequests = config.logRequests;
+  HttpService http(service, options);
+
+  // Signals are taken by this thread alone (sigwait below); the listener
+  // threads inherit the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  const int port = http.listen(config.bindAddress, config.port);
+  http.setSoapPort(port);
+  if (config.webPort != 0 && config.webPort != port) http.listen(config.bindAddress, config.webPort);
+  http.start();
+  std::printf("kestrin-local: listening on http://%s:%d/", config.bindAddress.c_str(), port);
+  if (config.webPort != 0 && config.webPort != port) std::printf(" and port %d", config.webPort);
+  std::printf("\n");
+  std::fflush(stdout);
+
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  http.stop();
+  http.wait();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const ServiceConfig config = parseServiceConfig(std::vector<std::string>(argv + 1, argv + argc));
+    if (config.showHelp) {
+      std::fputs(serviceUsage().c_str(), stdout);
+      return 0;
+    }
+    return run(config);
+  } catch (const ConfigError& error) {
+    std::fprintf(stderr, "kestrin-local: %s\n%s", error.what(), serviceUsage().c_str());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kestrin-local: %s\n", error.what());
+    return 1;
+  }
+}

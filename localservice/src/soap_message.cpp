@@ -1,0 +1,378 @@
+#include "localservice/soap_message.h"
+
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+#include "localservice/wire_text.h"
+
+namespace quillmar::localservice {
+
+namespace {
+
+constexpr const char* kEnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char* kEncodingNamespace = "http://schemas.xmlsoap.org/soap/encoding/";
+constexpr const char* kSchemaNamespace = "http://www.w3.org/2001/XMLSchema";
+constexpr const char* kInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+
+// References are followed at most this many times in a row, so that a cycle
+// of references ends.
+constexpr int kMaxReferenceHops = 8;
+
+std::string_view localName(pugi::xml_node node) {
+  const std::string_view name = node.name();
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+std::string_view prefixOf(pugi::xml_node node) {
+  const std::string_view name = node.name();
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+// The namespace the element's prefix stands for, from the nearest declaration.
+std::string namespaceOf(pugi::xml_node node) {
+  const std::string_view prefix = prefixOf(node);
+  const std::string attribute = prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix);
+  for (pugi::xml_node at = node; at; at = at.parent()) {
+    if (at.type() != pugi::node_element) break;
+    if (const pugi::xml_attribute declared = at.attribute(attribute.c_str())) return declared.value();
+  }
+  return std::string();
+}
+
+bool isNil(pugi::xml_node element) {
+  for (const pugi::xml_attribute attribute : element.attributes()) {
+    std::string_view name = attribute.name();
+    const std::size_t colon = name.find(':');
+    if (colon != std::string_view::npos) name = name.substr(colon + 1);
+    if (name == "nil") {
+      const std::string_view value = attribute.value();
+      return value == "true" || value == "1";
+    }
+  }
+  return false;
+}
+
+std::string_view trimXmlBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+SoapFault badValue(pugi::xml_node element, const char* what) {
+  return SoapFault(SoapFault::Side::Client,
+                   "The element " + std::string(localName(element)) + " is not " + what + ".");
+}
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool isRealDateTime(const pq7_tm_t& t) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.tm_year < 1 || t.tm_year > 9999 || t.tm_mon < 1 || t.tm_mon > 12) return false;
+  const int days = kDays[t.tm_mon - 1] + (t.tm_mon == 2 && isLeapYear(t.tm_year) ? 1 : 0);
+  return t.tm_mday >= 1 && t.tm_mday <= days && t.tm_hour >= 0 && t.tm_hour <= 23 &&
+         t.tm_min >= 0 && t.tm_min <= 59 && t.tm_sec >= 0 && t.tm_sec <= 59;
+}
+
+void copyRecordText(char* target, std::size_t size, const std::string& text, const char* wireName) {
+  if (const auto problem = recordTextProblem(text, size - 1))
+    throw SoapFault(SoapFault::Side::Client, "The member " + std::string(wireName) + " " + *problem + ".");
+  std::memcpy(target, text.data(), text.size());
+  target[text.size()] = '\0';
+}
+
+// ---- writing ----------------------------------------------------------------
+
+struct Reply {
+  pugi::xml_document document;
+  pugi::xml_node body;
+};
+
+void startEnvelope(Reply& reply) {
+  pugi::xml_node declaration = reply.document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node envelope = reply.document.append_child("SOAP-ENV:Envelope");
+  envelope.append_attribute("xmlns:SOAP-ENV") = kEnvelopeNamespace;
+  envelope.append_attribute("xmlns:SOAP-ENC") = kEncodingNamespace;
+  envelope.append_attribute("xmlns:xsd") = kSchemaNamespace;
+  envelope.append_attribute("xmlns:xsi") = kInstanceNamespace;
+  reply.body = envelope.append_child("SOAP-ENV:Body");
+}
+
+pugi::xml_node startResponse(Reply& reply, std::string_view operation) {
+  startEnvelope(reply);
+  reply.body.append_attribute("SOAP-ENV:encodingStyle") = kEncodingNamespace;
+  pugi::xml_node response = reply.body.append_child(("NS1:" + std::string(operation) + "Response").c_str());
+  response.append_attribute("xmlns:NS1") = kServiceNamespace;
+  return response;
+}
+
+std::string finish(const Reply& reply) {
+  std::ostringstream out;
+  reply.document.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
+}
+
+void addTyped(pugi::xml_node parent, const char* name, const char* type, const std::string& value) {
+  pugi::xml_node child = parent.append_child(name);
+  child.append_attribute("xsi:type") = type;
+  child.text().set(value.c_str());
+}
+
+void addInt(pugi::xml_node parent, const char* name, std::int32_t value) {
+  addTyped(parent, name, "xsd:int", std::to_string(value));
+}
+
+void addText(pugi::xml_node parent, const char* name, const char* value) {
+  addTyped(parent, name, "xsd:string", xmlSafeText(value));
+}
+
+void addDate(pugi::xml_node parent, const char* name, const pq7_date_t& date) {
+  pugi::xml_node element = parent.append_child(name);
+  element.append_attribute("xsi:type") = "NS1:date-t";
+  addInt(element, "valid", date.valid);
+  if (date.valid != PQ7_DATE_SET) return;
+  pugi::xml_node time = element.append_child("date-time");
+  time.append_attribute("xsi:type") = "NS1:tm";
+  const pq7_tm_t& t = date.date_time;
+  addInt(time, "tm-sec", t.tm_sec);
+  addInt(time, "tm-min", t.tm_min);
+  addInt(time, "tm-hour", t.tm_hour);
+  addInt(time, "tm-mday", t.tm_mday);
+  addInt(time, "tm-mon", t.tm_mon);
+  addInt(time, "tm-year", t.tm_year);
+  addInt(time, "tm-wday", t.tm_wday);
+  addInt(time, "tm-yday", t.tm_yday);
+  addInt(time, "tm-isdst", t.tm_isdst);
+}
+
+}  // namespace
+
+SoapRequest SoapRequest::parse(std::string_view body) {
+  SoapRequest request;
+  request.m_document = std::make_shared<pugi::xml_document>();
+  const pugi::xml_parse_result parsed =
+      request.m_document->load_buffer(body.data(), body.size(),
+                                      // A text made of blanks alone is a value too.
+                                      pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+  if (!parsed)
+    throw SoapFault(SoapFault::Side::Client, std::string("The request is no XML document: ") +
+                                                 parsed.description() + ".");
+  const pugi::xml_node envelope = request.m_document->document_element();
+  if (localName(envelope) != "Envelope" || namespaceOf(envelope) != kEnvelopeNamespace)
+    throw SoapFault(SoapFault::Side::Client, "The request is no SOAP 1.1 envelope.");
+  pugi::xml_node body_;
+  for (pugi::xml_node child : envelope.children()) {
+    if (child.type() == pugi::node_element && localName(child) == "Body" &&
+        namespaceOf(child) == kEnvelopeNamespace) {
+      body_ = child;
+      break;
+    }
+  }
+  if (!body_) throw SoapFault(SoapFault::Side::Client, "The envelope has no Body.");
+  for (pugi::xml_node child = body_.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (!request.m_call) request.m_call = child;
+  }
+  if (!request.m_call) throw SoapFault(SoapFault::Side::Client, "The Body holds no operation.");
+  if (namespaceOf(request.m_call) != kServiceNamespace)
+    throw SoapFault(SoapFault::Side::Client, "The operation is not of the namespace urn:KestrinService.");
+  request.m_operation = std::string(localName(request.m_call));
+  // Every element in the Body that carries an id can be referred to.
+  for (pugi::xml_node node = body_.first_child(); node;) {
+    if (node.type() == pugi::node_element) {
+      if (const pugi::xml_attribute id = node.attribute("id")) {
+        if (!request.m_byId.emplace(id.value(), node).second)
+          throw SoapFault(SoapFault::Side::Client, "The id " + std::string(id.value()) + " is given twice.");
+      }
+    }
+    // Depth-first walk without recursion.
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && node != body_ && !node.next_sibling()) node = node.parent();
+    if (!node || node == body_) break;
+    node = node.next_sibling();
+  }
+  return request;
+}
+
+pugi::xml_node SoapRequest::resolve(pugi::xml_node element) const {
+  for (int hop = 0; element; ++hop) {
+    const pugi::xml_attribute href = element.attribute("href");
+    if (!href) return element;
+    if (hop == kMaxReferenceHops)
+      throw SoapFault(SoapFault::Side::Client, "The references of the request form a cycle.");
+    const std::string_view target = href.value();
+    if (target.empty() || target.front() != '#')
+      throw SoapFault(SoapFault::Side::Client, "The reference " + std::string(target) + " is not local.");
+    const auto found = m_byId.find(std::string(target.substr(1)));
+    if (found == m_byId.end())
+      throw SoapFault(SoapFault::Side::Client, "The reference " + std::string(target) + " names no element.");
+    element = found->second;
+  }
+  return element;
+}
+
+pugi::xml_node SoapRequest::member(pugi::xml_node record, std::string_view wireName) const {
+  for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element && localName(child) == wireName) return resolve(child);
+  return {};
+}
+
+pugi::xml_node SoapRequest::parameter(std::string_view wireName) const { return member(m_call, wireName); }
+
+std::string SoapRequest::textOf(pugi::xml_node element) {
+  if (isNil(element)) return std::string();
+  std::string text;
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+      text += child.value();
+    else if (child.type() == pugi::node_element)
+      throw badValue(element, "a text");
+  }
+  return text;
+}
+
+std::int32_t SoapRequest::intOf(pugi::xml_node element) {
+  const std::string text = textOf(element);
+  std::string_view digits = trimXmlBlanks(text);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    throw badValue(element, "a 32-bit integer");
+  return value;
+}
+
+bool SoapRequest::boolOf(pugi::xml_node element) {
+  const std::string text = textOf(element);
+  const std::string_view value = trimXmlBlanks(text);
+  if (value == "true" || value == "1") return true;
+  if (value == "false" || value == "0") return false;
+  throw badValue(element, "a boolean");
+}
+
+std::string SoapRequest::textParameter(std::string_view wireName) const {
+  const pugi::xml_node element = parameter(wireName);
+  if (!element)
+    throw SoapFault(SoapFault::Side::Client, "The parameter " + std::string(wireName) + " is missing.");
+  return textOf(element);
+}
+
+std::int32_t SoapRequest::intParameter(std::string_view wireName) const {
+  const pugi::xml_node element = parameter(wireName);
+  if (!element)
+    throw SoapFault(SoapFault::Side::Client, "The parameter " + std::string(wireName) + " is missing.");
+  return intOf(element);
+}
+
+pq7_date_t SoapRequest::dateOf(pugi::xml_node element, const char* wireName) const {
+  pq7_date_t date{};
+  date.valid = PQ7_DATE_NULL;
+  if (!element || isNil(element)) return date;
+  const pugi::xml_node valid = member(element, "valid");
+  date.valid = valid ? intOf(valid) : PQ7_DATE_NULL;
+  if (date.valid == PQ7_DATE_NULL || date.valid == PQ7_DATE_NOW) return date;
+  if (date.valid != PQ7_DATE_SET)
+    throw SoapFault(SoapFault::Side::Client,
+                    "The member valid of " + std::string(wireName) + " is not -1, 0 or 1.");
+  const pugi::xml_node time = member(element, "date-time");
+  if (!time)
+    throw SoapFault(SoapFault::Side::Client, "The member " + std::string(wireName) + " has no date-time.");
+  const auto field = [&](const char* name) {
+    const pugi::xml_node value = member(time, name);
+    return value ? intOf(value) : 0;
+  };
+  pq7_tm_t& t = date.date_time;
+  t.tm_sec = field("tm-sec");
+  t.tm_min = field("tm-min");
+  t.tm_hour = field("tm-hour");
+  t.tm_mday = field("tm-mday");
+  t.tm_mon = field("tm-mon");
+  t.tm_year = field("tm-year");
+  t.tm_wday = field("tm-wday");
+  t.tm_yday = field("tm-yday");
+  t.tm_isdst = field("tm-isdst");
+  if (!isRealDateTime(t))
+    throw SoapFault(SoapFault::Side::Client,
+                    "The member " + std::string(wireName) + " names no real date and time.");
+  return date;
+}
+
+project_t SoapRequest::projectOf(pugi::xml_node record) const {
+  project_t project{};
+  if (!record) throw SoapFault(SoapFault::Side::Client, "The record is missing.");
+  const auto intMember = [&](const char* name) {
+    const pugi::xml_node value = member(record, name);
+    return value ? intOf(value) : 0;
+  };
+  const auto textMember = [&](const char* name) {
+    const pugi::xml_node value = member(record, name);
+    return value ? textOf(value) : std::string();
+  };
+  project.i_UID = intMember("i-UID");
+  copyRecordText(project.sz_SID, sizeof project.sz_SID, textMember("sz-SID"), "sz-SID");
+  copyRecordText(project.sz_DatabaseName, sizeof project.sz_DatabaseName, textMember("sz-DatabaseName"),
+                 "sz-DatabaseName");
+  copyRecordText(project.sz_ServiceName, sizeof project.sz_ServiceName, textMember("sz-ServiceName"),
+                 "sz-ServiceName");
+  copyRecordText(project.sz_CodeVersion, sizeof project.sz_CodeVersion, textMember("sz-CodeVersion"),
+                 "sz-CodeVersion");
+  project.i_Status = intMember("i-Status");
+  project.i_CodeType = intMember("i-CodeType");
+  project.d_DateCreated = dateOf(member(record, "d-DateCreated"), "d-DateCreated");
+  project.d_DateProcessed = dateOf(member(record, "d-DateProcessed"), "d-DateProcessed");
+  return project;
+}
+
+std::string soapTextReply(std::string_view operation, std::string_view text) {
+  Reply reply;
+  addTyped(startResponse(reply, operation), "return", "xsd:string", xmlSafeText(text));
+  return finish(reply);
+}
+
+std::string soapIntReply(std::string_view operation, std::int32_t value) {
+  Reply reply;
+  addInt(startResponse(reply, operation), "return", value);
+  return finish(reply);
+}
+
+std::string soapProjectListReply(std::string_view operation, const std::vector<project_t>& projects) {
+  Reply reply;
+  pugi::xml_node list = startResponse(reply, operation).append_child("return");
+  list.append_attribute("xsi:type") = "SOAP-ENC:Array";
+  list.append_attribute("SOAP-ENC:arrayType") =
+      ("NS1:project-t[" + std::to_string(projects.size()) + "]").c_str();
+  for (const project_t& project : projects) {
+    pugi::xml_node item = list.append_child("item");
+    item.append_attribute("xsi:type") = "NS1:project-t";
+    addInt(item, "i-UID", project.i_UID);
+    addText(item, "sz-SID", project.sz_SID);
+    addText(item, "sz-DatabaseName", project.sz_DatabaseName);
+    addText(item, "sz-ServiceName", project.sz_ServiceName);
+    addText(item, "sz-CodeVersion", project.sz_CodeVersion);
+    addInt(item, "i-Status", project.i_Status);
+    addInt(item, "i-CodeType", project.i_CodeType);
+    addDate(item, "d-DateCreated", project.d_DateCreated);
+    addDate(item, "d-DateProcessed", project.d_DateProcessed);
+  }
+  return finish(reply);
+}
+
+std::string soapFaultReply(const SoapFault& fault) {
+  Reply reply;
+  startEnvelope(reply);
+  pugi::xml_node element = reply.body.append_child("SOAP-ENV:Fault");
+  element.append_child("faultcode").text().set(fault.side() == SoapFault::Side::Client ? "SOAP-ENV:Client"
+                                                                                      : "SOAP-ENV:Server");
+  element.append_child("faultstring").text().set(xmlSafeText(fault.what()).c_str());
+  return finish(reply);
+}
+
+}  // namespace quillmar::localservice

@@ -1,0 +1,144 @@
+// The program kestrin-local as scripts/run.sh starts it: configured by an ini
+// file, on its default store (an SQLite file through the SQLite ODBC driver),
+// stopped by SIGTERM.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+#include "service_fixture.h"
+
+extern char** environ;
+
+namespace quillmar::localservice::testing {
+namespace {
+
+class Program {
+ public:
+  explicit Program(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    const char* program = std::getenv("QUILLMAR_KESTRIN_LOCAL");
+    if (!program) throw std::runtime_error("QUILLMAR_KESTRIN_LOCAL is not set");
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = environment;
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    if (posix_spawn(&m_pid, program, &actions, nullptr, argv.data(), envp.data()) != 0)
+      throw std::runtime_error("cannot start kestrin-local");
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    m_output = pipeEnds[0];
+  }
+  ~Program() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    if (m_output >= 0) ::close(m_output);
+  }
+
+  // The first line the program writes (empty when it ends without one).
+  std::string firstLine() {
+    std::string line;
+    char c = 0;
+    while (::read(m_output, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
+
+  // Sends SIGTERM (unless it ended already) and answers the exit status.
+  int stop(bool terminate = true) {
+    if (terminate) ::kill(m_pid, SIGTERM);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  pid_t m_pid = -1;
+  int m_output = -1;
+};
+
+std::vector<std::string> childEnvironment() {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry)
+    if (std::string(*entry).rfind("QUILLMAR_CIPHER_KEY=", 0) != 0) env.push_back(*entry);
+  return env;
+}
+
+TEST(KestrinLocalProgram, ServesFromAnIniFileOnItsDefaultStoreAndStopsOnSigterm) {
+  const fs::path folder = fs::temp_directory_path() / ("kestrin_program_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  { std::ofstream(folder / "Quillmar.settings") << "[Settings]\r\nCipherKey=" << kCipherKey << "\r\n"; }
+  {
+    std::ofstream(folder / "kestrin.ini") << "[KestrinLocal]\r\nPort=0\r\nHost=localhost\r\nStorage="
+                                          << (folder / "data").string() << "\r\nSettings="
+                                          << (folder / "Quillmar.settings").string() << "\r\n";
+  }
+  Program program({"--config", (folder / "kestrin.ini").string()}, childEnvironment());
+  const std::string line = program.firstLine();
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(line, match, std::regex("kestrin-local: listening on http://127\\.0\\.0\\.1:([0-9]+)/")))
+      << line;
+  const int port = std::stoi(match[1]);
+
+  httplib::Client client("127.0.0.1", port);
+  const auto address = client.Get("/ServerUrl.txt");
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->body, serverAddressFileText("localhost", port, kCipherKey));
+
+  const std::string logon = envelope("Login", textParam("szUserID", "first-user") +
+                                                  textParam("szPassword", encrypted("1first password")));
+  const auto reply = client.Post("/", logon, "text/xml; charset=utf-8");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_TRUE(std::regex_search(reply->body, std::regex("<return xsi:type=\"xsd:string\">1:[0-9A-F]{32}</return>")))
+      << reply->body;
+  EXPECT_TRUE(fs::exists(folder / "data" / "kestrin.db"));
+  EXPECT_EQ(fs::status(folder / "data").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(program.stop(), 0);
+  fs::remove_all(folder);
+}
+
+TEST(KestrinLocalProgram, RefusesBadOptionsAndAMissingKey) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const fs::path folder = fs::temp_directory_path() / ("kestrin_program_bad_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  const Case cases[] = {
+      {{"--port", "70000"}, 2},
+      {{"--port"}, 2},
+      {{"--unknown"}, 2},
+      {{"--host", "evil.example:81"}, 2},
+      {{"--db-client", "postgresql"}, 2},
+      {{"--config", (folder / "missing.ini").string()}, 2},
+      // No cipher key: the settings file does not exist.
+      {{"--port", "0", "--storage", folder.string(), "--settings", (folder / "none.settings").string()}, 1},
+  };
+  for (const Case& c : cases) {
+    Program program(c.arguments, childEnvironment());
+    EXPECT_EQ(program.firstLine(), "");
+    EXPECT_EQ(program.stop(false), c.status) << c.arguments.front();
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace quillmar::localservice::testing
