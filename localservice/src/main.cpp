@@ -52,10 +52,20 @@ int run(const ServiceConfig& config) {
 
   const int port = http.listen(config.bindAddress, config.port);
   http.setSoapPort(port);
-  if (config.webPort != 0 && config.webPort != port) http.listen(config.bindAddress, config.webPort);
+  // The second port is a convenience for the upload page: without it the
+  // service still serves everything on its own port.
+  bool onWebPort = false;
+  if (config.webPort != 0 && config.webPort != port) {
+    try {
+      http.listen(config.bindAddress, config.webPort);
+      onWebPort = true;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "kestrin-local: %s; the upload page is served on port %d only\n", error.what(), port);
+    }
+  }
   http.start();
   std::printf("kestrin-local: listening on http://%s:%d/", config.bindAddress.c_str(), port);
-  if (config.webPort != 0 && config.webPort != port) std::printf(" and port %d", config.webPort);
+  if (onWebPort) std::printf(" and port %d", config.webPort);
   std::printf("\n");
   std::fflush(stdout);
 
