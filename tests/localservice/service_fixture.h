@@ -226,33 +226,36 @@ class ServiceTest : public ::testing::TestWithParam<TestServer> {
     quillmar::testing::runStatements(m_login, statements);
   }
 
-  std::vector<ProjectRow> projectRows() {
+  // The rows of a query on the service database, every value as text.
+  std::vector<std::vector<std::string>> rowsOf(const std::string& sql) {
     SAConnection connection;
     connection.Connect(m_login.dbString.c_str(), m_login.user.c_str(), m_login.password.c_str(),
                        static_cast<SAClient_t>(m_login.client));
-    SACommand query(&connection, "SELECT UID, SID, DatabaseName FROM Project ORDER BY UID, SID");
+    SACommand query(&connection, sql.c_str());
     query.Execute();
-    std::vector<ProjectRow> rows;
-    while (query.FetchNext())
-      rows.push_back({query.Field(1).asLong(), std::string(query.Field(2).asString()),
-                      std::string(query.Field(3).asString())});
+    std::vector<std::vector<std::string>> rows;
+    while (query.FetchNext()) {
+      std::vector<std::string> row;
+      for (int column = 1; column <= query.FieldCount(); ++column)
+        row.push_back(std::string(query.Field(column).asString()));
+      rows.push_back(std::move(row));
+    }
     query.Close();
     connection.Rollback();
     connection.Disconnect();
     return rows;
   }
 
+  std::vector<ProjectRow> projectRows() {
+    std::vector<ProjectRow> rows;
+    for (const auto& row : rowsOf("SELECT UID, SID, DatabaseName FROM Project ORDER BY UID, SID"))
+      rows.push_back({std::stol(row[0]), row[1], row[2]});
+    return rows;
+  }
+
   std::string scalar(const std::string& sql) {
-    SAConnection connection;
-    connection.Connect(m_login.dbString.c_str(), m_login.user.c_str(), m_login.password.c_str(),
-                       static_cast<SAClient_t>(m_login.client));
-    SACommand query(&connection, sql.c_str());
-    query.Execute();
-    std::string value = query.FetchNext() ? std::string(query.Field(1).asString()) : std::string("<no row>");
-    query.Close();
-    connection.Rollback();
-    connection.Disconnect();
-    return value;
+    const auto rows = rowsOf(sql);
+    return rows.empty() ? std::string("<no row>") : rows[0][0];
   }
 
   ServerLogin m_admin;
