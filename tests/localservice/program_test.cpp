@@ -111,6 +111,15 @@ TEST(KestrinLocalProgram, ServesFromAnIniFileOnItsDefaultStoreAndStopsOnSigterm)
       << reply->body;
   EXPECT_TRUE(fs::exists(folder / "data" / "kestrin.db"));
   EXPECT_EQ(fs::status(folder / "data").permissions() & fs::perms::all, fs::perms::owner_all);
+
+  // A second port that cannot be bound (the first program holds it) is
+  // reported; the service still runs on its own port.
+  Program second({"--port", "0", "--web-port", std::to_string(port), "--storage", (folder / "data2").string(),
+                  "--settings", (folder / "Quillmar.settings").string()},
+                 childEnvironment());
+  EXPECT_TRUE(std::regex_match(second.firstLine(), std::regex("kestrin-local: listening on http://127\\.0\\.0\\.1:[0-9]+/")));
+  EXPECT_EQ(second.stop(), 0);
+
   EXPECT_EQ(program.stop(), 0);
   fs::remove_all(folder);
 }
