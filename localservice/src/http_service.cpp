@@ -1,6 +1,7 @@
 #include "localservice/http_service.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,13 @@ HttpService::~HttpService() {
 
 void HttpService::installRoutes(httplib::Server& server) {
   server.set_payload_max_length(kMaxRequestBytes);
+  // Reuse of an address in TIME_WAIT only: the library's default also sets
+  // SO_REUSEPORT, which lets a second service bind a port that one already
+  // listens on and then takes a share of its requests.
+  server.set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   server.Post("/", [this](const httplib::Request& request, httplib::Response& response) {
     const SoapHttpReply reply = m_service.handle(request.body);
