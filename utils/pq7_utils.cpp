@@ -11,7 +11,7 @@
 #include "cipher/cipher_key_setting.h"
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
-#include "codegen/guid_utils.h"
+#include "guid/guid_utils.h"
 #include "command_line.h"
 #include "export_guard.h"
 
@@ -84,7 +84,7 @@ int pq7_GetGUID(char* destination, int max_length) noexcept {
         if (!usableDestination(destination, max_length)) {
             return -1;
         }
-        return copyResult(quillmar::codegen::NewGuidString(), destination, max_length);
+        return copyResult(quillmar::guid::NewGuidString(), destination, max_length);
     });
 }
 

@@ -8,14 +8,16 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "codegen/guid_utils.h"
 #include "codegen/template_text.h"
+#include "guid/guid_utils.h"
 #include "ini/settings.h"
 #include "schema/grid_file.h"
 #include "schema/metadata_document.h"
 #include "schema/schema_reader.h"
 
 namespace quillmar::codegen {
+
+using quillmar::guid::NewGuidString;
 
 namespace {
 

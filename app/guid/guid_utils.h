@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmar::codegen {
+namespace quillmar::guid {
 
 // The 16-byte GUID record: D1 the first 32 bits, D2 and D3 the next two
 // 16-bit groups, D4 the last eight bytes, in the order of the registry form.
@@ -37,4 +37,4 @@ std::string FormatGuid(const Guid& guid, int style);
 // A new GUID in registry form (style 0), 38 characters.
 std::string NewGuidString();
 
-}  // namespace quillmar::codegen
+}  // namespace quillmar::guid

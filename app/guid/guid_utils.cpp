@@ -1,4 +1,4 @@
-#include "codegen/guid_utils.h"
+#include "guid/guid_utils.h"
 
 #include <uuid/uuid.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace quillmar::codegen {
+namespace quillmar::guid {
 namespace {
 
 constexpr std::string_view kPartsFormat =
@@ -104,4 +104,4 @@ std::string NewGuidString() {
     return FormatGuid(guid, 0);
 }
 
-}  // namespace quillmar::codegen
+}  // namespace quillmar::guid

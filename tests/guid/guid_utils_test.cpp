@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "codegen/guid_utils.h"
+#include "guid/guid_utils.h"
 
-namespace quillmar::codegen {
+namespace quillmar::guid {
 namespace {
 
 Guid sampleGuid() {
@@ -83,4 +83,4 @@ TEST(NewGuid, FieldsMatchTheRegistryForm) {
 }
 
 }  // namespace
-}  // namespace quillmar::codegen
+}  // namespace quillmar::guid
