@@ -11,13 +11,13 @@
 #include "cipher/cipher_key_setting.h"
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
-#include "guid/guid_utils.h"
 #include "command_line.h"
-#include "export_guard.h"
+#include "guid/guid_utils.h"
+#include "quillmar/c_guard.h"
 
 namespace {
 
-using quillmar::utils::guarded;
+using quillmar::guarded;
 
 std::string_view sourceText(const char* source) {
     return source != nullptr ? std::string_view(source) : std::string_view();

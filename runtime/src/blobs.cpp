@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "quillmar/c_guard.h"
 #include "runtime_internal.h"
 
 namespace {
@@ -33,20 +34,13 @@ CPq7Blobs::CPq7Blobs(const pq7_connection_t* connection, const char* tableName)
 // no explicit disconnect.
 CPq7Blobs::~CPq7Blobs() = default;
 
+// The client connection runs with autocommit on: a read ends with its
+// statement, and WriteBlob's update is committed (its explicit commit finds
+// nothing left to do).
 int32_t CPq7Blobs::Connect() {
-  m_ErrorCode = 0;
-  try {
-    if (m_Connection.isConnected()) m_Connection.Disconnect();
-    quillmar::runtime::connectWith(m_Connection, m_ConnectionParam);
-    m_Command.setConnection(&m_Connection);
-    m_Connected = 1;
-    return 0;
-  } catch (const SAException& error) {
-    m_Connected = 0;
-    quillmar::runtime::storeText(m_ErrorText, error);
-    m_ErrorCode = quillmar::runtime::connectFailureCode(error);
-    return -1;
-  }
+  return quillmar::runtime::connectObject(
+      {m_ConnectionParam, m_Connection, m_Command, m_ErrorCode, m_ErrorText, m_Connected},
+      {.commandText = nullptr, .autoCommit = true, .logPlace = nullptr});
 }
 
 int32_t CPq7Blobs::ReadBlob(const char* column, const char* condition, const char* path) {
@@ -56,9 +50,12 @@ int32_t CPq7Blobs::ReadBlob(const char* column, const char* condition, const cha
                                   m_TableName + " where " + (condition ? condition : "");
     m_Command.setCommandText(SAString(statement));
     m_Command.Execute();
-    if (!m_Command.FetchNext()) return 0;  // no row: the file stays as it was
-    bytes = m_Command.Field(SAString(column ? column : "")).asBLob();
+    const bool found = m_Command.FetchNext();
+    if (found) bytes = m_Command.Field(SAString(column ? column : "")).asBLob();
+    quillmar::runtime::endStatement(m_Command);
+    if (!found) return 0;  // no row: the file stays as it was
   } catch (const SAException& error) {
+    quillmar::runtime::endStatement(m_Command);
     quillmar::runtime::storeText(m_ErrorText, error);
     return -1;
   }
@@ -138,18 +135,14 @@ int32_t CPq7Blobs::IsConnected() { return m_Connected; }
 
 namespace {
 
+// Makes the blob object for the table on the default connection, runs the
+// method on it and destroys it; -1 when anything throws.
 template <class Method>
 int32_t withBlobObject(const char* table, Method method) noexcept {
-  try {
+  return quillmar::guarded([&] {
     CPq7Blobs blobs(table);
-    try {
-      return method(blobs);
-    } catch (...) {
-      return -1;
-    }
-  } catch (...) {
-    return -1;
-  }
+    return method(blobs);
+  });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The library block and the runtime functions that act on it.
 #include <cstring>
 
+#include "quillmar/c_guard.h"
 #include "runtime_internal.h"
 
 namespace quillmar::runtime {
@@ -26,19 +27,8 @@ void copyError(char* err, int32_t errlen, std::string_view text) {
   copyText(err, static_cast<std::size_t>(errlen), text);
 }
 
-void connectWith(SAConnection& connection, const pq7_connection_t& parameters) {
-  const auto field = [](const char* text, std::size_t width) {
-    const std::string_view bounded = boundedText(text, width);
-    return SAString(bounded.data(), bounded.size());
-  };
-  connection.Connect(field(parameters.db_string, sizeof parameters.db_string),
-                     field(parameters.user_id, sizeof parameters.user_id),
-                     field(parameters.password, sizeof parameters.password),
-                     static_cast<SAClient_t>(parameters.client));
-}
-
 void storeText(char (&member)[256], const SAException& error) {
-  copyText(member, sizeof member, std::string_view(error.ErrText().c_str(), error.ErrText().GetLength()));
+  copyText(member, sizeof member, errorText(error));
 }
 
 }  // namespace quillmar::runtime
@@ -68,19 +58,17 @@ PQ7_API int32_t pq7_set_connection_param(const pq7_connection_t* connection) noe
 PQ7_API int32_t pq7_connect_sql_server(const pq7_connection_t* connection, char* err,
                                        int32_t errlen) noexcept {
   if (!connection) return -1;
-  try {
+  return quillmar::guarded([&]() -> int32_t {
     SAConnection client;
     try {
       quillmar::runtime::connectWith(client, *connection);
       client.Disconnect();
       return 0;
     } catch (const SAException& error) {
-      quillmar::runtime::copyError(err, errlen, error.ErrText().str());
+      quillmar::runtime::copyError(err, errlen, quillmar::runtime::errorText(error));
       return -1;
     }
-  } catch (...) {
-    return -1;
-  }
+  });
 }
 
 PQ7_API int32_t pq7_exit_lib(void) noexcept { return 0; }

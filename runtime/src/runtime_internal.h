@@ -38,10 +38,43 @@ void connectWith(SAConnection& connection, const pq7_connection_t& parameters);
 // Copies a client error text into a fixed error member.
 void storeText(char (&member)[256], const SAException& error);
 
-// The native code a failed connect is stored with: the client's, or -1 when
-// the client gives 0, so that a stored failure always reads as one.
-inline int32_t connectFailureCode(const SAException& error) {
-  return error.ErrNativeCode() != 0 ? error.ErrNativeCode() : -1;
+// The client's error text, whole.
+inline std::string_view errorText(const SAException& error) {
+  return {error.ErrText().c_str(), error.ErrText().GetLength()};
 }
+
+// Drops the command's open result, so that no cursor and no read lock of a
+// finished read stays behind on the connection; a client error is ignored.
+void endStatement(SACommand& command) noexcept;
+
+// The connection state of a runtime object (CPq7TableBase, CPq7SQL,
+// CPq7Blobs): the members a connect reads and records.
+struct ObjectConnection {
+  const pq7_connection_t& parameters;
+  SAConnection& connection;
+  SACommand& command;
+  int32_t& errorCode;
+  char (&errorText)[256];
+  int32_t& connected;
+};
+
+// What differs between the objects' connects.
+struct ConnectOptions {
+  // Made the command's text after a successful connect; null leaves it.
+  const char* commandText = nullptr;
+  // The client connection's autocommit mode after a successful connect.
+  bool autoCommit = true;
+  // Where a failed connect is logged ("Error =" and the client's text);
+  // null writes no log line.
+  const char* logPlace = nullptr;
+};
+
+// The connect of every runtime object: disconnects the client connection when
+// it is connected, connects it with the object's record, binds the command
+// and applies the options; then connected is 1 and errorCode 0. When the
+// client throws: connected 0, the client's text in errorText and its native
+// code in errorCode (-1 when the client gives 0, so that a stored failure
+// always reads as one). Answers 0 or -1.
+int32_t connectObject(const ObjectConnection& object, const ConnectOptions& options);
 
 }  // namespace quillmar::runtime

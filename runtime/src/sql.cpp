@@ -1,6 +1,7 @@
 // CPq7SQL and pq7_execute_sql.
 #include "pq7/pq7_sql.h"
 
+#include "quillmar/c_guard.h"
 #include "runtime_internal.h"
 
 using quillmar::runtime::copyError;
@@ -26,22 +27,12 @@ void CPq7SQL::construct(const pq7_connection_t* connection, const char* sql) {
   Connect();
 }
 
+// Work on this object is committed only by ExecuteSQL with commit flag 1 or
+// by Commit: the client connection's autocommit is off.
 int32_t CPq7SQL::Connect() {
-  m_ErrorCode = 0;
-  try {
-    if (m_Connection.isConnected()) m_Connection.Disconnect();
-    quillmar::runtime::connectWith(m_Connection, m_ConnectionParam);
-    m_Command.setConnection(&m_Connection);
-    m_Command.setCommandText(m_SQL);
-    m_Connection.setAutoCommit(false);
-    m_Connected = 1;
-    return 0;
-  } catch (const SAException& error) {
-    m_Connected = 0;
-    quillmar::runtime::storeText(m_ErrorText, error);
-    m_ErrorCode = quillmar::runtime::connectFailureCode(error);
-    return -1;
-  }
+  return quillmar::runtime::connectObject(
+      {m_ConnectionParam, m_Connection, m_Command, m_ErrorCode, m_ErrorText, m_Connected},
+      {.commandText = m_SQL, .autoCommit = false, .logPlace = nullptr});
 }
 
 int32_t CPq7SQL::ExecuteSQL(const char* sql, char* err, int32_t errlen, int32_t commit) {
@@ -56,7 +47,7 @@ int32_t CPq7SQL::ExecuteSQL(const char* sql, char* err, int32_t errlen, int32_t 
     if (commit == 1) m_Connection.Commit();
     return count < 0 ? 0 : static_cast<int32_t>(count);
   } catch (const SAException& error) {
-    copyError(err, errlen, error.ErrText().str());
+    copyError(err, errlen, quillmar::runtime::errorText(error));
     return -1;
   }
 }
@@ -91,10 +82,8 @@ void CPq7SQL::GetError(char* buffer, int32_t length) { copyError(buffer, length,
 int32_t CPq7SQL::IsConnected() { return m_Connected; }
 
 extern "C" PQ7_API int32_t pq7_execute_sql(const char* sql, char* err, int32_t errlen) noexcept {
-  try {
+  return quillmar::guarded([&] {
     CPq7SQL statement;
     return statement.ExecuteSQL(sql, err, errlen, 1);
-  } catch (...) {
-    return -1;
-  }
+  });
 }

@@ -101,6 +101,19 @@ void bindMember(const ColumnSpec& column, SAParam& param, const unsigned char* r
   }
 }
 
+// Ends the statement of a read when the read method returns, however it
+// returns, so that no cursor or read lock outlives the read.
+class ReadEnd {
+ public:
+  explicit ReadEnd(SACommand& command) : m_command(command) {}
+  ~ReadEnd() { quillmar::runtime::endStatement(m_command); }
+  ReadEnd(const ReadEnd&) = delete;
+  ReadEnd& operator=(const ReadEnd&) = delete;
+
+ private:
+  SACommand& m_command;
+};
+
 // Records kept by a fetch, in one block allocated with the C allocator (the
 // callers release it with free) that always holds one zeroed record past the
 // last kept one.
@@ -222,22 +235,16 @@ CPq7TableBase::~CPq7TableBase() {
   }
 }
 
+// The client connection runs with autocommit on while the object holds no
+// uncommitted writes, so that a read never opens a transaction that nothing
+// ends (it would keep its first snapshot, hold locks against other sessions
+// and, after a failed statement, refuse every later one). Writes that the
+// caller commits itself (SetAutoCommit false) turn it off until Commit or
+// Rollback (beginWrite, endTransaction).
 int32_t CPq7TableBase::Connect() {
-  m_ErrorCode = 0;
-  try {
-    if (m_Connection.isConnected()) m_Connection.Disconnect();
-    quillmar::runtime::connectWith(m_Connection, m_ConnectionParam);
-    m_Command.setConnection(&m_Connection);
-    m_Command.setCommandText(m_SQL);
-    m_Connected = 1;
-    return 0;
-  } catch (const SAException& error) {
-    quillmar::runtime::logError("CPq7TableBase::Connect", "Error =", error.ErrText().c_str());
-    m_Connected = 0;
-    storeError(error);
-    m_ErrorCode = quillmar::runtime::connectFailureCode(error);
-    return -1;
-  }
+  return quillmar::runtime::connectObject(
+      {m_ConnectionParam, m_Connection, m_Command, m_ErrorCode, m_ErrorText, m_Connected},
+      {.commandText = m_SQL, .autoCommit = true, .logPlace = "CPq7TableBase::Connect"});
 }
 
 void CPq7TableBase::renewConnection(const pq7_connection_t* connection, const char* sql) {
@@ -250,8 +257,26 @@ void CPq7TableBase::logFailure(const char* place, const char* event, const char*
   quillmar::runtime::logError(place, event, detail);
 }
 
-void CPq7TableBase::storeError(const SAException& error) {
-  quillmar::runtime::storeText(m_ErrorText, error);
+int32_t CPq7TableBase::failed(const SAException& error, char* err, int32_t errlen,
+                              const char* logPlace, bool store) {
+  if (logPlace) quillmar::runtime::logError(logPlace, "Error =", error.ErrText().c_str());
+  if (store) quillmar::runtime::storeText(m_ErrorText, error);
+  quillmar::runtime::copyError(err, errlen, quillmar::runtime::errorText(error));
+  return -1;
+}
+
+void CPq7TableBase::beginWrite() {
+  if (!m_AutoCommit && m_Connection.AutoCommit()) m_Connection.setAutoCommit(false);
+}
+
+void CPq7TableBase::endTransaction() {
+  if (m_Connection.AutoCommit()) return;
+  try {
+    m_Connection.setAutoCommit(true);
+  } catch (const SAException&) {
+    // The transaction has ended already; the next read finds out whether the
+    // connection still works.
+  }
 }
 
 void CPq7TableBase::applySQL() {
@@ -281,24 +306,27 @@ int32_t CPq7TableBase::SetAutoCommit(bool on) {
   return 0;
 }
 
+// A failed commit leaves the transaction to the caller's Rollback.
 int32_t CPq7TableBase::Commit() {
   if (m_Connected == 0) return 0;
   try {
     m_Connection.Commit();
-    return 0;
   } catch (const SAException&) {
     return -1;
   }
+  endTransaction();
+  return 0;
 }
 
 int32_t CPq7TableBase::Rollback() {
   if (m_Connected == 0) return 0;
   try {
     m_Connection.Rollback();
-    return 0;
   } catch (const SAException&) {
     return -1;
   }
+  endTransaction();
+  return 0;
 }
 
 bool CPq7TableBase::notConnected(char* err, int32_t errlen, const char* place) {
@@ -310,14 +338,13 @@ bool CPq7TableBase::notConnected(char* err, int32_t errlen, const char* place) {
 
 int32_t CPq7TableBase::GetMetaData(pq7_field_metadata_t** out, char* err, int32_t errlen) {
   if (notConnected(err, errlen, "CPq7TableBase::GetMetaData")) return -1;
+  const ReadEnd readEnd(m_Command);
   try {
     m_Command.Execute();
     if (!m_Command.isResultSet()) return -1;
     m_Command.FetchNext();
   } catch (const SAException& error) {
-    storeError(error);
-    quillmar::runtime::copyError(err, errlen, m_ErrorText);
-    return -1;
+    return failed(error, err, errlen, nullptr, true);
   }
   pq7_field_metadata_t* array = nullptr;
   try {
@@ -341,11 +368,8 @@ int32_t CPq7TableBase::GetMetaData(pq7_field_metadata_t** out, char* err, int32_
     else FreeMetaData(array);
     return count;
   } catch (const SAException& error) {
-    quillmar::runtime::logError("CPq7TableBase::GetMetaData", "Error =", error.ErrText().c_str());
     FreeMetaData(array);
-    storeError(error);
-    quillmar::runtime::copyError(err, errlen, m_ErrorText);
-    return -1;
+    return failed(error, err, errlen, "CPq7TableBase::GetMetaData", true);
   }
 }
 
@@ -358,16 +382,14 @@ int32_t CPq7TableBase::readRecord(const RecordLayout& layout, void* record, char
                                   int32_t errlen, const char* place) {
   if (notConnected(err, errlen, place)) return -1;
   if (!record) return -1;
+  const ReadEnd readEnd(m_Command);
   try {
     m_Command.Execute();
     if (!m_Command.isResultSet()) return -1;
     m_Command.FetchNext();
     if (!m_Command.isResultSet()) return -1;
   } catch (const SAException& error) {
-    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
-    storeError(error);
-    quillmar::runtime::copyError(err, errlen, m_ErrorText);
-    return -1;
+    return failed(error, err, errlen, place, true);
   }
   auto* bytes = static_cast<unsigned char*>(record);
   std::memset(bytes, 0, layout.recordSize);
@@ -387,14 +409,12 @@ int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, vo
                                      const char* place) {
   if (out) *out = nullptr;
   if (notConnected(err, errlen, place)) return -1;
+  const ReadEnd readEnd(m_Command);
   try {
     m_Command.Execute();
   } catch (const SAException& error) {
     // The array of the previous fetch stays held.
-    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
-    storeError(error);
-    quillmar::runtime::copyError(err, errlen, m_ErrorText);
-    return -1;
+    return failed(error, err, errlen, place, true);
   }
   std::free(held);
   held = nullptr;
@@ -426,19 +446,14 @@ int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, vo
             if (positions[i] > 0) readMember(layout.columns[i], m_Command.Field(positions[i]), record);
           }
         } catch (const SAException& error) {
-          quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
-          quillmar::runtime::copyError(err, errlen, textOf(error.ErrText()));
-          return -1;
+          return failed(error, err, errlen, place, false);
         }
         if (rows.count() >= wanted) break;
       }
       if (!m_Command.FetchNext()) break;
     }
   } catch (const SAException& error) {
-    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
-    storeError(error);
-    quillmar::runtime::copyError(err, errlen, m_ErrorText);
-    return -1;
+    return failed(error, err, errlen, place, true);
   }
 
   if (rows.count() == 0) return 0;
@@ -455,6 +470,7 @@ int32_t CPq7TableBase::writeRecord(const RecordLayout& layout, const std::string
   if (!record) return -1;
   const auto* bytes = static_cast<const unsigned char*>(record);
   try {
+    beginWrite();
     m_Command.setCommandText(SAString(statement));
     int number = 0;
     for (const ColumnSpec& column : layout.columns) {
@@ -463,18 +479,11 @@ int32_t CPq7TableBase::writeRecord(const RecordLayout& layout, const std::string
       bindMember(column, m_Command.Param(number), bytes);
     }
     m_Command.Execute();
-    if (m_AutoCommit) m_Connection.Commit();
+    commitWhenAutoCommit();
     return 0;
   } catch (const SAException& error) {
-    try {
-      m_Connection.Rollback();
-    } catch (...) {
-      // The write has failed already; a failed rollback changes nothing.
-    }
-    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
-    storeError(error);
-    quillmar::runtime::copyError(err, errlen, m_ErrorText);
-    return -1;
+    rollbackFailedWrite();
+    return failed(error, err, errlen, place, true);
   }
 }
 
@@ -482,22 +491,32 @@ int32_t CPq7TableBase::executeDelete(const char* statement, char* err, int32_t e
                                      const char* place) {
   if (notConnected(err, errlen, place)) return -1;
   try {
+    beginWrite();
     m_Command.setCommandText(SAString(statement ? statement : ""));
     m_Command.Execute();
     const long count = m_Command.RowsAffected();
-    if (m_AutoCommit) m_Connection.Commit();
+    quillmar::runtime::endStatement(m_Command);  // a statement with rows ends here too
+    commitWhenAutoCommit();
     return static_cast<int32_t>(count);
   } catch (const SAException& error) {
-    try {
-      m_Connection.Rollback();
-    } catch (...) {
-      // As in writeRecord.
-    }
-    quillmar::runtime::logError(place, "Error =", error.ErrText().c_str());
-    storeError(error);
-    quillmar::runtime::copyError(err, errlen, m_ErrorText);
-    return -1;
+    rollbackFailedWrite();
+    return failed(error, err, errlen, place, true);
   }
+}
+
+void CPq7TableBase::commitWhenAutoCommit() {
+  if (!m_AutoCommit) return;
+  m_Connection.Commit();
+  endTransaction();
+}
+
+void CPq7TableBase::rollbackFailedWrite() {
+  try {
+    m_Connection.Rollback();
+  } catch (...) {
+    // The write has failed already; a failed rollback changes nothing.
+  }
+  endTransaction();
 }
 
 void CPq7TableBase::releaseArray(void*& held, void* array) {

@@ -5,11 +5,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "db_env.h"
+#include "native_library_support.h"
 #include "pq7/pq7_blobs.h"
 #include "pq7/pq7_runtime.h"
 #include "pq7/pq7_sql.h"
@@ -21,26 +20,10 @@ namespace fs = std::filesystem;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
 
-pq7_connection_t connectionOf(const ServerLogin& login) {
-  pq7_connection_t connection{};
-  std::snprintf(connection.db_string, sizeof connection.db_string, "%s", login.dbString.c_str());
-  std::snprintf(connection.user_id, sizeof connection.user_id, "%s", login.user.c_str());
-  std::snprintf(connection.password, sizeof connection.password, "%s", login.password.c_str());
-  connection.client = login.client;
-  return connection;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using quillmar::testing::committedValue;
+using quillmar::testing::connectionOf;
+using quillmar::testing::readFile;
+using quillmar::testing::writeFile;
 
 class SqlBlobsTest : public ::testing::TestWithParam<TestServer> {
  protected:
@@ -79,30 +62,11 @@ class SqlBlobsTest : public ::testing::TestWithParam<TestServer> {
   }
   // One value read on a connection of its own, so only committed work shows.
   std::string committedValue(const std::string& sql) {
-    SAConnection connection;
-    connection.Connect(m_login.dbString.c_str(), m_login.user.c_str(), m_login.password.c_str(),
-                       static_cast<SAClient_t>(m_login.client));
-    SACommand command(&connection, sql.c_str());
-    command.Execute();
-    std::string value = command.FetchNext() ? command.Field(1).asString().str() : "<no row>";
-    command.Close();
-    connection.Rollback();
-    connection.Disconnect();
-    return value;
+    return quillmar::testing::committedValue(m_login, sql);
   }
   std::string storedBlob(int id) {
-    SAConnection connection;
-    connection.Connect(m_login.dbString.c_str(), m_login.user.c_str(), m_login.password.c_str(),
-                       static_cast<SAClient_t>(m_login.client));
-    SACommand command(&connection, ("SELECT data FROM " + m_table + " WHERE id = " + std::to_string(id)).c_str());
-    command.Execute();
-    std::string value = command.FetchNext()
-                            ? (command.Field(1).isNull() ? "<null>" : command.Field(1).asBLob().str())
-                            : "<no row>";
-    command.Close();
-    connection.Rollback();
-    connection.Disconnect();
-    return value;
+    return quillmar::testing::committedValue(
+        m_login, "SELECT data FROM " + m_table + " WHERE id = " + std::to_string(id), true);
   }
 
   ServerLogin m_login{};

@@ -15,6 +15,7 @@
 
 #include "db_env.h"
 #include "db_statements.h"
+#include "native_library_support.h"
 #include "pq7/c_accounts.h"
 #include "pq7/c_project.h"
 #include "pq7/c_session.h"
@@ -27,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
+using quillmar::testing::committedValue;
+using quillmar::testing::connectionOf;
+using quillmar::testing::readFile;
 
 // ---- one database per server for this run --------------------------------
 
@@ -119,15 +123,6 @@ const char* const kUserProjectQuery =
 
 // ---- helpers ----------------------------------------------------------------
 
-pq7_connection_t connectionOf(const ServerLogin& login) {
-  pq7_connection_t connection{};
-  std::snprintf(connection.db_string, sizeof connection.db_string, "%s", login.dbString.c_str());
-  std::snprintf(connection.user_id, sizeof connection.user_id, "%s", login.user.c_str());
-  std::snprintf(connection.password, sizeof connection.password, "%s", login.password.c_str());
-  connection.client = login.client;
-  return connection;
-}
-
 pq7_date_t dateOf(int year, int month, int day, int hour, int minute, int second) {
   pq7_date_t date{};
   date.valid = PQ7_DATE_SET;
@@ -151,13 +146,6 @@ accounts_t account(const char* user, int status) {
   record.b_Confirmed = true;
   std::snprintf(record.sz_GUID, sizeof record.sz_GUID, "{guid-%d}", status);
   return record;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::size_t countOf(const std::string& text, const std::string& part) {
@@ -191,16 +179,7 @@ class ServiceClassesTest : public ::testing::TestWithParam<TestServer> {
 
   // One value read on a separate connection: only committed work shows.
   std::string committed(const std::string& sql) {
-    SAConnection connection;
-    connection.Connect(m_login.dbString.c_str(), m_login.user.c_str(), m_login.password.c_str(),
-                       static_cast<SAClient_t>(m_login.client));
-    SACommand command(&connection, sql.c_str());
-    command.Execute();
-    std::string value = command.FetchNext() ? command.Field(1).asString().str() : "<no row>";
-    command.Close();
-    connection.Rollback();
-    connection.Disconnect();
-    return value;
+    return quillmar::testing::committedValue(m_login, sql);
   }
 
   pq7_handle_t createAccounts() {
@@ -734,9 +713,195 @@ TEST_P(ServiceClassesTest, BadInputAndTheClassSlots) {
   EXPECT_EQ(FreeAccountsClass(handle), 0);
 }
 
+// ---- reads and transactions ---------------------------------------------------
+
+// Runs ALTER TABLE on a session of its own that waits at most a few seconds
+// for the locks of other sessions; answers the server's text when it cannot.
+std::string alterTableElsewhere(const ServerLogin& login) {
+  const std::string bounded = login.server == TestServer::Postgres
+                                  ? "SET lock_timeout = '5s'"
+                                  : "SET SESSION lock_wait_timeout = 5";
+  try {
+    runStatements(login, {bounded, "ALTER TABLE Accounts ADD COLUMN Extra INTEGER"});
+    return "";
+  } catch (const SAException& error) {
+    return error.ErrText().str();
+  }
+}
+
+TEST_P(ServiceClassesTest, ReadsFollowCommitsOfOtherSessions) {
+  const pq7_handle_t handle = createAccounts();
+  insertTenAccounts(handle);
+  pq7_lib_call_t call{};
+  ASSERT_EQ(fetch(handle, call, "SELECT * FROM Accounts"), 10) << call.error;
+  runStatements(m_login, {"INSERT INTO Accounts (UserID, Status) VALUES ('other', 11)"});
+  EXPECT_EQ(fetch(handle, call, "SELECT * FROM Accounts"), 11) << call.error;
+  accounts_t row{};
+  char err[512] = {};
+  ASSERT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err,
+                                sizeof err),
+            0)
+      << err;
+  EXPECT_EQ(row.i_Status, 11);
+  EXPECT_EQ(FreeAccountsClass(handle), 0);
+}
+
+TEST_P(ServiceClassesTest, FailedReadLeavesTheObjectUsable) {
+  const pq7_handle_t handle = createAccounts();
+  insertTenAccounts(handle);
+  accounts_t row{};
+  char err[512] = {};
+  ASSERT_EQ(get_accounts_record(handle, &row, "SELECT * FROM Accounts", err, sizeof err), 0) << err;
+  EXPECT_EQ(get_accounts_record(handle, &row, "SELECT * FROM h_rt_no_such_table", err, sizeof err),
+            -1);
+  EXPECT_NE(std::string(err).find("h_rt_no_such_table"), std::string::npos) << err;
+  err[0] = '\0';
+  EXPECT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err,
+                                sizeof err),
+            0)
+      << err;
+  EXPECT_EQ(row.i_Status, 10);
+  pq7_lib_call_t call{};
+  EXPECT_EQ(fetch(handle, call, "SELECT * FROM Accounts"), 10) << call.error;
+  const accounts_t added = account("added", 11);
+  EXPECT_EQ(create_accounts_record(handle, &added, err, sizeof err), 0) << err;
+  EXPECT_EQ(committed("SELECT COUNT(*) FROM Accounts"), "11");
+  EXPECT_EQ(FreeAccountsClass(handle), 0);
+}
+
+TEST_P(ServiceClassesTest, IdleObjectAfterAReadHoldsNoLocks) {
+  if (GetParam() == TestServer::OdbcSqlite)
+    GTEST_SKIP() << "SQLite's file locks are tested on a database of their own";
+  const pq7_handle_t handle = createAccounts();
+  accounts_t row{};
+  char err[512] = {};
+  ASSERT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err,
+                                sizeof err),
+            0)
+      << err;
+  EXPECT_EQ(alterTableElsewhere(m_login), "");
+  EXPECT_EQ(FreeAccountsClass(handle), 0);
+}
+
+TEST_P(ServiceClassesTest, UncommittedWritesKeepTheirTransactionUntilCommitOrRollback) {
+  const pq7_handle_t handle = createAccounts();
+  ASSERT_EQ(set_accounts_autocommit(handle, false), 0);
+  const accounts_t record = account("pending", 1);
+  char err[512] = {};
+  ASSERT_EQ(create_accounts_record(handle, &record, err, sizeof err), 0) << err;
+  // A read between the writes sees them and commits nothing.
+  pq7_lib_call_t call{};
+  EXPECT_EQ(fetch(handle, call, "SELECT * FROM Accounts"), 1) << call.error;
+  ASSERT_EQ(create_accounts_record(handle, &record, err, sizeof err), 0) << err;
+  EXPECT_EQ(committed("SELECT COUNT(*) FROM Accounts"), "0");
+  EXPECT_EQ(rollback_accounts(handle), 0);
+  EXPECT_EQ(committed("SELECT COUNT(*) FROM Accounts"), "0");
+
+  ASSERT_EQ(create_accounts_record(handle, &record, err, sizeof err), 0) << err;
+  EXPECT_EQ(commit_accounts(handle), 0);
+  EXPECT_EQ(committed("SELECT COUNT(*) FROM Accounts"), "1");
+  // After the commit a read opens no new transaction: nothing blocks others.
+  EXPECT_EQ(fetch(handle, call, "SELECT * FROM Accounts"), 1) << call.error;
+  if (GetParam() != TestServer::OdbcSqlite) {
+    EXPECT_EQ(alterTableElsewhere(m_login), "");
+  }
+  EXPECT_EQ(FreeAccountsClass(handle), 0);
+}
+
+// The client's own text of a statement's failure, whole.
+std::string clientError(const ServerLogin& login, const std::string& sql) {
+  SAConnection connection;
+  connection.Connect(login.dbString.c_str(), login.user.c_str(), login.password.c_str(),
+                     static_cast<SAClient_t>(login.client));
+  SACommand command(&connection, sql.c_str());
+  try {
+    command.Execute();
+  } catch (const SAException& error) {
+    return error.ErrText().str();
+  }
+  return "<no error>";
+}
+
+TEST_P(ServiceClassesTest, LongServerErrorTextsAreCutOnlyToTheCallersBuffer) {
+  // A statement whose error text repeats a long value or name (the ODBC
+  // driver manager passes at most 511 characters of a message on).
+  std::string statement;
+  if (GetParam() == TestServer::Postgres)
+    statement = "SELECT CAST('" + std::string(600, 'x') + "' AS integer) AS Status";
+  else if (GetParam() == TestServer::OdbcSqlite)
+    statement = "SELECT * FROM h_rt_" + std::string(300, 'x');
+  else
+    GTEST_SKIP() << "the server cuts its own texts below 256 characters";
+  const std::string text = clientError(m_login, statement);
+  ASSERT_GT(text.size(), 300u) << text;
+  ASSERT_LT(text.size(), 1000u) << text;
+
+  const pq7_handle_t handle = createAccounts();
+  char err[1024] = {};
+  accounts_t row{};
+  EXPECT_EQ(get_accounts_record(handle, &row, statement.c_str(), err, sizeof err), -1);
+  EXPECT_EQ(std::string(err), text);
+  err[0] = '\0';
+  pq7_field_metadata_t* columns = nullptr;
+  EXPECT_EQ(get_accounts_metadata(handle, &columns, err, sizeof err), -1);
+  EXPECT_EQ(std::string(err), text);
+  err[0] = '\0';
+  EXPECT_EQ(delete_accounts_records(handle, statement.c_str(), err, sizeof err), -1);
+  EXPECT_EQ(std::string(err), text);
+  pq7_lib_call_t call{};
+  EXPECT_EQ(fetch(handle, call, statement.c_str()), -1);
+  EXPECT_EQ(std::string(call.error), text.substr(0, sizeof call.error - 1));
+  char cut[40] = {};
+  EXPECT_EQ(get_accounts_record(handle, &row, statement.c_str(), cut, sizeof cut), -1);
+  EXPECT_EQ(std::string(cut), text.substr(0, sizeof cut - 1));
+  // The object's own error member keeps its 255 characters.
+  char stored[512] = {};
+  reinterpret_cast<CAccounts*>(handle)->GetError(stored, sizeof stored);
+  EXPECT_EQ(std::string(stored), text.substr(0, 255));
+  EXPECT_EQ(FreeAccountsClass(handle), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ServiceClassesTest,
                          ::testing::Values(TestServer::Postgres, TestServer::MySql,
                                            TestServer::OdbcSqlite),
                          ::quillmar::testing::ServerParamName());
+
+}  // namespace
+
+namespace {
+
+// SQLite without write-ahead logging: a reader's open transaction keeps its
+// shared lock on the file, and another connection's insert cannot commit.
+TEST(ServiceClassesOnSqlite, ObjectThatOnlyReadLetsOtherConnectionsWrite) {
+  QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, admin);
+  const fs::path file = fs::temp_directory_path() / (runName() + "_locks.db");
+  fs::remove(file);
+  ServerLogin login = admin;
+  login.dbString = "DRIVER=SQLite3;Database=" + file.string();
+  runStatements(login, createTables(TestServer::OdbcSqlite));
+  runStatements(login, {"INSERT INTO Accounts (UserID, Status) VALUES ('first', 1)"});
+
+  const pq7_connection_t connection = connectionOf(login);
+  const pq7_handle_t handle = CreateAccountsClass("Accounts", &connection, nullptr);
+  ASSERT_NE(handle, 0);
+  accounts_t row{};
+  char err[512] = {};
+  ASSERT_EQ(get_accounts_record(handle, &row, "SELECT * FROM Accounts", err, sizeof err), 0) << err;
+  EXPECT_STREQ(row.sz_UserID, "first");
+
+  // The writer waits at most two seconds for the file's lock.
+  ServerLogin writer = login;
+  writer.dbString += ";Timeout=2000";
+  std::string failure;
+  try {
+    runStatements(writer, {"INSERT INTO Accounts (UserID, Status) VALUES ('second', 2)"});
+  } catch (const SAException& error) {
+    failure = error.ErrText().str();
+  }
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(committedValue(login, "SELECT COUNT(*) FROM Accounts"), "2");
+  EXPECT_EQ(FreeAccountsClass(handle), 0);
+  fs::remove(file);
+}
 
 }  // namespace

@@ -11,21 +11,15 @@
 
 #include "pq7/pq7_runtime.h"
 #include "pq7/pq7_table_base.h"
+#include "quillmar/c_guard.h"
 
 namespace quillmar::runtime {
 
 // A null handle given to a function that needs an object.
 struct NullHandle {};
 
-// Runs body and answers its answer; any exception becomes -1.
-template <class Body>
-int32_t guarded(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return -1;
-  }
-}
+using quillmar::guarded;
+using quillmar::guardedOr;
 
 template <class Class>
 Class& objectOf(pq7_handle_t handle) {
@@ -37,12 +31,10 @@ Class& objectOf(pq7_handle_t handle) {
 template <class Class>
 pq7_handle_t createClass(const char* tableName, const pq7_connection_t* connection,
                          const char* sql) noexcept {
-  try {
+  return guardedOr(pq7_handle_t{0}, [&] {
     return reinterpret_cast<pq7_handle_t>(
         new Class(tableName ? tableName : Class::kClassName, connection, sql));
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 // Free...Class: 0 also for a null handle. A record array the object still

@@ -128,7 +128,22 @@ class PQ7_API CPq7TableBase {
   bool m_AutoCommit;
 
  private:
-  void storeError(const SAException& error);
+  // The ending of a data method after a client error: logs "Error =" and the
+  // client's text at logPlace (none when null), stores the text in
+  // m_ErrorText when asked, copies the client's whole text into err (cut
+  // only to errlen) and answers -1.
+  int32_t failed(const SAException& error, char* err, int32_t errlen, const char* logPlace,
+                 bool store);
+  // Before a write: with SetAutoCommit false, turns the client's autocommit
+  // off, so that the write opens (or joins) a transaction the caller ends.
+  void beginWrite();
+  // After a commit or rollback: the client's autocommit is on again, so that
+  // reads run without a transaction.
+  void endTransaction();
+  // After a successful write: commits when m_AutoCommit is set.
+  void commitWhenAutoCommit();
+  // After a failed write: rolls back, whatever m_AutoCommit holds.
+  void rollbackFailedWrite();
   void applySQL();
 };
 
