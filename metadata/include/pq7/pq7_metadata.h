@@ -74,308 +74,149 @@ typedef struct mdpkeys_t {
   char COLUMN_NAME[129];
 } mdpkeys_t;
 
-/* ---- CMDDatabases: rows of mddatabases_t ---- */
+/*
+ * The functions below exist once per class, with the class's name in their
+ * own names: CMDDatabases (rows of mddatabases_t), CMDTables (mdtables_t),
+ * CMDViews (mdviews_t), CMDColumns (mdcolumns_t) and CMDPKeys (mdpkeys_t).
+ * Each family is described once, with "<Class>" for the class name as in
+ * CreateMDTablesClass and "<class>" for its lower-case stem as in
+ * get_mdtables_record.
+ *
+ * Handles: a handle is the object's address as answered by
+ * Create<Class>Class. Every function that takes one answers -1 for a null
+ * handle, except Free<Class>Class, which answers 0.
+ *
+ * Transactions: a read (a fetch, a record, a column description) leaves no
+ * transaction open on the object's connection: it neither keeps a snapshot
+ * nor holds locks against other sessions once it has answered, and a failed
+ * read does not spoil the next one.
+ */
 
-/* Creates a MDDatabases object and connects it (with *connection, or with the
- * library's default connection when connection is null). sql: the query,
- * or null for "SELECT * FROM <table_name>"; table_name null gives "CMDDatabases".
- * Answers the handle, or 0 when the object cannot be made. A failed
- * connection still yields a handle: its data calls then answer -1 with the
- * connect error. The caller owns the object until FreeMDDatabasesClass. */
+/* Create<Class>Class: makes an object and connects it (with *connection, or
+ * with the library's default connection when connection is null). sql: the
+ * query, or null for "SELECT * FROM <table_name>"; a null table_name gives
+ * "C<Class>" (for example "CMDTables"). Answers the handle, or 0 when the
+ * object cannot be made. A failed connection still yields a handle: its data
+ * calls then answer -1 with the connect error. The caller owns the object
+ * until Free<Class>Class. */
 PQ7_API pq7_handle_t CreateMDDatabasesClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) PQ7_NOEXCEPT;
-
-/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch) and 5 (release); every other op answers 0 and does nothing.
- * Op 0 answers the number of records (0 when none lies in the range, -1 on
- * failure with the text in call->error); call->records then points to
- * call->record_count records of mddatabases_t, owned by the object: valid until
- * the next fetch on the object or until released (op 5 or
- * free_mddatabases_record_set). Answers -1 for a null handle or call block. */
-PQ7_API int32_t ExecuteMDDatabasesCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
-
-/* Destroys the object and disconnects it; 0 (also for a null handle), -1 on
- * failure. A record array the object still holds is NOT released: release
- * it first with free_mddatabases_record_set. */
-PQ7_API int32_t FreeMDDatabasesClass(pq7_handle_t handle) PQ7_NOEXCEPT;
-
-/* Makes sql the object's SQL and reads the first row of its result into
- * *record (zero-filled first). Answers 0, or -1 (no row, client error with
- * the text in err, or a failed connection with its text in err). */
-PQ7_API int32_t get_mddatabases_record(pq7_handle_t handle, mddatabases_t* record, const char* sql, char* err,
-                                int32_t errlen) PQ7_NOEXCEPT;
-
-/* Fetches rows first to last - 1 (counting from 1, unsigned: last equal to
- * first gives row first only, last below first every row from first on) of
- * the object's current command. *out receives the array (null when no row is
- * returned); the object owns it as with ExecuteMDDatabasesCall. unused is not read.
- * Answers the number of records, or -1. */
-PQ7_API int32_t get_mddatabases_record_set(pq7_handle_t handle, mddatabases_t** out, void* unused,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
-
-/* Releases a record array returned by a fetch on this object (the object
- * forgets it). Answers 0 (-1 for a null handle). */
-PQ7_API int32_t free_mddatabases_record_set(pq7_handle_t handle, mddatabases_t* records) PQ7_NOEXCEPT;
-
-/* Describes the columns of the object's current command in a new array of
- * count + 1 entries, owned by the caller until free_mddatabases_metadata.
- * Answers the number of columns, or -1. */
-PQ7_API int32_t get_mddatabases_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) PQ7_NOEXCEPT;
-
-/* Releases an array from get_mddatabases_metadata; 0. */
-PQ7_API int32_t free_mddatabases_metadata(pq7_handle_t handle,
-                                   pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
-
-/* Whether the write calls commit after executing (on after creation); 0. */
-PQ7_API int32_t set_mddatabases_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
-
-/* Commits or rolls back the object's connection; 0 (also when not
- * connected), -1 when the client fails. */
-PQ7_API int32_t commit_mddatabases(pq7_handle_t handle) PQ7_NOEXCEPT;
-PQ7_API int32_t rollback_mddatabases(pq7_handle_t handle) PQ7_NOEXCEPT;
-
-/* ---- CMDTables: rows of mdtables_t ---- */
-
-/* Creates a MDTables object and connects it (with *connection, or with the
- * library's default connection when connection is null). sql: the query,
- * or null for "SELECT * FROM <table_name>"; table_name null gives "CMDTables".
- * Answers the handle, or 0 when the object cannot be made. A failed
- * connection still yields a handle: its data calls then answer -1 with the
- * connect error. The caller owns the object until FreeMDTablesClass. */
+                                   const char* sql) PQ7_NOEXCEPT;
 PQ7_API pq7_handle_t CreateMDTablesClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) PQ7_NOEXCEPT;
-
-/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch) and 5 (release); every other op answers 0 and does nothing.
- * Op 0 answers the number of records (0 when none lies in the range, -1 on
- * failure with the text in call->error); call->records then points to
- * call->record_count records of mdtables_t, owned by the object: valid until
- * the next fetch on the object or until released (op 5 or
- * free_mdtables_record_set). Answers -1 for a null handle or call block. */
-PQ7_API int32_t ExecuteMDTablesCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
-
-/* Destroys the object and disconnects it; 0 (also for a null handle), -1 on
- * failure. A record array the object still holds is NOT released: release
- * it first with free_mdtables_record_set. */
-PQ7_API int32_t FreeMDTablesClass(pq7_handle_t handle) PQ7_NOEXCEPT;
-
-/* Makes sql the object's SQL and reads the first row of its result into
- * *record (zero-filled first). Answers 0, or -1 (no row, client error with
- * the text in err, or a failed connection with its text in err). */
-PQ7_API int32_t get_mdtables_record(pq7_handle_t handle, mdtables_t* record, const char* sql, char* err,
-                                int32_t errlen) PQ7_NOEXCEPT;
-
-/* Fetches rows first to last - 1 (counting from 1, unsigned: last equal to
- * first gives row first only, last below first every row from first on) of
- * the object's current command. *out receives the array (null when no row is
- * returned); the object owns it as with ExecuteMDTablesCall. unused is not read.
- * Answers the number of records, or -1. */
-PQ7_API int32_t get_mdtables_record_set(pq7_handle_t handle, mdtables_t** out, void* unused,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
-
-/* Releases a record array returned by a fetch on this object (the object
- * forgets it). Answers 0 (-1 for a null handle). */
-PQ7_API int32_t free_mdtables_record_set(pq7_handle_t handle, mdtables_t* records) PQ7_NOEXCEPT;
-
-/* Describes the columns of the object's current command in a new array of
- * count + 1 entries, owned by the caller until free_mdtables_metadata.
- * Answers the number of columns, or -1. */
-PQ7_API int32_t get_mdtables_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) PQ7_NOEXCEPT;
-
-/* Releases an array from get_mdtables_metadata; 0. */
-PQ7_API int32_t free_mdtables_metadata(pq7_handle_t handle,
-                                   pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
-
-/* Whether the write calls commit after executing (on after creation); 0. */
-PQ7_API int32_t set_mdtables_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
-
-/* Commits or rolls back the object's connection; 0 (also when not
- * connected), -1 when the client fails. */
-PQ7_API int32_t commit_mdtables(pq7_handle_t handle) PQ7_NOEXCEPT;
-PQ7_API int32_t rollback_mdtables(pq7_handle_t handle) PQ7_NOEXCEPT;
-
-/* ---- CMDViews: rows of mdviews_t ---- */
-
-/* Creates a MDViews object and connects it (with *connection, or with the
- * library's default connection when connection is null). sql: the query,
- * or null for "SELECT * FROM <table_name>"; table_name null gives "CMDViews".
- * Answers the handle, or 0 when the object cannot be made. A failed
- * connection still yields a handle: its data calls then answer -1 with the
- * connect error. The caller owns the object until FreeMDViewsClass. */
+                                   const char* sql) PQ7_NOEXCEPT;
 PQ7_API pq7_handle_t CreateMDViewsClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) PQ7_NOEXCEPT;
-
-/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch) and 5 (release); every other op answers 0 and does nothing.
- * Op 0 answers the number of records (0 when none lies in the range, -1 on
- * failure with the text in call->error); call->records then points to
- * call->record_count records of mdviews_t, owned by the object: valid until
- * the next fetch on the object or until released (op 5 or
- * free_mdviews_record_set). Answers -1 for a null handle or call block. */
-PQ7_API int32_t ExecuteMDViewsCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
-
-/* Destroys the object and disconnects it; 0 (also for a null handle), -1 on
- * failure. A record array the object still holds is NOT released: release
- * it first with free_mdviews_record_set. */
-PQ7_API int32_t FreeMDViewsClass(pq7_handle_t handle) PQ7_NOEXCEPT;
-
-/* Makes sql the object's SQL and reads the first row of its result into
- * *record (zero-filled first). Answers 0, or -1 (no row, client error with
- * the text in err, or a failed connection with its text in err). */
-PQ7_API int32_t get_mdviews_record(pq7_handle_t handle, mdviews_t* record, const char* sql, char* err,
-                                int32_t errlen) PQ7_NOEXCEPT;
-
-/* Fetches rows first to last - 1 (counting from 1, unsigned: last equal to
- * first gives row first only, last below first every row from first on) of
- * the object's current command. *out receives the array (null when no row is
- * returned); the object owns it as with ExecuteMDViewsCall. unused is not read.
- * Answers the number of records, or -1. */
-PQ7_API int32_t get_mdviews_record_set(pq7_handle_t handle, mdviews_t** out, void* unused,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
-
-/* Releases a record array returned by a fetch on this object (the object
- * forgets it). Answers 0 (-1 for a null handle). */
-PQ7_API int32_t free_mdviews_record_set(pq7_handle_t handle, mdviews_t* records) PQ7_NOEXCEPT;
-
-/* Describes the columns of the object's current command in a new array of
- * count + 1 entries, owned by the caller until free_mdviews_metadata.
- * Answers the number of columns, or -1. */
-PQ7_API int32_t get_mdviews_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) PQ7_NOEXCEPT;
-
-/* Releases an array from get_mdviews_metadata; 0. */
-PQ7_API int32_t free_mdviews_metadata(pq7_handle_t handle,
-                                   pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
-
-/* Whether the write calls commit after executing (on after creation); 0. */
-PQ7_API int32_t set_mdviews_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
-
-/* Commits or rolls back the object's connection; 0 (also when not
- * connected), -1 when the client fails. */
-PQ7_API int32_t commit_mdviews(pq7_handle_t handle) PQ7_NOEXCEPT;
-PQ7_API int32_t rollback_mdviews(pq7_handle_t handle) PQ7_NOEXCEPT;
-
-/* ---- CMDColumns: rows of mdcolumns_t ---- */
-
-/* Creates a MDColumns object and connects it (with *connection, or with the
- * library's default connection when connection is null). sql: the query,
- * or null for "SELECT * FROM <table_name>"; table_name null gives "CMDColumns".
- * Answers the handle, or 0 when the object cannot be made. A failed
- * connection still yields a handle: its data calls then answer -1 with the
- * connect error. The caller owns the object until FreeMDColumnsClass. */
+                                   const char* sql) PQ7_NOEXCEPT;
 PQ7_API pq7_handle_t CreateMDColumnsClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) PQ7_NOEXCEPT;
-
-/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch) and 5 (release); every other op answers 0 and does nothing.
- * Op 0 answers the number of records (0 when none lies in the range, -1 on
- * failure with the text in call->error); call->records then points to
- * call->record_count records of mdcolumns_t, owned by the object: valid until
- * the next fetch on the object or until released (op 5 or
- * free_mdcolumns_record_set). Answers -1 for a null handle or call block. */
-PQ7_API int32_t ExecuteMDColumnsCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
-
-/* Destroys the object and disconnects it; 0 (also for a null handle), -1 on
- * failure. A record array the object still holds is NOT released: release
- * it first with free_mdcolumns_record_set. */
-PQ7_API int32_t FreeMDColumnsClass(pq7_handle_t handle) PQ7_NOEXCEPT;
-
-/* Makes sql the object's SQL and reads the first row of its result into
- * *record (zero-filled first). Answers 0, or -1 (no row, client error with
- * the text in err, or a failed connection with its text in err). */
-PQ7_API int32_t get_mdcolumns_record(pq7_handle_t handle, mdcolumns_t* record, const char* sql, char* err,
-                                int32_t errlen) PQ7_NOEXCEPT;
-
-/* Fetches rows first to last - 1 (counting from 1, unsigned: last equal to
- * first gives row first only, last below first every row from first on) of
- * the object's current command. *out receives the array (null when no row is
- * returned); the object owns it as with ExecuteMDColumnsCall. unused is not read.
- * Answers the number of records, or -1. */
-PQ7_API int32_t get_mdcolumns_record_set(pq7_handle_t handle, mdcolumns_t** out, void* unused,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
-
-/* Releases a record array returned by a fetch on this object (the object
- * forgets it). Answers 0 (-1 for a null handle). */
-PQ7_API int32_t free_mdcolumns_record_set(pq7_handle_t handle, mdcolumns_t* records) PQ7_NOEXCEPT;
-
-/* Describes the columns of the object's current command in a new array of
- * count + 1 entries, owned by the caller until free_mdcolumns_metadata.
- * Answers the number of columns, or -1. */
-PQ7_API int32_t get_mdcolumns_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) PQ7_NOEXCEPT;
-
-/* Releases an array from get_mdcolumns_metadata; 0. */
-PQ7_API int32_t free_mdcolumns_metadata(pq7_handle_t handle,
-                                   pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
-
-/* Whether the write calls commit after executing (on after creation); 0. */
-PQ7_API int32_t set_mdcolumns_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
-
-/* Commits or rolls back the object's connection; 0 (also when not
- * connected), -1 when the client fails. */
-PQ7_API int32_t commit_mdcolumns(pq7_handle_t handle) PQ7_NOEXCEPT;
-PQ7_API int32_t rollback_mdcolumns(pq7_handle_t handle) PQ7_NOEXCEPT;
-
-/* ---- CMDPKeys: rows of mdpkeys_t ---- */
-
-/* Creates a MDPKeys object and connects it (with *connection, or with the
- * library's default connection when connection is null). sql: the query,
- * or null for "SELECT * FROM <table_name>"; table_name null gives "CMDPKeys".
- * Answers the handle, or 0 when the object cannot be made. A failed
- * connection still yields a handle: its data calls then answer -1 with the
- * connect error. The caller owns the object until FreeMDPKeysClass. */
+                                   const char* sql) PQ7_NOEXCEPT;
 PQ7_API pq7_handle_t CreateMDPKeysClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) PQ7_NOEXCEPT;
+                                   const char* sql) PQ7_NOEXCEPT;
 
-/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch) and 5 (release); every other op answers 0 and does nothing.
+/* Execute<Class>Call: makes call->sql the object's SQL, then runs call->op:
+ * ops 0 (fetch) and 5 (release); every other op answers 0 and does nothing.
  * Op 0 answers the number of records (0 when none lies in the range, -1 on
- * failure with the text in call->error); call->records then points to
- * call->record_count records of mdpkeys_t, owned by the object: valid until
- * the next fetch on the object or until released (op 5 or
- * free_mdpkeys_record_set). Answers -1 for a null handle or call block. */
+ * failure with the text in call->error, cut to its 511 characters);
+ * call->records then points to call->record_count rows, owned by the object:
+ * valid until the object's next fetch or until released (op 5 or
+ * free_<class>_record_set). Answers -1 for a null call block. */
+PQ7_API int32_t ExecuteMDDatabasesCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
+PQ7_API int32_t ExecuteMDTablesCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
+PQ7_API int32_t ExecuteMDViewsCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
+PQ7_API int32_t ExecuteMDColumnsCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
 PQ7_API int32_t ExecuteMDPKeysCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
 
-/* Destroys the object and disconnects it; 0 (also for a null handle), -1 on
- * failure. A record array the object still holds is NOT released: release
- * it first with free_mdpkeys_record_set. */
+/* Free<Class>Class: destroys the object and disconnects it; 0 (also for a
+ * null handle), -1 on failure. A record array the object still holds is NOT
+ * released: release it first with free_<class>_record_set. */
+PQ7_API int32_t FreeMDDatabasesClass(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t FreeMDTablesClass(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t FreeMDViewsClass(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t FreeMDColumnsClass(pq7_handle_t handle) PQ7_NOEXCEPT;
 PQ7_API int32_t FreeMDPKeysClass(pq7_handle_t handle) PQ7_NOEXCEPT;
 
-/* Makes sql the object's SQL and reads the first row of its result into
- * *record (zero-filled first). Answers 0, or -1 (no row, client error with
- * the text in err, or a failed connection with its text in err). */
+/* get_<class>_record: makes sql the object's SQL and reads the first row of
+ * its result into *record (zero-filled first). Answers 0, or -1: no row
+ * (nothing in err), a client error (its text in err, cut only to errlen) or
+ * a failed connection (the connect's text in err). */
+PQ7_API int32_t get_mddatabases_record(pq7_handle_t handle, mddatabases_t* record, const char* sql, char* err,
+                               int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdtables_record(pq7_handle_t handle, mdtables_t* record, const char* sql, char* err,
+                               int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdviews_record(pq7_handle_t handle, mdviews_t* record, const char* sql, char* err,
+                               int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdcolumns_record(pq7_handle_t handle, mdcolumns_t* record, const char* sql, char* err,
+                               int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdpkeys_record(pq7_handle_t handle, mdpkeys_t* record, const char* sql, char* err,
-                                int32_t errlen) PQ7_NOEXCEPT;
+                               int32_t errlen) PQ7_NOEXCEPT;
 
-/* Fetches rows first to last - 1 (counting from 1, unsigned: last equal to
- * first gives row first only, last below first every row from first on) of
- * the object's current command. *out receives the array (null when no row is
- * returned); the object owns it as with ExecuteMDPKeysCall. unused is not read.
- * Answers the number of records, or -1. */
+/* get_<class>_record_set: fetches rows first to last - 1 (counting from 1,
+ * unsigned: last equal to first gives row first only, last below first every
+ * row from first on) of the object's current command. *out receives the
+ * array (null when no row is returned); the object owns it as with
+ * Execute<Class>Call. unused is not read. Answers the number of records, or
+ * -1 with the text in err as for get_<class>_record. */
+PQ7_API int32_t get_mddatabases_record_set(pq7_handle_t handle, mddatabases_t** out, void* unused,
+                                   uint32_t first, uint32_t last, char* err,
+                                   int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdtables_record_set(pq7_handle_t handle, mdtables_t** out, void* unused,
+                                   uint32_t first, uint32_t last, char* err,
+                                   int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdviews_record_set(pq7_handle_t handle, mdviews_t** out, void* unused,
+                                   uint32_t first, uint32_t last, char* err,
+                                   int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdcolumns_record_set(pq7_handle_t handle, mdcolumns_t** out, void* unused,
+                                   uint32_t first, uint32_t last, char* err,
+                                   int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdpkeys_record_set(pq7_handle_t handle, mdpkeys_t** out, void* unused,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
+                                   uint32_t first, uint32_t last, char* err,
+                                   int32_t errlen) PQ7_NOEXCEPT;
 
-/* Releases a record array returned by a fetch on this object (the object
- * forgets it). Answers 0 (-1 for a null handle). */
+/* free_<class>_record_set: releases a record array returned by a fetch on
+ * this object (the object forgets it). Answers 0. */
+PQ7_API int32_t free_mddatabases_record_set(pq7_handle_t handle, mddatabases_t* records) PQ7_NOEXCEPT;
+PQ7_API int32_t free_mdtables_record_set(pq7_handle_t handle, mdtables_t* records) PQ7_NOEXCEPT;
+PQ7_API int32_t free_mdviews_record_set(pq7_handle_t handle, mdviews_t* records) PQ7_NOEXCEPT;
+PQ7_API int32_t free_mdcolumns_record_set(pq7_handle_t handle, mdcolumns_t* records) PQ7_NOEXCEPT;
 PQ7_API int32_t free_mdpkeys_record_set(pq7_handle_t handle, mdpkeys_t* records) PQ7_NOEXCEPT;
 
-/* Describes the columns of the object's current command in a new array of
- * count + 1 entries, owned by the caller until free_mdpkeys_metadata.
- * Answers the number of columns, or -1. */
+/* get_<class>_metadata: describes the columns of the object's current
+ * command in a new array of count + 1 entries, owned by the caller until
+ * free_<class>_metadata. Answers the number of columns, or -1 with the text
+ * in err as for get_<class>_record. */
+PQ7_API int32_t get_mddatabases_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
+                                 int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdtables_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
+                                 int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdviews_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
+                                 int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdcolumns_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
+                                 int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdpkeys_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) PQ7_NOEXCEPT;
+                                 int32_t errlen) PQ7_NOEXCEPT;
 
-/* Releases an array from get_mdpkeys_metadata; 0. */
-PQ7_API int32_t free_mdpkeys_metadata(pq7_handle_t handle,
-                                   pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
+/* free_<class>_metadata: releases an array from get_<class>_metadata; 0. */
+PQ7_API int32_t free_mddatabases_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
+PQ7_API int32_t free_mdtables_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
+PQ7_API int32_t free_mdviews_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
+PQ7_API int32_t free_mdcolumns_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
+PQ7_API int32_t free_mdpkeys_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
 
-/* Whether the write calls commit after executing (on after creation); 0. */
+/* set_<class>_autocommit: stores whether write calls commit after executing
+ * (on after creation); the metadata classes make no write calls. 0. */
+PQ7_API int32_t set_mddatabases_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
+PQ7_API int32_t set_mdtables_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
+PQ7_API int32_t set_mdviews_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
+PQ7_API int32_t set_mdcolumns_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
 PQ7_API int32_t set_mdpkeys_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
 
-/* Commits or rolls back the object's connection; 0 (also when not
- * connected), -1 when the client fails. */
+/* commit_<class>, rollback_<class>: commit or roll back the object's
+ * connection; 0 (also when not connected), -1 when the client fails. */
+PQ7_API int32_t commit_mddatabases(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t rollback_mddatabases(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t commit_mdtables(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t rollback_mdtables(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t commit_mdviews(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t rollback_mdviews(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t commit_mdcolumns(pq7_handle_t handle) PQ7_NOEXCEPT;
+PQ7_API int32_t rollback_mdcolumns(pq7_handle_t handle) PQ7_NOEXCEPT;
 PQ7_API int32_t commit_mdpkeys(pq7_handle_t handle) PQ7_NOEXCEPT;
 PQ7_API int32_t rollback_mdpkeys(pq7_handle_t handle) PQ7_NOEXCEPT;
 
