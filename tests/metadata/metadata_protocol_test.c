@@ -488,6 +488,38 @@ static void check_pkeys(const struct server* s) {
   CHECK(FreeMDPKeysClass(h) == 0);
 }
 
+/* An object that has read holds nothing once the read has answered: another
+ * session alters the table it read (waiting for locks at most five seconds),
+ * and a failed read does not spoil the object's next one. */
+static void check_reads_hold_nothing(const struct server* s) {
+  char sql[512];
+  pq7_lib_call_t call;
+  pq7_handle_t h = CreateMDTablesClass("MDTables", NULL, NULL);
+  snprintf(sql, sizeof sql, "INSERT INTO %s (a, b) VALUES (1, 2)", g_t2);
+  CHECK(run_sql(sql) == 1);
+  snprintf(sql, sizeof sql, "SELECT 'x' AS TABLE_NAME FROM %s", g_t2);
+  fetch_block(&call, sql, 1, 0x7fff);
+  CHECK(ExecuteMDTablesCall(h, &call) == 1);
+  if (s->kind == POSTGRES)
+    snprintf(sql, sizeof sql, "SET lock_timeout = '5s'; ALTER TABLE %s ADD COLUMN c INTEGER", g_t2);
+  else if (s->kind == MARIADB)
+    snprintf(sql, sizeof sql, "ALTER TABLE %s WAIT 5 ADD COLUMN c INTEGER", g_t2);
+  if (s->kind != SQLITE) CHECK(run_sql(sql) >= 0);
+
+  snprintf(sql, sizeof sql, "SELECT 'x' AS TABLE_NAME FROM %s", g_t2);
+  fetch_block(&call, sql, 1, 0x7fff);
+  CHECK(ExecuteMDTablesCall(h, &call) == 1);
+  fetch_block(&call, "SELECT * FROM h_rt_md_no_such_table", 1, 0x7fff);
+  CHECK(ExecuteMDTablesCall(h, &call) == -1);
+  CHECK(strstr(call.error, "h_rt_md_no_such_table") != NULL);
+  fetch_block(&call, sql, 1, 0x7fff);
+  CHECK(ExecuteMDTablesCall(h, &call) == 1);
+  if (call.records) CHECK_TEXT(ROW(mdtables_t, call, 0)->TABLE_NAME, "x");
+  call.op = PQ7_OP_RELEASE;
+  CHECK(ExecuteMDTablesCall(h, &call) == 0);
+  CHECK(FreeMDTablesClass(h) == 0);
+}
+
 static void check_bad_input(void) {
   pq7_lib_call_t call;
   pq7_handle_t h;
@@ -580,6 +612,7 @@ static int run_server(struct server* s, const char* log_file) {
   check_views(s);
   check_columns(s);
   check_pkeys(s);
+  check_reads_hold_nothing(s);
   check_bad_input();
   check_unreachable(log_file);
 
