@@ -3,7 +3,9 @@
 // information of the exported classes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <set>
@@ -17,43 +19,27 @@ const char* const kRuntimeFunctions[] = {
     "pq7_read_blob", "pq7_write_blob",
 };
 
-const char* const kMetadataFunctions[] = {
-    "CreateMDDatabasesClass", "ExecuteMDDatabasesCall", "FreeMDDatabasesClass",
-    "get_mddatabases_record", "get_mddatabases_record_set", "free_mddatabases_record_set",
-    "get_mddatabases_metadata", "free_mddatabases_metadata", "set_mddatabases_autocommit",
-    "commit_mddatabases", "rollback_mddatabases", "CreateMDTablesClass", "ExecuteMDTablesCall",
-    "FreeMDTablesClass", "get_mdtables_record", "get_mdtables_record_set",
-    "free_mdtables_record_set", "get_mdtables_metadata", "free_mdtables_metadata",
-    "set_mdtables_autocommit", "commit_mdtables", "rollback_mdtables", "CreateMDViewsClass",
-    "ExecuteMDViewsCall", "FreeMDViewsClass", "get_mdviews_record", "get_mdviews_record_set",
-    "free_mdviews_record_set", "get_mdviews_metadata", "free_mdviews_metadata",
-    "set_mdviews_autocommit", "commit_mdviews", "rollback_mdviews", "CreateMDColumnsClass",
-    "ExecuteMDColumnsCall", "FreeMDColumnsClass", "get_mdcolumns_record",
-    "get_mdcolumns_record_set", "free_mdcolumns_record_set", "get_mdcolumns_metadata",
-    "free_mdcolumns_metadata", "set_mdcolumns_autocommit", "commit_mdcolumns", "rollback_mdcolumns",
-    "CreateMDPKeysClass", "ExecuteMDPKeysCall", "FreeMDPKeysClass", "get_mdpkeys_record",
-    "get_mdpkeys_record_set", "free_mdpkeys_record_set", "get_mdpkeys_metadata",
-    "free_mdpkeys_metadata", "set_mdpkeys_autocommit", "commit_mdpkeys", "rollback_mdpkeys",
-};
-
-const char* const kServiceFunctions[] = {
-    "CreateAccountsClass", "ExecuteAccountsCall", "FreeAccountsClass", "get_accounts_record",
-    "get_accounts_record_set", "create_accounts_record", "update_accounts_record",
-    "delete_accounts_records", "free_accounts_record_set", "get_accounts_metadata",
-    "free_accounts_metadata", "set_accounts_autocommit", "commit_accounts", "rollback_accounts",
-    "CreateSessionClass", "ExecuteSessionCall", "FreeSessionClass", "get_session_record",
-    "get_session_record_set", "create_session_record", "update_session_record",
-    "delete_session_records", "free_session_record_set", "get_session_metadata",
-    "free_session_metadata", "set_session_autocommit", "commit_session", "rollback_session",
-    "CreateProjectClass", "ExecuteProjectCall", "FreeProjectClass", "get_project_record",
-    "get_project_record_set", "create_project_record", "update_project_record",
-    "delete_project_records", "free_project_record_set", "get_project_metadata",
-    "free_project_metadata", "set_project_autocommit", "commit_project", "rollback_project",
-    "CreateUserProjectClass", "ExecuteUserProjectCall", "FreeUserProjectClass",
-    "get_userproject_record", "get_userproject_record_set", "free_userproject_record_set",
-    "get_userproject_metadata", "free_userproject_metadata", "set_userproject_autocommit",
-    "commit_userproject", "rollback_userproject",
-};
+// The plain functions of one generated class, by the naming rule: the class
+// name as written in Create<Name>Class, Execute<Name>Call and Free<Name>Class,
+// in lower case in the others; classes that write add create, update and
+// delete functions.
+std::set<std::string> classFunctions(const std::string& name, bool writes) {
+  std::string stem;
+  for (const char c : name) stem += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::set<std::string> names = {
+      "Create" + name + "Class",        "Execute" + name + "Call",
+      "Free" + name + "Class",          "get_" + stem + "_record",
+      "get_" + stem + "_record_set",    "free_" + stem + "_record_set",
+      "get_" + stem + "_metadata",      "free_" + stem + "_metadata",
+      "set_" + stem + "_autocommit",    "commit_" + stem,
+      "rollback_" + stem,
+  };
+  if (writes) {
+    names.insert({"create_" + stem + "_record", "update_" + stem + "_record",
+                  "delete_" + stem + "_records"});
+  }
+  return names;
+}
 
 struct LibraryExports {
   const char* name;
@@ -62,11 +48,17 @@ struct LibraryExports {
   std::string classes;  // alternatives of a regular expression
 };
 
-std::set<std::string> functionSet(std::initializer_list<std::pair<const char* const*, std::size_t>> lists) {
-  std::set<std::string> names;
-  for (const auto& [list, count] : lists)
-    for (std::size_t i = 0; i < count; ++i) names.insert(list[i]);
-  return names;
+// The exports of a library: the runtime's functions, those of its classes
+// (name and whether it writes), and the runtime's and its classes' symbols.
+LibraryExports libraryExports(const char* name, const char* path,
+                              std::initializer_list<std::pair<const char*, bool>> classes) {
+  LibraryExports library{name, path, {std::begin(kRuntimeFunctions), std::end(kRuntimeFunctions)},
+                         "CPq7TableBase|CPq7UDBase|CPq7SQL|CPq7Blobs"};
+  for (const auto& [className, writes] : classes) {
+    library.functions.merge(classFunctions(className, writes));
+    library.classes += std::string("|C") + className;
+  }
+  return library;
 }
 
 // Lines "<type> <name>" of nm for the library's defined dynamic symbols.
@@ -115,17 +107,17 @@ TEST_P(ExportsTest, CppSymbolsBelongToTheExportedClasses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, ExportsTest,
-    ::testing::Values(
-        LibraryExports{"Pq7Metadata", QUILLMAR_METADATA_LIBRARY,
-                       functionSet({{kRuntimeFunctions, std::size(kRuntimeFunctions)},
-                                    {kMetadataFunctions, std::size(kMetadataFunctions)}}),
-                       "CPq7TableBase|CPq7UDBase|CPq7SQL|CPq7Blobs|CMDDatabases|CMDTables|"
-                       "CMDViews|CMDColumns|CMDPKeys"},
-        LibraryExports{"KestrinLib20", QUILLMAR_SERVICE_LIBRARY,
-                       functionSet({{kRuntimeFunctions, std::size(kRuntimeFunctions)},
-                                    {kServiceFunctions, std::size(kServiceFunctions)}}),
-                       "CPq7TableBase|CPq7UDBase|CPq7SQL|CPq7Blobs|CAccounts|CSession|CProject|"
-                       "CUserProject"}),
+    ::testing::Values(libraryExports("Pq7Metadata", QUILLMAR_METADATA_LIBRARY,
+                                     {{"MDDatabases", false},
+                                      {"MDTables", false},
+                                      {"MDViews", false},
+                                      {"MDColumns", false},
+                                      {"MDPKeys", false}}),
+                      libraryExports("KestrinLib20", QUILLMAR_SERVICE_LIBRARY,
+                                     {{"Accounts", true},
+                                      {"Session", true},
+                                      {"Project", true},
+                                      {"UserProject", false}})),
     [](const ::testing::TestParamInfo<LibraryExports>& info) { return std::string(info.param.name); });
 
 }  // namespace
