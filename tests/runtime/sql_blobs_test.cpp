@@ -211,6 +211,24 @@ TEST_P(SqlBlobsTest, BlobObjectKeepsItsClientError) {
   EXPECT_FALSE(fs::exists(target));
 }
 
+TEST_P(SqlBlobsTest, BlobObjectThatHasReadHoldsNoLocks) {
+  if (GetParam() == TestServer::OdbcSqlite) GTEST_SKIP() << "the sample file's locks are not the subject";
+  const fs::path source = m_dir / "three.bin";
+  writeFile(source, "abc");
+  ASSERT_EQ(pq7_write_blob(m_table.c_str(), "data", "id = 1", source.c_str()), 0);
+  CPq7Blobs blobs(&m_connection, m_table.c_str());
+  const fs::path target = m_dir / "read.bin";
+  ASSERT_EQ(blobs.ReadBlob("data", "id = 1", target.c_str()), 0);
+  EXPECT_EQ(readFile(target), "abc");
+  // Another session alters the table, waiting for locks at most five seconds.
+  const std::string alter = GetParam() == TestServer::Postgres
+                                ? "SET lock_timeout = '5s'; ALTER TABLE " + m_table +
+                                      " ADD COLUMN extra INTEGER"
+                                : "ALTER TABLE " + m_table + " WAIT 5 ADD COLUMN extra INTEGER";
+  EXPECT_GE(run(alter), 0) << m_error;
+  EXPECT_EQ(blobs.ReadBlob("data", "id = 1", target.c_str()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SqlBlobsTest,
                          ::testing::Values(TestServer::Postgres, TestServer::MySql,
                                            TestServer::OdbcSqlite),
