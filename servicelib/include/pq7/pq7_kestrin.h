@@ -11,6 +11,16 @@
  * free_..._record_set); freeing the object does NOT release it. Objects
  * belong to the caller from Create...Class to Free...Class. No function lets
  * an exception escape; failures answer -1.
+ *
+ * Transactions: with autocommit on (after creation) every write commits
+ * itself. After set_..._autocommit(handle, false) the writes stay in one
+ * transaction that commit_... or rollback_... ends (a failed write rolls it
+ * back); reads in between see them. Otherwise a read leaves no transaction
+ * open: it keeps no snapshot, holds no lock against other sessions once it
+ * has answered, and a failed read does not spoil the next one.
+ *
+ * Error texts: err receives the client's whole text, cut only to errlen
+ * (511 characters in a call block's error).
  */
 #ifndef PQ7_KESTRIN_H
 #define PQ7_KESTRIN_H
