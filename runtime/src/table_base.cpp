@@ -306,22 +306,15 @@ int32_t CPq7TableBase::SetAutoCommit(bool on) {
   return 0;
 }
 
-// A failed commit leaves the transaction to the caller's Rollback.
-int32_t CPq7TableBase::Commit() {
-  if (m_Connected == 0) return 0;
-  try {
-    m_Connection.Commit();
-  } catch (const SAException&) {
-    return -1;
-  }
-  endTransaction();
-  return 0;
-}
+int32_t CPq7TableBase::Commit() { return endTransactionWith(&SAConnection::Commit); }
 
-int32_t CPq7TableBase::Rollback() {
+int32_t CPq7TableBase::Rollback() { return endTransactionWith(&SAConnection::Rollback); }
+
+// A failed commit leaves the transaction to the caller's Rollback.
+int32_t CPq7TableBase::endTransactionWith(void (SAConnection::*end)()) {
   if (m_Connected == 0) return 0;
   try {
-    m_Connection.Rollback();
+    (m_Connection.*end)();
   } catch (const SAException&) {
     return -1;
   }

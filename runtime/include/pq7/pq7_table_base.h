@@ -140,6 +140,9 @@ class PQ7_API CPq7TableBase {
   // After a commit or rollback: the client's autocommit is on again, so that
   // reads run without a transaction.
   void endTransaction();
+  // Commit and Rollback: 0 when not connected; else the client's commit or
+  // rollback, then endTransaction; -1 when the client throws.
+  int32_t endTransactionWith(void (SAConnection::*end)());
   // After a successful write: commits when m_AutoCommit is set.
   void commitWhenAutoCommit();
   // After a failed write: rolls back, whatever m_AutoCommit holds.
