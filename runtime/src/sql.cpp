@@ -59,23 +59,24 @@ int32_t CPq7SQL::SetConnection(const pq7_connection_t* connection) {
   return Connect();
 }
 
-int32_t CPq7SQL::Commit() {
+namespace {
+
+// Ends the connection's transaction with commit or rollback: 0, or -1 when
+// the client throws.
+int32_t endTransaction(SAConnection& connection, void (SAConnection::*end)()) {
   try {
-    m_Connection.Commit();
+    (connection.*end)();
     return 0;
   } catch (const SAException&) {
     return -1;
   }
 }
 
-int32_t CPq7SQL::Rollback() {
-  try {
-    m_Connection.Rollback();
-    return 0;
-  } catch (const SAException&) {
-    return -1;
-  }
-}
+}  // namespace
+
+int32_t CPq7SQL::Commit() { return endTransaction(m_Connection, &SAConnection::Commit); }
+
+int32_t CPq7SQL::Rollback() { return endTransaction(m_Connection, &SAConnection::Rollback); }
 
 void CPq7SQL::GetError(char* buffer, int32_t length) { copyError(buffer, length, m_ErrorText); }
 
