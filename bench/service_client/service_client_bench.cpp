@@ -85,14 +85,14 @@ int main(int argc, char** argv) {
     {
         auto service = GetPortType(session.ServiceAddress());
         for (int i = 0; i < kProjectListLimit; ++i) {
-            project_t project;
+            quillmar::service::project_t project;
             project.i_UID = std::stoi(session.UID());
             project.sz_SID = session.SID();
             project.sz_DatabaseName = "Database" + std::to_string(i);
             project.sz_ServiceName = "Service & <" + std::to_string(i) + ">";
             project.sz_CodeVersion = "1.0";
             project.i_CodeType = i % 3;
-            project.d_DateCreated = date_t{0, std::nullopt};
+            project.d_DateCreated = quillmar::service::date_t{0, std::nullopt};
             if (service->InsertProjectRecord(token, project) != 0) {
                 std::fprintf(stderr, "insert %d failed\n", i);
                 return 1;
