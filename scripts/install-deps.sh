@@ -12,7 +12,7 @@ packages=(
   libpq-dev libmariadb-dev libcurl4-openssl-dev libpugixml-dev uuid-dev libssl-dev
   libcpp-httplib-dev
   postgresql postgresql-client mariadb-server mariadb-client sqlite3
-  g++-multilib clang libclang-rt-14-dev libxml2-utils
+  g++-multilib clang libclang-rt-14-dev libxml2-utils curl
   openjdk-17-jdk-headless
   xvfb xauth
 )
