@@ -329,14 +329,17 @@ std::vector<R> readArray(const Reply& reply, pugi::xml_node array) {
 }
 
 // The element of the operation's response: the body's first element that is
-// not an independent multi-reference value (SOAP-ENC:root="0").
+// not an independent multi-reference value (marked SOAP-ENC:root="0", or
+// carrying the id its references point at; toolkits place those before or
+// after the response). Without such an element, the body's first element.
 pugi::xml_node responseElement(pugi::xml_node body) {
     for (auto child : body.children()) {
         if (child.type() != pugi::node_element) continue;
         if (std::string_view(attributeNamed(child, "root").value()) == "0") continue;
+        if (attributeNamed(child, "id")) continue;
         return child;
     }
-    return {};
+    return firstElement(body);
 }
 
 [[noreturn]] void throwFault(pugi::xml_node fault) {

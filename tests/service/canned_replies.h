@@ -108,6 +108,15 @@ inline const std::vector<CannedReply>& projectListReplies() {
          "<multiRef id=\"id4\" soapenc:root=\"0\"><valid> -1 </valid><date-time xsi:nil=\"true\"/></multiRef>"
          "<multiRef id=\"id5\" soapenc:root=\"0\" xsi:type=\"xsd:int\">7</multiRef>"
          "</soapenv:Body></soapenv:Envelope>"},
+        // Independent values before the response, without SOAP-ENC:root.
+        {"independent_values_first",
+         QUILLMAR_SOAP_ENV_OPEN
+         "<SOAP-ENV:Body>"
+         "<ns2:project-t id=\"p2\" xmlns:ns2=\"urn:KestrinService\">" QUILLMAR_SECOND_PROJECT_MEMBERS "</ns2:project-t>"
+         "<ns2:project-t id=\"p1\" xmlns:ns2=\"urn:KestrinService\">" QUILLMAR_FIRST_PROJECT_MEMBERS "</ns2:project-t>"
+         "<ns2:GetProjectRecordSetResponse xmlns:ns2=\"urn:KestrinService\">"
+         "<return SOAP-ENC:arrayType=\"ns2:project-t[2]\"><item href=\"#p1\"/><item href=\"#p2\"/></return>"
+         "</ns2:GetProjectRecordSetResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>"},
         // Everything in the operation's namespace as the default namespace,
         // other prefixes, items placed by SOAP-ENC:position in reverse order.
         {"default_namespace_positions",
