@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <utility>
 
 #include "cipher/cipher_error.h"
 #include "ini/ini_file.h"
 #include "ini/message_text.h"
+#include "text/ascii.h"
 
 namespace quillmar::cipher {
 namespace {
@@ -25,10 +25,6 @@ std::string_view trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool isHexDigit(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
 }  // namespace
@@ -75,7 +71,7 @@ std::string cipherKeyFrom(const char* environmentValue, const std::filesystem::p
                           kCipherKeyVariable + " or the key " + kCipherKeyName + " in section [" +
                           kSettingsSection + "] of " + ini::quotedPath(settingsFile) + ".");
     }
-    if (key.size() < 32 || !std::all_of(key.begin(), key.begin() + 32, isHexDigit)) {
+    if (key.size() < 32 || !std::all_of(key.begin(), key.begin() + 32, ascii::isHexDigit)) {
         throw CipherError("The configured cipher key does not begin with 32 hexadecimal digits.");
     }
     return key;

@@ -1,5 +1,5 @@
 #include "cipher/rc_codecs.h"
-#include "cipher/hex_digits.h"
+#include "text/ascii.h"
 
 #include <array>
 
@@ -23,7 +23,7 @@ constexpr std::array<EscapedByte, 256> makeEscapedBytes() {
         if (isKept(b)) {
             table[b] = EscapedByte{1, {static_cast<char>(b), 0, 0}};
         } else {
-            table[b] = EscapedByte{3, {'%', kUpperHexDigits[b >> 4], kUpperHexDigits[b & 0x0F]}};
+            table[b] = EscapedByte{3, {'%', ascii::kUpperHexDigits[b >> 4], ascii::kUpperHexDigits[b & 0x0F]}};
         }
     }
     return table;
@@ -56,8 +56,8 @@ std::string Unescape(std::string_view text) {
     while (p < text.size()) {
         const char c = text[p];
         if (c == '%' && p + 2 < text.size()) {
-            const int high = hexValue(text[p + 1]);
-            const int low = hexValue(text[p + 2]);
+            const int high = ascii::hexValue(text[p + 1]);
+            const int low = ascii::hexValue(text[p + 2]);
             if (high >= 0 && low >= 0) {
                 bytes.push_back(static_cast<char>(high * 16 + low));
                 p += 3;

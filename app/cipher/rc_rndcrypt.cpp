@@ -1,5 +1,5 @@
 #include "cipher/rc_rndcrypt.h"
-#include "cipher/hex_digits.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -38,8 +38,8 @@ std::string NormalizeHexKey(std::string_view keyText) {
     }
     const std::size_t pairs = std::min<std::size_t>(text.size() / 2, kAesKeyBytes);
     for (std::size_t i = 0; i < pairs; ++i) {
-        const int high = hexValue(text[2 * i]);
-        const int low = hexValue(text[2 * i + 1]);
+        const int high = ascii::hexValue(text[2 * i]);
+        const int low = ascii::hexValue(text[2 * i + 1]);
         if (high < 0 || low < 0) {
             break;
         }
@@ -48,8 +48,8 @@ std::string NormalizeHexKey(std::string_view keyText) {
     std::string normalized;
     normalized.reserve(2 * kAesKeyBytes);
     for (const std::uint8_t b : bytes) {
-        normalized.push_back(kUpperHexDigits[b >> 4]);
-        normalized.push_back(kUpperHexDigits[b & 0x0F]);
+        normalized.push_back(ascii::kUpperHexDigits[b >> 4]);
+        normalized.push_back(ascii::kUpperHexDigits[b & 0x0F]);
     }
     return normalized;
 }

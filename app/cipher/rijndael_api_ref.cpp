@@ -1,5 +1,5 @@
 #include "cipher/rijndael_api_ref.h"
-#include "cipher/hex_digits.h"
+#include "text/ascii.h"
 
 #include <cstring>
 
@@ -40,8 +40,8 @@ int makeKey(KeyInstance& key, int direction, int keyLength, std::string_view key
     }
     std::uint8_t bytes[kAesKeyBytes];
     for (int i = 0; i < kAesKeyBytes; ++i) {
-        const int high = hexValue(keyMaterial[2 * i]);
-        const int low = hexValue(keyMaterial[2 * i + 1]);
+        const int high = ascii::hexValue(keyMaterial[2 * i]);
+        const int low = ascii::hexValue(keyMaterial[2 * i + 1]);
         if (high < 0 || low < 0) {
             return kBadKeyMaterial;
         }

@@ -6,19 +6,9 @@
 #include <sstream>
 
 #include "schema/grid_file.h"
+#include "text/ascii.h"
 
 namespace quillmar::codegen {
-
-namespace {
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-}  // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,7 +30,7 @@ void SqlTypeMap::LoadFromText(std::string_view text) {
     const std::string_view line = text.substr(start, end - start);
     const std::size_t equals = line.find('=');
     if (equals != std::string_view::npos)
-      m_values.try_emplace(lowerAscii(line.substr(0, equals)), line.substr(equals + 1));
+      m_values.try_emplace(ascii::lowered(line.substr(0, equals)), line.substr(equals + 1));
     start = end;
     if (start < text.size() && text[start] == '\r') ++start;
     if (start < text.size() && text[start] == '\n') ++start;
@@ -48,7 +38,7 @@ void SqlTypeMap::LoadFromText(std::string_view text) {
 }
 
 std::string SqlTypeMap::Value(std::string_view typeName) const {
-  const auto found = m_values.find(lowerAscii(typeName));
+  const auto found = m_values.find(ascii::lowered(typeName));
   return found == m_values.end() ? std::string() : found->second;
 }
 

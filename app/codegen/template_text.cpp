@@ -5,29 +5,22 @@
 #include <iterator>
 #include <utility>
 
+#include "text/ascii.h"
+
 namespace quillmar::codegen {
 
 namespace {
 
 constexpr std::string_view kMarkerStart = "{{__";
 
-char upperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalIgnoreCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && upperAscii(a[i]) != upperAscii(b[i])) return false;
-  return true;
-}
-
 std::size_t findText(std::string_view text, std::string_view find, std::size_t from, bool ignoreCase) {
   if (!ignoreCase) return text.find(find, from);
   if (find.size() > text.size()) return std::string_view::npos;
-  const char first = upperAscii(find.front());
-  const char firstLower = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+  const char first = ascii::upper(find.front());
+  const char firstLower = ascii::lower(first);
   for (std::size_t i = from; i + find.size() <= text.size(); ++i) {
     const char c = text[i];
-    if ((c == first || c == firstLower) && equalIgnoreCase(text.substr(i, find.size()), find)) return i;
+    if ((c == first || c == firstLower) && ascii::equalsIgnoringCase(text.substr(i, find.size()), find)) return i;
   }
   return std::string_view::npos;
 }
@@ -118,7 +111,7 @@ std::string ReplaceMarkers(std::string text, const std::vector<MarkerValue>& mar
     std::size_t matchEnd = 0;
     for (const std::size_t pos : starts) {
       if (pos < matchEnd) continue;
-      if (equalIgnoreCase(std::string_view(text).substr(pos, marker.size()), marker)) {
+      if (ascii::equalsIgnoringCase(std::string_view(text).substr(pos, marker.size()), marker)) {
         matches.push_back(pos);
         matchEnd = pos + marker.size();
       }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "ini/message_text.h"
+#include "text/ascii.h"
 
 namespace quillmar::ini {
 namespace {
@@ -25,17 +26,7 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-  a = trim(a);
-  b = trim(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
-}
+bool sameName(std::string_view a, std::string_view b) { return ascii::equalsIgnoringCase(trim(a), trim(b)); }
 
 // One line of the file, classified once when the file is read.
 struct Line {

@@ -1,9 +1,10 @@
 #include "ini/message_text.h"
 
+#include "text/ascii.h"
+
 namespace quillmar::ini {
 
 std::string quotedForMessage(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string quoted = "\"";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -16,8 +17,8 @@ std::string quotedForMessage(std::string_view text) {
       default:
         if (byte < 0x20 || byte == 0x7F) {
           quoted += "\\x";
-          quoted += kHex[byte >> 4];
-          quoted += kHex[byte & 0x0F];
+          quoted += ascii::kUpperHexDigits[byte >> 4];
+          quoted += ascii::kUpperHexDigits[byte & 0x0F];
         } else {
           quoted += c;
         }

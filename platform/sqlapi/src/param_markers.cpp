@@ -1,5 +1,7 @@
 #include "param_markers.h"
 
+#include "text/ascii.h"
+
 #include <cctype>
 
 namespace quillmar::sqlapi {
@@ -54,15 +56,6 @@ std::size_t skipDollarQuoted(std::string_view text, std::size_t start) {
 }
 
 }  // namespace
-
-bool namesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 MarkerParse parseParameterMarkers(std::string_view text) {
   MarkerParse result;
@@ -125,7 +118,7 @@ MarkerParse parseParameterMarkers(std::string_view text) {
           const std::string_view name = text.substr(i + 1, end - i - 1);
           int index = -1;
           for (std::size_t k = 0; k < result.names.size(); ++k)
-            if (namesEqual(result.names[k], name)) {
+            if (ascii::equalsIgnoringCase(result.names[k], name)) {
               index = static_cast<int>(k);
               break;
             }

@@ -33,7 +33,4 @@ MarkerParse parseParameterMarkers(std::string_view text);
 std::string nativeCommandText(const std::vector<std::string>& pieces,
                               const std::vector<int>& occurrences, MarkerStyle style);
 
-// ASCII case-insensitive equality, for parameter and field names.
-bool namesEqual(std::string_view a, std::string_view b);
-
 }  // namespace quillmar::sqlapi

@@ -4,6 +4,7 @@
 
 #include "backend.h"
 #include "param_markers.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ SAField& SACommand::Field(int position) {
 
 SAField& SACommand::Field(const SAString& name) {
   for (SAField& field : m_fields)
-    if (quillmar::sqlapi::namesEqual(field.Name().str(), name.str())) return field;
+    if (quillmar::ascii::equalsIgnoringCase(field.Name().str(), name.str())) return field;
   throw SAException(SAString("Field \"" + name.str() + "\" is not in the result"),
                     kClientLayerErrorCode);
 }
@@ -136,7 +137,7 @@ SAParam& SACommand::Param(int number) { return Param(SAString(std::to_string(num
 
 SAParam& SACommand::Param(const SAString& name) {
   for (SAParam& param : m_params)
-    if (quillmar::sqlapi::namesEqual(param.Name().str(), name.str())) return param;
+    if (quillmar::ascii::equalsIgnoringCase(param.Name().str(), name.str())) return param;
   throw SAException(SAString("Parameter \":" + name.str() + "\" is not in the command text"),
                     kClientLayerErrorCode);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sqlapi/sqlapi.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -79,15 +80,6 @@ bool parseLong(std::string_view text, long& value) {
   return true;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 std::string doubleText(double value) {
   char buffer[64];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -151,9 +143,9 @@ bool SAValueRead::asBool() const {
     case SA_dtCLob: {
       const std::string_view text = trimmed(m_bytes);
       for (const char* yes : {"1", "t", "true", "y"})
-        if (equalsIgnoringCase(text, yes)) return true;
+        if (quillmar::ascii::equalsIgnoringCase(text, yes)) return true;
       for (const char* no : {"0", "f", "false", "n"})
-        if (equalsIgnoringCase(text, no)) return false;
+        if (quillmar::ascii::equalsIgnoringCase(text, no)) return false;
       double number = 0;
       if (parseDouble(text, number)) return number != 0.0;
       throwConversion(m_type, "bool", m_bytes);
