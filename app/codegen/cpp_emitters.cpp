@@ -13,6 +13,7 @@
 #include "codegen/code_names.h"
 #include "codegen/emitter_text.h"
 #include "codegen/field_type_class.h"
+#include "text/ascii.h"
 
 namespace quillmar::codegen::cpp {
 
@@ -23,7 +24,7 @@ constexpr char kDq = '"';
 // The name under which the generated code refers to a column: an identifier
 // made of the object's and the column's names.
 std::string defineName(const schema::TableView_record& object, const schema::Field_record& field) {
-  return UpperAscii(IdentifierForm(object.ObjName) + "_" + IdentifierForm(field.FieldName));
+  return ascii::uppered(IdentifierForm(object.ObjName) + "_" + IdentifierForm(field.FieldName));
 }
 
 // The fields that INSERT and UPDATE write, in field order: the fields that

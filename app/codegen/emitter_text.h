@@ -28,10 +28,6 @@ std::string ReplaceChar(std::string_view text, char from, std::string_view to);
 // from left to right without looking into inserted text.
 std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement);
 
-// The 26 ASCII letters changed; every other byte stays.
-std::string UpperAscii(std::string_view text);
-std::string LowerAscii(std::string_view text);
-
 // The lines joined with CR LF between them (none after the last).
 std::string JoinLines(const std::vector<std::string>& lines);
 

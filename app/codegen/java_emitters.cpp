@@ -3,6 +3,7 @@
 #include "codegen/code_names.h"
 #include "codegen/emitter_text.h"
 #include "codegen/field_type_class.h"
+#include "text/ascii.h"
 
 namespace quillmar::codegen::java {
 
@@ -16,9 +17,9 @@ std::string capitalizeParts(std::string_view text, bool lowerRest) {
     if (end == std::string_view::npos) end = text.size();
     const std::string_view part = text.substr(start, end - start);
     if (!part.empty()) {
-      out.append(UpperAscii(part.substr(0, 1)));
+      out.append(ascii::uppered(part.substr(0, 1)));
       const std::string_view rest = part.substr(1, 128);
-      out.append(lowerRest ? LowerAscii(rest) : std::string(rest));
+      out.append(lowerRest ? ascii::lowered(rest) : std::string(rest));
     }
     start = end + 1;
   }

@@ -8,6 +8,7 @@
 #include "codegen/pseudo_random.h"
 #include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
+#include "text/ascii.h"
 
 namespace quillmar::codegen {
 
@@ -211,7 +212,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(currentDateTimeText());                             // 4
   store("C" + tail);                                        // 5
   store(table.ObjName);                                     // 6
-  store(LowerAscii(table.ObjName + "_t"));                       // 7
+  store(ascii::lowered(table.ObjName + "_t"));                       // 7
   store(BuildFillGetRecord(objectIndex));                   // 8
   store(BuildInsertStatement(objectIndex));                 // 9
   const std::string binding = BuildParamBinding(objectIndex);
@@ -220,9 +221,9 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(binding);                                           // 12
   store(BuildFillGetRecordSet(objectIndex));                // 13
   store(table.ObjModuleName);                               // 14
-  store(LowerAscii(table.ObjName));                              // 15
+  store(ascii::lowered(table.ObjName));                              // 15
   store("class_" + table.ObjName);                          // 16
-  store(UpperAscii(table.ObjModuleName));                        // 17
+  store(ascii::uppered(table.ObjModuleName));                        // 17
   store("PQ7_ST_SQLServer");                                // 18
   store(m_databasePasswordSetting);                         // 19
   store(UserID);                                            // 20
@@ -230,7 +231,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(DatabaseName);                                      // 22
   store(BuildDefineFields(objectIndex));                    // 23
   store(BuildStructure(objectIndex));                       // 24
-  store(LowerAscii(table.ObjModuleName));                        // 25
+  store(ascii::lowered(table.ObjModuleName));                        // 25
   store(BuildGetColPosition(objectIndex));                  // 26
   store(std::to_string(GetLastFieldIndex(objectIndex)));    // 27
   store(BuildColNameTypeStruct(objectIndex));               // 28
@@ -242,13 +243,13 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(BuildCToDelphi(objectIndex));                       // 34
   store(BuildDelphiStructure(objectIndex));                 // 35
   store(ProjectName);                                       // 36
-  store(UpperAscii(ProjectName));                                // 37
+  store(ascii::uppered(ProjectName));                                // 37
   store(table.ObjModuleName + "Example.CPP");               // 38
   store(ServiceNamespace);                                  // 39
   store(ServiceName);                                       // 40
   store(DefaultServiceURL);                                 // 41
   store(std::to_string(ServicePort));                       // 42
-  store(LowerAscii(table.ObjName) + "_t");                       // 43
+  store(ascii::lowered(table.ObjName) + "_t");                       // 43
   store(BuildWsStructure(objectIndex));                     // 44
   store("C" + tail + "Array");                              // 45
   store(BuildWsCopyMembers(objectIndex));                   // 46
@@ -269,7 +270,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   store(BuildRbObjId());                                    // 61
   store(RbUserStructs);                                     // 62
   store(BuildListRecordMembers(objectIndex));               // 63
-  store(LowerAscii(without(table.ObjName, '_')));                // 64
+  store(ascii::lowered(without(table.ObjName, '_')));                // 64
   store(without(tail, '_'));                                // 65
   store(BuildTableFields(objectIndex, 'C'));                // 66
   store(BuildTableFields(objectIndex, 'V'));                // 67
@@ -291,7 +292,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   const std::string squeezedClass = without(className, '_');
   store(squeezedClass.size() > 1 ? squeezedClass.substr(1, 128) : std::string());  // 83
   std::string serviceName = ServiceName.substr(0, 129);
-  if (!serviceName.empty()) serviceName.front() = UpperAscii(serviceName.substr(0, 1)).front();
+  if (!serviceName.empty()) serviceName.front() = ascii::uppered(serviceName.substr(0, 1)).front();
   store(serviceName);                                       // 84
   const std::string dashedClass = ReplaceChar(className, '_', "-");
   store(dashedClass.size() > 1 ? dashedClass.substr(1, 128) : std::string());  // 85

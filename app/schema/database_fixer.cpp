@@ -10,8 +10,6 @@
 namespace quillmar::schema {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The whole template, every line ended by CR LF.
 std::string readTemplate(const std::filesystem::path& file) {
   std::optional<std::string> text = ReadScriptText(file);
@@ -20,24 +18,6 @@ std::string readTemplate(const std::filesystem::path& file) {
 }
 
 }  // namespace
-
-std::string ReplaceMarkerIgnoringCase(const std::string& text, const std::string& marker, const std::string& value) {
-  if (marker.empty()) return text;
-  std::string result;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const bool match = text.size() - i >= marker.size() &&
-                       std::equal(marker.begin(), marker.end(), text.begin() + static_cast<std::ptrdiff_t>(i),
-                                  [](char a, char b) { return lower(a) == lower(b); });
-    if (match) {
-      result += value;
-      i += marker.size();
-    } else {
-      result += text[i++];
-    }
-  }
-  return result;
-}
 
 TDatabaseFixer::TDatabaseFixer(SchemaReader& reader, std::string databaseName)
     : m_reader(reader), m_databaseName(std::move(databaseName)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "schema/schema_reader.h"
+#include "schema/script_text.h"  // ReplaceMarkerIgnoringCase fills the fix-script templates
 
 namespace quillmar::schema {
 
@@ -62,9 +63,5 @@ class TDatabaseFixer {
   TableViewScriptArray m_items;
   std::int32_t m_count = 0;
 };
-
-// Every occurrence of marker replaced by value, the marker matched without
-// regard to letter case (ASCII).
-std::string ReplaceMarkerIgnoringCase(const std::string& text, const std::string& marker, const std::string& value);
 
 }  // namespace quillmar::schema

@@ -104,23 +104,7 @@ void MetadataConnection::LoadMetadataScripts() {
 }
 
 std::string MetadataConnection::GetFixScriptsDir() const {
-  static constexpr std::string_view kFrom = "metadata";
-  static constexpr std::string_view kTo = "FixScripts";
-  std::string result;
-  std::size_t i = 0;
-  while (i < m_scriptFolder.size()) {
-    const bool match =
-        m_scriptFolder.size() - i >= kFrom.size() &&
-        std::equal(kFrom.begin(), kFrom.end(), m_scriptFolder.begin() + static_cast<std::ptrdiff_t>(i),
-                   [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
-    if (match) {
-      result += kTo;
-      i += kFrom.size();
-    } else {
-      result += m_scriptFolder[i++];
-    }
-  }
-  return result;
+  return ReplaceMarkerIgnoringCase(m_scriptFolder, "metadata", "FixScripts");
 }
 
 void MetadataConnection::LogMessage(std::string_view text) noexcept {

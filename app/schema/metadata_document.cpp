@@ -9,26 +9,14 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "text/ascii.h"
+
 namespace quillmar::schema {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-bool sameName(const char* a, std::string_view b) {
-  const std::string_view left(a);
-  return left.size() == b.size() &&
-         std::equal(left.begin(), left.end(), b.begin(), [](char x, char y) {
-           return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
-         });
-}
+bool sameName(const char* a, std::string_view b) { return ascii::equalsIgnoringCase(a, b); }
 
 // Where a text goes: an attribute value, whose TAB, CR and LF every reader
 // turns into blanks unless they are character references, or element text,
@@ -186,7 +174,7 @@ bool readBoolean(const pugi::xml_node& node, std::string_view name) {
   std::string text(attribute.value());
   while (!text.empty() && text.front() == ' ') text.erase(text.begin());
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  const std::string lower = lowerCase(text);
+  const std::string lower = ascii::lowered(text);
   if (lower == "true") return true;
   if (lower == "false") return false;
   // A number: an optional sign, digits, and an optional fraction.
@@ -330,7 +318,7 @@ void WriteObjectNode(XmlElement& container, const TableView_record& object, int&
   if (HoldsIllegalCharacter(object.ObjName)) ++illegalNameCount;
   std::unordered_set<std::string> seen;
   for (const Field_record& field : object.Fields) {
-    if (!seen.insert(lowerCase(field.FieldName)).second) continue;
+    if (!seen.insert(ascii::lowered(field.FieldName)).second) continue;
     WriteFieldNode(element, field, illegalNameCount);
   }
 }

@@ -13,4 +13,8 @@ namespace quillmar::schema {
 // The file's text in that form, or nothing when it cannot be opened.
 std::optional<std::string> ReadScriptText(const std::filesystem::path& file);
 
+// Every occurrence of marker replaced by value, the marker matched without
+// regard to letter case (ASCII).
+std::string ReplaceMarkerIgnoringCase(const std::string& text, const std::string& marker, const std::string& value);
+
 }  // namespace quillmar::schema

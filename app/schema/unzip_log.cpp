@@ -1,19 +1,19 @@
 #include "schema/unzip_log.h"
 
 #include "schema/metadata_connection.h"
+#include "text/ascii.h"
 
 namespace quillmar::schema {
 
 std::string UnzipItemFailureText(std::string_view fileName) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text = "Error processing ";
   text.reserve(text.size() + fileName.size());
   for (const char c : fileName) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) {
       text += "\\x";
-      text += kHex[u >> 4];
-      text += kHex[u & 0x0F];
+      text += ascii::kUpperHexDigits[u >> 4];
+      text += ascii::kUpperHexDigits[u & 0x0F];
     } else if (c == '\\') {
       text += "\\\\";
     } else {

@@ -19,6 +19,12 @@ inline std::string lowered(std::string_view text) {
   return result;
 }
 
+inline std::string uppered(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = upper(c);
+  return result;
+}
+
 // Equal when the texts differ at most in the letter case of A-Z.
 constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
