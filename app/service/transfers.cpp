@@ -11,6 +11,7 @@
 #include "service/http_transport.h"
 #include "service/ms_multi_part_form_data.h"
 #include "service/service_errors.h"
+#include "text/ascii.h"
 
 namespace quillmar::service {
 
@@ -24,15 +25,14 @@ bool isUnreservedUrlByte(unsigned char c) {
 }
 
 void appendPercentEncoded(std::string& url, std::string_view text) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (isUnreservedUrlByte(byte)) {
             url += c;
         } else {
             url += '%';
-            url += kDigits[byte >> 4];
-            url += kDigits[byte & 0x0F];
+            url += ascii::kUpperHexDigits[byte >> 4];
+            url += ascii::kUpperHexDigits[byte & 0x0F];
         }
     }
 }
@@ -107,13 +107,7 @@ bool IsUploadConfirmed(std::string_view reply) noexcept {
     while (!reply.empty() && isTrimmed(reply.front())) reply.remove_prefix(1);
     while (!reply.empty() && isTrimmed(reply.back())) reply.remove_suffix(1);
     constexpr std::string_view kSuccess = "SUCCESS";
-    if (reply.size() < kSuccess.size()) return false;
-    for (std::size_t i = 0; i < kSuccess.size(); ++i) {
-        char c = reply[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != kSuccess[i]) return false;
-    }
-    return true;
+    return reply.size() >= kSuccess.size() && ascii::equalsIgnoringCase(reply.substr(0, kSuccess.size()), kSuccess);
 }
 
 bool UploadZip(const std::string& uploadUrl, const std::filesystem::path& file, const HttpOptions& options) {

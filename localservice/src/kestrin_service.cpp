@@ -13,6 +13,7 @@
 #include "localservice/delete_statement.h"
 #include "localservice/password_hash.h"
 #include "localservice/wire_text.h"
+#include "text/ascii.h"
 
 namespace quillmar::localservice {
 
@@ -28,11 +29,10 @@ std::string newSessionId() {
   std::array<unsigned char, 16> bytes{};
   if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
     throw SoapFault(SoapFault::Side::Server, "No random bytes for a session id.");
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string id;
   for (const unsigned char byte : bytes) {
-    id += kDigits[byte >> 4];
-    id += kDigits[byte & 0x0F];
+    id += ascii::kUpperHexDigits[byte >> 4];
+    id += ascii::kUpperHexDigits[byte & 0x0F];
   }
   return id;
 }
