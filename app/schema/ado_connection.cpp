@@ -1,51 +1,36 @@
 #include "schema/ado_connection.h"
 
-#include <sql.h>
-#include <sqlext.h>
-#include <odbcinst.h>
-
 #include <algorithm>
 #include <map>
+#include <utility>
+
+#include "odbc/handles.h"
 
 namespace quillmar::schema {
 namespace {
 
-std::string diagnostic(SQLSMALLINT type, SQLHANDLE handle) {
-  std::string text;
-  SQLCHAR state[6];
-  SQLCHAR message[SQL_MAX_MESSAGE_LENGTH];
-  SQLINTEGER native = 0;
-  SQLSMALLINT length = 0;
-  for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(type, handle, i, state, &native, message,
-                                                      sizeof message, &length));
-       ++i) {
-    if (!text.empty()) text += ' ';
-    text += reinterpret_cast<const char*>(message);
-  }
-  return text.empty() ? std::string("ODBC call failed") : text;
+// The diagnostic text of a failed call.
+std::string failureText(odbc::Diagnostics diagnostics) {
+  return diagnostics.text.empty() ? std::string("ODBC call failed") : std::move(diagnostics.text);
 }
 
 class Statement {
  public:
-  explicit Statement(SQLHDBC connection) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_handle))) {
-      m_handle = SQL_NULL_HSTMT;
-      throw AdoError(diagnostic(SQL_HANDLE_DBC, connection));
+  explicit Statement(const odbc::Connection& connection) {
+    if (!odbc::succeeded(m_handle.allocate(connection.get()))) {
+      throw AdoError(failureText(connection.diagnostics()));
     }
   }
-  ~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, m_handle); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  SQLHSTMT get() const noexcept { return m_handle; }
+  SQLHSTMT get() const noexcept { return m_handle.get(); }
   void check(SQLRETURN result) const {
-    if (!SQL_SUCCEEDED(result)) throw AdoError(diagnostic(SQL_HANDLE_STMT, m_handle));
+    if (!SQL_SUCCEEDED(result)) throw AdoError(failureText(m_handle.diagnostics()));
   }
   std::string text(SQLUSMALLINT column) const {
     std::string value;
     char buffer[512];
     SQLLEN indicator = 0;
     for (;;) {
-      const SQLRETURN result = SQLGetData(m_handle, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+      const SQLRETURN result = SQLGetData(m_handle.get(), column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
       if (result == SQL_NO_DATA || !SQL_SUCCEEDED(result) || indicator == SQL_NULL_DATA) break;
       const std::size_t available =
           indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer) ? sizeof buffer - 1
@@ -58,14 +43,14 @@ class Statement {
   SQLLEN integer(SQLUSMALLINT column) const {
     SQLLEN value = 0;
     SQLLEN indicator = 0;
-    if (!SQL_SUCCEEDED(SQLGetData(m_handle, column, SQL_C_SLONG, &value, 0, &indicator)) ||
+    if (!SQL_SUCCEEDED(SQLGetData(m_handle.get(), column, SQL_C_SLONG, &value, 0, &indicator)) ||
         indicator == SQL_NULL_DATA)
       return 0;
     return static_cast<SQLINTEGER>(value);
   }
 
  private:
-  SQLHSTMT m_handle = SQL_NULL_HSTMT;
+  odbc::Handle m_handle{SQL_HANDLE_STMT};
 };
 
 std::string getInfoText(SQLHDBC connection, SQLUSMALLINT info) {
@@ -133,61 +118,35 @@ AdoFieldType AdoFieldTypeFromOdbc(int sqlType, bool autoUnique) noexcept {
   }
 }
 
-std::string OdbcDataSourceValue(const std::string& dataSource, const std::string& key) {
-  if (dataSource.empty()) return {};
-  char buffer[4096] = {};
-  SQLSetConfigMode(ODBC_BOTH_DSN);
-  const int length = SQLGetPrivateProfileString(dataSource.c_str(), key.c_str(), "", buffer,
-                                                static_cast<int>(sizeof buffer), "odbc.ini");
-  if (length <= 0) return {};
-  return std::string(buffer, static_cast<std::size_t>(std::min<int>(length, sizeof buffer - 1)));
-}
-
 struct TADOConnection::Handles {
-  SQLHENV environment = SQL_NULL_HENV;
-  SQLHDBC connection = SQL_NULL_HDBC;
-  bool connected = false;
+  odbc::Environment environment;
+  odbc::Connection connection;
 };
 
 TADOConnection::TADOConnection() : m_handles(std::make_unique<Handles>()) {}
 
 TADOConnection::~TADOConnection() { Close(); }
 
-bool TADOConnection::Connected() const noexcept { return m_handles->connected; }
+bool TADOConnection::Connected() const noexcept { return m_handles->connection.connected(); }
 
 void TADOConnection::Close() noexcept {
-  Handles& h = *m_handles;
-  if (h.connected) SQLDisconnect(h.connection);
-  if (h.connection != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, h.connection);
-  if (h.environment != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, h.environment);
-  h = Handles{};
+  m_handles->connection.close();
+  m_handles->environment.close();
 }
 
 void TADOConnection::Open() {
   Close();
   Handles& h = *m_handles;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.environment))) {
-    h.environment = SQL_NULL_HENV;
-    throw AdoError("The ODBC driver manager is not available");
-  }
-  SQLSetEnvAttr(h.environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, h.environment, &h.connection))) {
-    h.connection = SQL_NULL_HDBC;
+  h.environment.open();
+  if (!h.environment || !odbc::succeeded(h.connection.allocate(h.environment.get()))) {
     Close();
     throw AdoError("The ODBC driver manager is not available");
   }
-  SQLCHAR out[1024];
-  SQLSMALLINT outLength = 0;
-  const SQLRETURN result =
-      SQLDriverConnect(h.connection, nullptr, reinterpret_cast<SQLCHAR*>(ConnectionString.data()),
-                       static_cast<SQLSMALLINT>(std::min<std::size_t>(ConnectionString.size(), 32767)), out,
-                       sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
-  if (!SQL_SUCCEEDED(result)) {
-    const std::string text = diagnostic(SQL_HANDLE_DBC, h.connection);
+  if (!odbc::succeeded(h.connection.driverConnect(ConnectionString))) {
+    const std::string text = failureText(h.connection.diagnostics());
     Close();
     throw AdoError(text);
   }
-  h.connected = true;
 }
 
 std::vector<std::string> TADOConnection::GetTableNames() const {
@@ -209,7 +168,7 @@ std::vector<std::string> TADOConnection::GetTableNames() const {
 void TADOTable::Open() {
   Close();
   if (!m_connection.Connected()) throw AdoError("Connection is closed");
-  const SQLHDBC connection = m_connection.m_handles->connection;
+  const odbc::Connection& connection = m_connection.m_handles->connection;
 
   // Which columns the source fills itself (auto-increment): asked of a
   // result set of the table that holds no rows.
@@ -217,7 +176,7 @@ void TADOTable::Open() {
   try {
     Statement select(connection);
     const std::string sql = "SELECT * FROM " +
-                            quotedIdentifier(TableName, getInfoText(connection, SQL_IDENTIFIER_QUOTE_CHAR)) +
+                            quotedIdentifier(TableName, getInfoText(connection.get(), SQL_IDENTIFIER_QUOTE_CHAR)) +
                             " WHERE 1=0";
     if (SQL_SUCCEEDED(SQLExecDirect(select.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
                                     SQL_NTS))) {
@@ -239,7 +198,7 @@ void TADOTable::Open() {
   }
 
   Statement columns(connection);
-  const std::string pattern = literalPattern(TableName, getInfoText(connection, SQL_SEARCH_PATTERN_ESCAPE));
+  const std::string pattern = literalPattern(TableName, getInfoText(connection.get(), SQL_SEARCH_PATTERN_ESCAPE));
   columns.check(SQLColumns(columns.get(), nullptr, 0, nullptr, 0,
                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(pattern.c_str())), SQL_NTS, nullptr, 0));
   while (SQL_SUCCEEDED(SQLFetch(columns.get()))) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "odbc/data_sources.h"
+
 namespace quillmar::schema {
 
 // A failing open, with the driver manager's or driver's diagnostic text.
@@ -56,7 +58,9 @@ struct AdoField {
 
 // The value of one key of a data source's entry in the user or system
 // odbc.ini; empty when the data source or the key is missing.
-std::string OdbcDataSourceValue(const std::string& dataSource, const std::string& key);
+inline std::string OdbcDataSourceValue(const std::string& dataSource, const std::string& key) {
+  return odbc::dataSourceValue(dataSource, key);
+}
 
 class TADOConnection {
  public:
