@@ -137,9 +137,8 @@ void TWebServiceCodeGen::ReadProjectSettings(const std::filesystem::path& projec
   CodeVersion = value(service, "CodeVersion");
 }
 
-void TWebServiceCodeGen::LoadModelMD() {
-  if (!m_dataModule) throw std::runtime_error("No database connection to read the data model from");
-  m_dataModule->GetTablesAndViews(DatabaseName, Tables);
+template <class ReadFields>
+void TWebServiceCodeGen::completeLoadedModel(ReadFields readFields) {
   for (std::size_t i = 0; i < Tables.size(); ++i) {
     auto& table = Tables[i];
     const std::string name = blanksToUnderscores(table.ObjName);
@@ -147,22 +146,26 @@ void TWebServiceCodeGen::LoadModelMD() {
     table.ObjClassName = "C" + name;
     table.ObjModuleName = name;
     table.ObjID = static_cast<std::int32_t>(i);
-    m_dataModule->GetTableFields(DatabaseName, table.ObjName, table.ObjType == 'U', table.Fields);
+    readFields(table, table.Fields);
   }
+}
+
+void TWebServiceCodeGen::LoadModelMD() {
+  if (!m_dataModule) throw std::runtime_error("No database connection to read the data model from");
+  m_dataModule->GetTablesAndViews(DatabaseName, Tables);
+  schema::DatabaseColumns columns;
+  m_dataModule->GetDatabaseColumnsMD(DatabaseName, columns);
+  completeLoadedModel([&](const schema::TableView_record& table, schema::ArrayOfFields& fields) {
+    m_dataModule->GetTableFields(DatabaseName, table.ObjName, table.ObjType == 'U', fields, &columns);
+  });
 }
 
 void TWebServiceCodeGen::LoadModelAdo() {
   if (!m_dataModule) throw std::runtime_error("No data source to read the data model from");
   m_dataModule->GetTablesAdo(Tables);
-  for (std::size_t i = 0; i < Tables.size(); ++i) {
-    auto& table = Tables[i];
-    const std::string name = blanksToUnderscores(table.ObjName);
-    table.Selected = true;
-    table.ObjClassName = "C" + name;
-    table.ObjModuleName = name;
-    table.ObjID = static_cast<std::int32_t>(i);
-    m_dataModule->GetTableFieldsAdo(DatabaseName, table.ObjName, table.ObjType == 'U', table.Fields);
-  }
+  completeLoadedModel([&](const schema::TableView_record& table, schema::ArrayOfFields& fields) {
+    m_dataModule->GetTableFieldsAdo(DatabaseName, table.ObjName, table.ObjType == 'U', fields);
+  });
 }
 
 std::string TWebServiceCodeGen::MakeIdentifier(std::string_view text) {

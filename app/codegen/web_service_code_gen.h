@@ -111,7 +111,10 @@ class TWebServiceCodeGen {
   // module, which logs reading errors; without one nothing is logged).
   void LoadDataModelFromProject(const std::filesystem::path& projectFile);
   // Tables from the database through the metadata library, or through the
-  // ODBC data source (LoadModelAdo). Need a data module.
+  // ODBC data source (LoadModelAdo). Need a data module. LoadModelMD reads
+  // the columns of the whole database with one query where the database
+  // type has a script for it, and each object's own where not (or where the
+  // query gave nothing for it); the model is the same either way.
   void LoadModelMD();
   void LoadModelAdo();
 
@@ -246,6 +249,11 @@ class TWebServiceCodeGen {
   const schema::TableView_record& object(int objectIndex) const;
   template <class Change>
   void renameObjects(Change change);
+  // The loading rule for the objects of a freshly listed model: every object
+  // selected, numbered by its place, named after ObjName with blanks as "_",
+  // and given its fields by readFields(object, fields).
+  template <class ReadFields>
+  void completeLoadedModel(ReadFields readFields);
 
   schema::SchemaReader* m_dataModule = nullptr;
   std::string m_databasePasswordSetting;  // the setting DefaultDatabasePassword

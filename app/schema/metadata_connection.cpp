@@ -101,6 +101,8 @@ void MetadataConnection::LoadMetadataScripts() {
   m_viewsScript = readScript(folder / "Views.sql");
   m_pkScript = readScript(folder / "PK.sql");
   m_columnsScript = readScript(folder / "Columns.sql");
+  // Optional: without it the columns are read one object at a time.
+  m_databaseColumnsScript = ReadScriptText(folder / "DatabaseColumns.sql").value_or(std::string());
 }
 
 std::string MetadataConnection::GetFixScriptsDir() const {

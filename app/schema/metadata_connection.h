@@ -63,8 +63,10 @@ class MetadataConnection {
                        int is2005, const std::string& serverHost, const std::string& connectText);
 
   // Reads "Databases.sql", "Tables.sql", "Views.sql", "PK.sql" and
-  // "Columns.sql" of ScriptFolder, each line ended by CR LF. With no script
-  // folder the scripts keep their texts. Throws MetadataScriptError.
+  // "Columns.sql" of ScriptFolder, each line ended by CR LF, and
+  // "DatabaseColumns.sql" where the type has one (empty text otherwise). With
+  // no script folder the scripts keep their texts. Throws
+  // MetadataScriptError for a missing one of the five.
   void LoadMetadataScripts();
 
   // The fix-script folder: ScriptFolder with every "Metadata" (any letter
@@ -92,6 +94,11 @@ class MetadataConnection {
   const std::string& ViewsScript() const noexcept { return m_viewsScript; }
   const std::string& PKScript() const noexcept { return m_pkScript; }
   const std::string& ColumnsScript() const noexcept { return m_columnsScript; }
+  // The columns of every table and view of a database in one query (marker
+  // {{__DB_NAME__}} only); empty for a database type without it. Its rows
+  // carry the object's name in TABLE_NAME, and in OWNER the name of the
+  // object's identity column on that column's row (empty on the others).
+  const std::string& DatabaseColumnsScript() const noexcept { return m_databaseColumnsScript; }
 
  private:
   std::filesystem::path m_programFolder;
@@ -107,6 +114,7 @@ class MetadataConnection {
   std::string m_viewsScript;
   std::string m_pkScript;
   std::string m_columnsScript;
+  std::string m_databaseColumnsScript;
 };
 
 }  // namespace quillmar::schema

@@ -1,6 +1,7 @@
 #include "schema/schema_reader.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -15,6 +16,18 @@ namespace {
 
 const std::string kDbNameMarker = "{{__DB_NAME__}}";
 const std::string kTableNameMarker = "{{__TABLE_NAME__}}";
+
+// A field of one row of a columns script: name, type and length, with the
+// fixed lengths of the two types whose reported length does not fit them.
+Field_record fieldOfColumn(const TMDColumns_Record& row) {
+  Field_record field;
+  field.FieldName = row.COLUMN_NAME;
+  field.FieldType = row.DATA_TYPE;
+  field.FieldLength = row.CHARACTER_MAXIMUM_LENGTH;
+  if (field.FieldType == "uniqueidentifier") field.FieldLength = 64;
+  if (field.FieldType == "timestamp") field.FieldLength = 8;
+  return field;
+}
 
 // Overwrites a copy of a password, in a way the compiler keeps.
 void wipe(std::string& text) {
@@ -215,9 +228,11 @@ void SchemaReader::AppendUdsObjects(ArrayOfTables& model) {
 }
 
 void SchemaReader::GetTableFields(const std::string& database, const std::string& name, bool isStructure,
-                                  ArrayOfFields& fields) {
+                                  ArrayOfFields& fields, const DatabaseColumns* columns) {
   if (isStructure) {
     LoadUdsFields(name, fields);
+  } else if (const ArrayOfFields* known = columns ? columns->Find(name) : nullptr) {
+    fields = *known;
   } else {
     GetColumnsMD(database, name, fields);
   }
@@ -271,15 +286,44 @@ void SchemaReader::GetColumnsMD(const std::string& database, const std::string& 
   for (std::int32_t i = 0; i < columns.RecordCount(); ++i) {
     const TMDColumns_Record* row = columns.GetRow(i);
     if (!row) continue;
-    Field_record field;
-    field.FieldName = row->COLUMN_NAME;
-    field.FieldType = row->DATA_TYPE;
-    field.FieldLength = row->CHARACTER_MAXIMUM_LENGTH;
-    if (field.FieldType == "uniqueidentifier") field.FieldLength = 64;
-    if (field.FieldType == "timestamp") field.FieldLength = 8;
+    Field_record field = fieldOfColumn(*row);
     field.FieldIdentity = !identityColumn.empty() && field.FieldName == identityColumn;
     fields.push_back(std::move(field));
   }
+}
+
+const ArrayOfFields* DatabaseColumns::Find(const std::string& name) const {
+  const auto found = m_fields.find(name);
+  return found == m_fields.end() ? nullptr : &found->second;
+}
+
+bool SchemaReader::GetDatabaseColumnsMD(const std::string& database, DatabaseColumns& columns) {
+  columns.m_fields.clear();
+  reconnect(database);
+  if (m_connection.DatabaseColumnsScript().empty()) return false;
+  const int client = m_connection.ClientCode();
+  const std::string script =
+      ReplaceMarker(m_connection.DatabaseColumnsScript(), kDbNameMarker, SqlStringContent(database, client));
+
+  TMDColumns query;
+  // Every row of the database: the per-object limit of 32766 rows would cut
+  // a large database short.
+  query.Run(script, TMDColumns::kFirstRow, std::numeric_limits<std::int32_t>::max());
+  if (query.RecordCount() < 0) return false;
+
+  // The identity column of each object: the first name its rows carry in
+  // OWNER; the fields are marked once all rows are in.
+  std::unordered_map<std::string, std::string> identities;
+  for (std::int32_t i = 0; i < query.RecordCount(); ++i) {
+    const TMDColumns_Record* row = query.GetRow(i);
+    if (!row) continue;
+    columns.m_fields[row->TABLE_NAME].push_back(fieldOfColumn(*row));
+    if (!row->OWNER.empty()) identities.try_emplace(row->TABLE_NAME, row->OWNER);
+  }
+  for (const auto& [name, identityColumn] : identities) {
+    for (Field_record& field : columns.m_fields[name]) field.FieldIdentity = field.FieldName == identityColumn;
+  }
+  return true;
 }
 
 void SchemaReader::LoadUdsFields(const std::string& name, ArrayOfFields& fields) {

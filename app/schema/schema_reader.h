@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "schema/ado_connection.h"
@@ -41,6 +42,22 @@ std::string ReplaceMarker(std::string text, const std::string& marker, const std
 // inside it stand for one).
 std::vector<std::string> SplitCommaText(const std::string& text);
 
+// The columns of every table and view of one database, read with one query
+// and kept per object name (the name as the table-and-view listing gives it,
+// compared byte for byte: names that differ only in letter case are
+// different objects).
+class DatabaseColumns {
+ public:
+  // The fields of the object of that name, or null when the query gave no
+  // rows for it.
+  const ArrayOfFields* Find(const std::string& name) const;
+  std::size_t ObjectCount() const noexcept { return m_fields.size(); }
+
+ private:
+  friend class SchemaReader;
+  std::unordered_map<std::string, ArrayOfFields> m_fields;
+};
+
 class SchemaReader {
  public:
   // The connection set-up object, shared with the data module; it must
@@ -67,9 +84,19 @@ class SchemaReader {
   // query's objects (an empty line gives an empty object).
   void AppendUdsObjects(ArrayOfTables& model);
 
+  // A structure's members, or the object's columns: taken from columns
+  // (when given and it holds the object), otherwise read with GetColumnsMD.
   void GetTableFields(const std::string& database, const std::string& name, bool isStructure,
-                      ArrayOfFields& fields);
+                      ArrayOfFields& fields, const DatabaseColumns* columns = nullptr);
   void GetColumnsMD(const std::string& database, const std::string& table, ArrayOfFields& fields);
+  // The columns of every table and view of the database with one query of
+  // the database type's "DatabaseColumns.sql". False, with columns empty,
+  // when the type has no such script or the query fails; the caller then
+  // reads each object with GetColumnsMD. Objects whose names do not come
+  // back unchanged through the library's rows (outer blanks or control
+  // characters, more than 128 bytes) are left out by the script, so they are
+  // read one at a time as well.
+  bool GetDatabaseColumnsMD(const std::string& database, DatabaseColumns& columns);
   // The members of structure name from its grid file "Data/UDS/<name>.dat".
   void LoadUdsFields(const std::string& name, ArrayOfFields& fields);
 

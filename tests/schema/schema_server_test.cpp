@@ -1,7 +1,8 @@
 // The schema reader against a real server (built once for PostgreSQL and once
 // for MariaDB): a fixture database with 40 tables (identity columns, hostile
 // names), three views, the fixer's items, the structures of "UDS.dat", the
-// query wrappers and the failure cases.
+// query wrappers and the failure cases; and the generator's model load with
+// the database-wide columns query against the one-object-at-a-time reads.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "codegen/web_service_code_gen.h"
 #include "db_env.h"
 #include "schema/database_fixer.h"
 #include "schema/grid_file.h"
 #include "schema/md_queries.h"
 #include "schema/metadata_connection.h"
+#include "schema/metadata_document.h"
 #include "schema/schema_reader.h"
 #include "schema_test_support.h"
 #include "sqlapi/sqlapi.h"
@@ -36,6 +39,8 @@ constexpr bool kMySql = kServer == TestServer::MySql;
 // do not share (and drop) each other's databases.
 const std::string kDatabase = "quillmar_schema_fx_" + std::to_string(getpid());
 const std::string kCleanDatabase = kDatabase + "_clean";
+// Names that the library's rows trim or cut, and letter-case twins.
+const std::string kOddDatabase = kDatabase + "_odd";
 const std::string kLongName = "zz_" + std::string(60, 'n');  // 63 characters, the longest both servers take
 
 // The server's host (with port) and the database of the login.
@@ -68,7 +73,7 @@ class SchemaServerEnvironment {
     SAConnection admin;
     admin.Connect(login.dbString, login.user, login.password, static_cast<SAClient_t>(login.client));
     admin.setAutoCommit(true);
-    for (const std::string& name : {kDatabase, kCleanDatabase}) {
+    for (const std::string& name : {kDatabase, kCleanDatabase, kOddDatabase}) {
       execute(admin, "DROP DATABASE IF EXISTS " + quoted(name));
       execute(admin, "CREATE DATABASE " + quoted(name) + (kMySql ? " CHARACTER SET utf8mb4" : ""));
     }
@@ -111,13 +116,41 @@ class SchemaServerEnvironment {
     clean.setAutoCommit(true);
     execute(clean, "CREATE TABLE plain_table (id integer)");
     clean.Disconnect();
+
+    SAConnection odd;
+    odd.Connect(host + "@" + kOddDatabase, login.user, login.password, static_cast<SAClient_t>(login.client));
+    odd.setAutoCommit(true);
+    const std::string serial = kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY";
+    // " y" and "\tz" reach the program as "y" and "z"; "y" exists, "z" not.
+    execute(odd, "CREATE TABLE y (g " + serial + ", h varchar(3))");
+    execute(odd, "CREATE TABLE " + quoted(" y") + " (f integer)");
+    execute(odd, "CREATE TABLE " + quoted("\tz") + " (e " + serial + ")");
+    // Letter-case twins with different columns; the identity in the second.
+    execute(odd, "CREATE TABLE " + quoted("Mixed") + " (a integer, b varchar(7))");
+    execute(odd, "CREATE TABLE " + quoted("mixed") + " (c varchar(9), d " + serial + ")");
+    execute(odd, "CREATE VIEW " + quoted("MIXED") + " AS SELECT b FROM " + quoted("Mixed"));
+    if (kMySql) {
+      // 64 two-byte letters (128 bytes) come through whole; 43 three-byte
+      // ones (129 bytes) are cut.
+      std::string wholeName, cutName;
+      for (int i = 0; i < 64; ++i) wholeName += "\xc3\xa9";
+      for (int i = 0; i < 43; ++i) cutName += "\xe8\xa1\xa8";
+      const std::string& whole = wholeName;
+      const std::string& cut = cutName;
+      execute(odd, "CREATE TABLE " + quoted(whole) + " (w integer)");
+      execute(odd, "CREATE TABLE " + quoted(cut) + " (k " + serial + ")");
+    } else {
+      execute(odd, "CREATE TABLE no_columns ()");
+      execute(odd, "CREATE TABLE " + quoted("trailing\t") + " (t integer)");
+    }
+    odd.Disconnect();
   }
 
   static void drop(const ServerLogin& login) {
     SAConnection admin;
     admin.Connect(login.dbString, login.user, login.password, static_cast<SAClient_t>(login.client));
     admin.setAutoCommit(true);
-    for (const std::string& name : {kDatabase, kCleanDatabase}) {
+    for (const std::string& name : {kDatabase, kCleanDatabase, kOddDatabase}) {
       execute(admin, (kMySql ? "DROP DATABASE IF EXISTS " : "DROP DATABASE IF EXISTS ") + quoted(name) +
                          (kMySql ? "" : " WITH (FORCE)"));
     }
@@ -444,6 +477,176 @@ TEST_F(SchemaServerTest, FailedQueryGivesMinusOneAndTheServerText) {
   TMDViews views;
   EXPECT_EQ(views.Run("select 1 as TABLE_NAME"), -1);
   EXPECT_FALSE(views.GetErrorText().empty());
+}
+
+// The generator's model load, its columns read with the database-wide script
+// of the type or, with that script removed, one object at a time.
+class ModelLoadTest : public SchemaServerTest {
+ protected:
+  void SetUp() override {
+    SchemaServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::filesystem::path typeMap = std::filesystem::path(QUILLMAR_SOURCE_DATA_DIR) / "Data" / "Yvor_SQLTypes.txt";
+    writeFile(folder.path() / "Data" / "Yvor_SQLTypes.txt", testing::readFile(typeMap));
+    m_script = folder.path() / "Metadata" / scriptFolderName() / "DatabaseColumns.sql";
+    m_scriptText = testing::readFile(m_script);
+    ASSERT_FALSE(m_scriptText.empty());
+  }
+
+  ArrayOfTables load(const std::string& database, bool databaseWide) {
+    if (databaseWide) {
+      writeFile(m_script, m_scriptText);
+    } else {
+      std::filesystem::remove(m_script);
+    }
+    const codegen::TWebServiceCodeGen gen(database, folder.path() / "vordex", reader.get(), false, "");
+    return gen.Tables;
+  }
+
+  static std::string document(const std::string& database, const ArrayOfTables& model) {
+    MetadataDocumentValues values;
+    values.DatabaseName = database;
+    values.ServerType = kMySql ? 2 : 0;
+    values.UserID = "quillmar";
+    values.ServiceName = "Service";
+    values.ServicePort = "80";
+    int illegalNames = 0;
+    return FormatMetadataDocument(BuildMetadataDocument(values, model, illegalNames));
+  }
+
+  // Loads the database both ways and compares the documents and the models.
+  void expectSameModelBothWays(const std::string& database) {
+    const ArrayOfTables perObject = load(database, false);
+    const ArrayOfTables perDatabase = load(database, true);
+    EXPECT_EQ(document(database, perDatabase), document(database, perObject)) << database;
+    EXPECT_TRUE(perDatabase == perObject) << database;
+  }
+
+  std::filesystem::path m_script;
+  std::string m_scriptText;
+};
+
+TEST_F(ModelLoadTest, FixtureDatabasesGiveTheSameDocumentBothWays) {
+  // A structure named like a table keeps its own members.
+  Grid grid = MakeStructureGrid(1);
+  grid.SetCell(1, 1, "Member1");
+  grid.SetCell(2, 1, "String");
+  grid.SetCell(3, 1, "12");
+  std::filesystem::create_directories(folder.path() / "Data" / "UDS");
+  SaveGridFile(folder.path() / "Data" / "UDS" / "Mixed.dat", grid);
+  writeFile(folder.path() / "Data" / "UDS" / "UDS.dat", "Mixed\r\n");
+
+  // The script reads every object the listing names, except those whose
+  // names the library's rows trim or cut (read one at a time).
+  const std::pair<std::string, std::size_t> databases[] = {
+      {kDatabase, 44u}, {kCleanDatabase, 1u}, {kOddDatabase, kMySql ? 5u : 4u}};
+  for (const auto& [database, objects] : databases) {
+    DatabaseColumns columns;
+    ASSERT_TRUE(reader->GetDatabaseColumnsMD(database, columns)) << database;
+    EXPECT_EQ(columns.ObjectCount(), objects) << database;
+    expectSameModelBothWays(database);
+  }
+
+  const ArrayOfTables odd = load(kOddDatabase, true);
+  ASSERT_FALSE(odd.empty());
+  const TableView_record& structure = odd.back();
+  EXPECT_EQ(structure.ObjName, "Mixed");
+  EXPECT_EQ(structure.ObjType, 'U');
+  EXPECT_EQ(structure.Fields, (ArrayOfFields{{"Member1", "varchar", 12, false, false, ""}}));
+}
+
+TEST_F(ModelLoadTest, ThousandTableDatabaseGivesTheSameDocumentBothWays) {
+  const std::string database = kDatabase + "_1000";
+  const std::string host = splitDbString(s_login->dbString).first;
+  {
+    SAConnection admin;
+    admin.Connect(s_login->dbString, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
+    admin.setAutoCommit(true);
+    execute(admin, "DROP DATABASE IF EXISTS " + database);
+    execute(admin, "CREATE DATABASE " + database);
+  }
+  {
+    SAConnection db;
+    db.Connect(host + "@" + database, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
+    db.setAutoCommit(true);
+    const std::string serial = kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY";
+    // Three shapes: the identity first, the identity last, no identity.
+    for (int i = 0; i < 1000; ++i) {
+      const std::string n = std::to_string(i);
+      switch (i % 3) {
+        case 0:
+          execute(db, "CREATE TABLE t_" + n + " (id " + serial + ", name varchar(" + std::to_string(10 + i % 50) +
+                          "), amount decimal(10,2), created " + (kMySql ? "datetime" : "timestamp") + ")");
+          break;
+        case 1:
+          execute(db, "CREATE TABLE T_" + n + " (code char(4), note text, id_" + n + " " + serial + ")");
+          break;
+        default:
+          execute(db, "CREATE TABLE t_" + n + " (a smallint, b varchar(30), c double precision, d integer)");
+      }
+    }
+    // Ten views over tables of the first shape.
+    for (int i = 0; i < 990; i += 99) {
+      execute(db, "CREATE VIEW v_" + std::to_string(i) + " AS SELECT id, name FROM t_" + std::to_string(i));
+    }
+  }
+  const ArrayOfTables model = load(database, true);
+  EXPECT_EQ(model.size(), 1010u);
+  expectSameModelBothWays(database);
+
+  SAConnection admin;
+  admin.Connect(s_login->dbString, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
+  admin.setAutoCommit(true);
+  execute(admin, "DROP DATABASE IF EXISTS " + database + (kMySql ? "" : " WITH (FORCE)"));
+}
+
+TEST_F(ModelLoadTest, DatabaseWideColumnsKeepNamesApartAndMarkTheIdentity) {
+  DatabaseColumns columns;
+  ASSERT_TRUE(reader->GetDatabaseColumnsMD(kOddDatabase, columns));
+  const auto fieldsOf = [&](const std::string& name) {
+    const ArrayOfFields* fields = columns.Find(name);
+    return fields ? *fields : ArrayOfFields{{"<none>", "", 0, false, false, ""}};
+  };
+  const std::string varchar = kMySql ? "varchar" : "character varying";
+  const std::string integer = kMySql ? "int" : "integer";
+  EXPECT_EQ(fieldsOf("Mixed"), (ArrayOfFields{{"a", integer, 0, false, false, ""}, {"b", varchar, 7, false, false, ""}}));
+  EXPECT_EQ(fieldsOf("mixed"),
+            (ArrayOfFields{{"c", varchar, 9, false, false, ""}, {"d", integer, 0, false, kMySql, ""}}));
+  EXPECT_EQ(fieldsOf("MIXED"), (ArrayOfFields{{"b", varchar, 7, false, false, ""}}));
+  // "y" holds its own columns only, not those of " y".
+  EXPECT_EQ(fieldsOf("y"), (ArrayOfFields{{"g", integer, 0, false, kMySql, ""}, {"h", varchar, 3, false, false, ""}}));
+  EXPECT_EQ(columns.Find(" y"), nullptr);
+  EXPECT_EQ(columns.Find("z"), nullptr);
+  EXPECT_EQ(columns.Find("\tz"), nullptr);
+
+  // Through the generator: " y" is listed as "y" and reads what "y" holds,
+  // "\tz" is listed as "z" and reads nothing.
+  const ArrayOfTables model = load(kOddDatabase, true);
+  std::size_t namedY = 0;
+  for (const TableView_record& object : model) {
+    if (object.ObjName == "y") {
+      ++namedY;
+      EXPECT_EQ(object.Fields, fieldsOf("y"));
+    }
+    if (object.ObjName == "z") {
+      EXPECT_TRUE(object.Fields.empty());
+    }
+  }
+  EXPECT_EQ(namedY, 2u);
+}
+
+TEST_F(ModelLoadTest, WithoutTheScriptOrWithAFailedQueryNothingIsTaken) {
+  std::filesystem::remove(m_script);
+  DatabaseColumns columns;
+  EXPECT_FALSE(reader->GetDatabaseColumnsMD(kDatabase, columns));
+  EXPECT_EQ(columns.ObjectCount(), 0u);
+
+  writeFile(m_script, m_scriptText);
+  ASSERT_TRUE(reader->GetDatabaseColumnsMD(kDatabase, columns));
+  EXPECT_EQ(columns.ObjectCount(), 44u);
+  login("not-the-password");
+  EXPECT_FALSE(reader->GetDatabaseColumnsMD(kDatabase, columns));
+  EXPECT_EQ(columns.ObjectCount(), 0u);
 }
 
 }  // namespace
