@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -478,6 +479,18 @@ TEST_F(SchemaServerTest, FailedQueryGivesMinusOneAndTheServerText) {
   EXPECT_EQ(views.Run("select 1 as TABLE_NAME"), -1);
   EXPECT_FALSE(views.GetErrorText().empty());
 }
+
+}  // namespace
+
+// Readable fields in failure messages (found by argument-dependent lookup,
+// so outside the unnamed namespace).
+void PrintTo(const Field_record& field, std::ostream* out);
+void PrintTo(const Field_record& field, std::ostream* out) {
+  *out << "{" << field.FieldName << ", " << field.FieldType << ", " << field.FieldLength
+       << (field.FieldIdentity ? ", identity" : "") << "}";
+}
+
+namespace {
 
 // The generator's model load, its columns read with the database-wide script
 // of the type or, with that script removed, one object at a time.
