@@ -1,26 +1,32 @@
-// Benchmark of schema reading: the full data model (tables, views and the
-// columns of each) of a 1,000-table database, read the way the generator
-// loads it, against the server's own schema dump of the same database
-// (mysqldump --no-data, pg_dump --schema-only; output discarded). Prints the
-// ratio per server at the end; the goal is no slower than the dump tool.
+// Benchmark of the generator's whole model load: building a generator from a
+// live database (tables, views, the columns of each), the way the wizard
+// does when a database is chosen, against the server's own schema dump of the
+// same database (pg_dump --schema-only, mysqldump --no-data; output
+// discarded), at 100, 1,000 and 5,000 tables.
 //
-// Needs the test servers (source the database environment script); a server
-// that is not configured is left out. The benchmark database is created at
-// start and dropped at the end.
-#include <benchmark/benchmark.h>
+// The two sides run interleaved, pair by pair (the order alternating), and
+// each pair gives one ratio load/dump; the median and the spread of the
+// ratios are printed per server and size. Each load is checked: the number of
+// objects, of fields and of identity fields must match the database.
+//
+// Needs the test servers (source build/db/env.sh); a server that is not
+// configured is left out. The databases quillmar_load_bench_<tables> are
+// created on first use and kept, so later runs reuse them; one that is
+// incomplete is made again. The program folder is the folder of this
+// executable (the build copies Metadata/ and Data/ beside it).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "codegen/web_service_code_gen.h"
 #include "db_env.h"
 #include "schema/metadata_connection.h"
 #include "schema/schema_reader.h"
@@ -30,13 +36,20 @@ extern char** environ;
 
 namespace {
 
-using namespace quillmar::schema;
+using quillmar::codegen::TWebServiceCodeGen;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
 
-constexpr int kTables = 1000;
-constexpr int kViews = 10;
-const std::string kDatabase = "quillmar_schema_bench_" + std::to_string(getpid());
+constexpr int kPairs = 11;
+constexpr int kSizes[] = {100, 1000, 5000};
+constexpr int kColumnsPerTable = 6;
+constexpr int kColumnsPerView = 2;
+
+int viewCount(int tables) { return tables / 100; }
+std::string databaseName(int tables) { return "quillmar_load_bench_" + std::to_string(tables); }
+
+bool isMySql(const ServerLogin& login) { return login.server == TestServer::MySql; }
+std::string hostOf(const ServerLogin& login) { return login.dbString.substr(0, login.dbString.find('@')); }
 
 std::pair<std::string, std::string> splitHost(const std::string& hostAndPort) {
   const std::size_t colon = hostAndPort.find(':');
@@ -44,40 +57,67 @@ std::pair<std::string, std::string> splitHost(const std::string& hostAndPort) {
   return {hostAndPort.substr(0, colon), hostAndPort.substr(colon + 1)};
 }
 
-std::string hostOf(const ServerLogin& login) { return login.dbString.substr(0, login.dbString.find('@')); }
+void connect(SAConnection& connection, const ServerLogin& login, const std::string& dbString) {
+  connection.Connect(dbString, login.user, login.password, static_cast<SAClient_t>(login.client));
+  connection.setAutoCommit(true);
+}
 
 void execute(SAConnection& connection, const std::string& sql) {
   SACommand command(&connection, sql);
   command.Execute();
 }
 
-void createDatabase(const ServerLogin& login) {
-  const bool mysql = login.server == TestServer::MySql;
-  SAConnection admin;
-  admin.Connect(login.dbString, login.user, login.password, static_cast<SAClient_t>(login.client));
-  admin.setAutoCommit(true);
-  execute(admin, "DROP DATABASE IF EXISTS " + kDatabase);
-  execute(admin, "CREATE DATABASE " + kDatabase);
-  admin.Disconnect();
-  SAConnection db;
-  db.Connect(hostOf(login) + "@" + kDatabase, login.user, login.password, static_cast<SAClient_t>(login.client));
-  db.setAutoCommit(true);
-  const std::string identity = mysql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY";
-  for (int i = 0; i < kTables; ++i) {
-    execute(db, "CREATE TABLE bench_" + std::to_string(i) + " (id " + identity +
-                    ", name varchar(40), amount decimal(10,2), created " + (mysql ? "datetime" : "timestamp") +
-                    ", active smallint, note varchar(200))");
-  }
-  for (int i = 0; i < kViews; ++i) {
-    execute(db, "CREATE VIEW bench_view_" + std::to_string(i) + " AS SELECT id, name FROM bench_" + std::to_string(i));
-  }
+long long countOf(SAConnection& connection, const std::string& sql) {
+  SACommand command(&connection, sql);
+  command.Execute();
+  long long count = -1;
+  if (command.FetchNext()) count = command.Field(1).asLong();
+  command.Close();
+  return count;
 }
 
-void dropDatabase(const ServerLogin& login) {
-  SAConnection admin;
-  admin.Connect(login.dbString, login.user, login.password, static_cast<SAClient_t>(login.client));
-  admin.setAutoCommit(true);
-  execute(admin, "DROP DATABASE IF EXISTS " + kDatabase);
+// The number of base tables and of views of the connected database.
+std::pair<long long, long long> objectCounts(SAConnection& db, const ServerLogin& login) {
+  const std::string where = isMySql(login) ? "table_schema = database()" : "table_schema = current_schema()";
+  return {countOf(db, "select count(*) from information_schema.tables where " + where +
+                          " and table_type = 'BASE TABLE'"),
+          countOf(db, "select count(*) from information_schema.views where " + where)};
+}
+
+// Makes the benchmark database of that size unless a complete one is there.
+void ensureDatabase(const ServerLogin& login, int tables) {
+  const std::string name = databaseName(tables);
+  const std::string dbString = hostOf(login) + "@" + name;
+  const int views = viewCount(tables);
+  try {
+    SAConnection db;
+    connect(db, login, dbString);
+    if (objectCounts(db, login) == std::pair<long long, long long>(tables, views)) return;
+  } catch (const SAException&) {
+    // Not there yet.
+  }
+  std::printf("%s: creating %s (%d tables, %d views), once\n", login.name.c_str(), name.c_str(), tables, views);
+  std::fflush(stdout);
+  {
+    SAConnection admin;
+    connect(admin, login, login.dbString);
+    execute(admin, "DROP DATABASE IF EXISTS " + name + (isMySql(login) ? "" : " WITH (FORCE)"));
+    execute(admin, "CREATE DATABASE " + name);
+  }
+  SAConnection db;
+  connect(db, login, dbString);
+  const bool mysql = isMySql(login);
+  const std::string identity = mysql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY";
+  const std::string dateTime = mysql ? "datetime" : "timestamp";
+  for (int i = 0; i < tables; ++i) {
+    execute(db, "CREATE TABLE bench_" + std::to_string(i) + " (id " + identity +
+                    ", name varchar(40), amount decimal(10,2), created " + dateTime +
+                    ", active smallint, note varchar(200))");
+  }
+  // The views last: their number marks the database as complete.
+  for (int i = 0; i < views; ++i) {
+    execute(db, "CREATE VIEW bench_view_" + std::to_string(i) + " AS SELECT id, name FROM bench_" + std::to_string(i));
+  }
 }
 
 int runDiscardingOutput(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
@@ -101,98 +141,123 @@ int runDiscardingOutput(const std::vector<std::string>& arguments, const std::ve
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Tables, views and every object's columns, as the generator's loader reads
-// them; answers the number of fields read.
-std::size_t loadModel(SchemaReader& reader) {
-  ArrayOfTables model;
-  reader.GetTablesAndViews(kDatabase, model);
-  std::size_t fields = 0;
-  for (TableView_record& object : model) {
-    reader.GetTableFields(kDatabase, object.ObjName, object.ObjType == 'U', object.Fields);
-    fields += object.Fields.size();
-  }
-  return fields;
+using Clock = std::chrono::steady_clock;
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void BM_LoadModel(benchmark::State& state, ServerLogin login) {
-  const std::filesystem::path folder(QUILLMAR_SOURCE_DATA_DIR);
-  MetadataConnection connection(folder);
-  SchemaReader reader(connection);
+// One whole model load, timed; false (with a message) when the model does not
+// match the database.
+bool timeLoad(const std::filesystem::path& programFolder, const ServerLogin& login, int tables, double& ms) {
+  quillmar::schema::MetadataConnection connection(programFolder);
+  quillmar::schema::SchemaReader reader(connection);
   connection.ConnectMetadata(login.user, login.password, login.client, 0, hostOf(login), "");
-  for (auto _ : state) {
-    const std::size_t fields = loadModel(reader);
-    if (fields != static_cast<std::size_t>(kTables * 6 + kViews * 2)) {
-      state.SkipWithError("the model is incomplete");
-      break;
-    }
+  const Clock::time_point start = Clock::now();
+  const TWebServiceCodeGen gen(databaseName(tables), programFolder / "vordex", &reader, false, "");
+  ms = millisecondsSince(start);
+
+  std::size_t fields = 0;
+  std::size_t identities = 0;
+  for (const auto& object : gen.Tables) {
+    fields += object.Fields.size();
+    identities += static_cast<std::size_t>(
+        std::count_if(object.Fields.begin(), object.Fields.end(), [](const auto& f) { return f.FieldIdentity; }));
   }
+  const int views = viewCount(tables);
+  const std::size_t expectedFields = static_cast<std::size_t>(tables * kColumnsPerTable + views * kColumnsPerView);
+  // MariaDB marks every table's AUTO_INCREMENT column; PostgreSQL has no
+  // identity query.
+  const std::size_t expectedIdentities = isMySql(login) ? static_cast<std::size_t>(tables) : 0;
+  if (gen.Tables.size() != static_cast<std::size_t>(tables + views) || gen.CountViews() != views ||
+      fields != expectedFields || identities != expectedIdentities) {
+    std::fprintf(stderr, "%s, %d tables: the model is wrong: %zu objects, %zu fields, %zu identities\n",
+                 login.name.c_str(), tables, gen.Tables.size(), fields, identities);
+    return false;
+  }
+  return true;
 }
 
-void BM_DumpSchema(benchmark::State& state, ServerLogin login) {
+bool timeDump(const ServerLogin& login, int tables, double& ms) {
   const auto [host, port] = splitHost(hostOf(login));
   std::vector<std::string> command;
   std::vector<std::string> environment;
-  if (login.server == TestServer::MySql) {
-    command = {"mysqldump", "--no-data", "-h", host, "-P", port, "-u", login.user, kDatabase};
+  if (isMySql(login)) {
+    command = {"mysqldump", "--no-data", "-h", host, "-P", port, "-u", login.user, databaseName(tables)};
     environment = {"MYSQL_PWD=" + login.password};
   } else {
-    command = {"pg_dump", "--schema-only", "-h", host, "-p", port, "-U", login.user, kDatabase};
+    command = {"pg_dump", "--schema-only", "-h", host, "-p", port, "-U", login.user, databaseName(tables)};
     environment = {"PGPASSWORD=" + login.password};
   }
-  for (auto _ : state) {
-    if (runDiscardingOutput(command, environment) != 0) {
-      state.SkipWithError("the dump tool is not available or failed");
-      break;
-    }
+  const Clock::time_point start = Clock::now();
+  const int status = runDiscardingOutput(command, environment);
+  ms = millisecondsSince(start);
+  if (status != 0) {
+    std::fprintf(stderr, "%s: %s failed (status %d)\n", login.name.c_str(), command[0].c_str(), status);
+    return false;
   }
+  return true;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0 && !run.error_occurred) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
+double quantile(const std::vector<double>& sorted, double q) {
+  const double position = q * static_cast<double>(sorted.size() - 1);
+  const std::size_t below = static_cast<std::size_t>(position);
+  const std::size_t above = std::min(below + 1, sorted.size() - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (position - static_cast<double>(below));
+}
+
+bool runSize(const std::filesystem::path& programFolder, const ServerLogin& login, int tables) {
+  ensureDatabase(login, tables);
+  const char* peer = isMySql(login) ? "mysqldump --no-data" : "pg_dump --schema-only";
+  double load = 0;
+  double dump = 0;
+  // One unmeasured pair to warm the server's caches.
+  if (!timeLoad(programFolder, login, tables, load) || !timeDump(login, tables, dump)) return false;
+  std::vector<double> loads, dumps, ratios;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    const bool loadFirst = pair % 2 == 0;
+    if (loadFirst && !timeLoad(programFolder, login, tables, load)) return false;
+    if (!timeDump(login, tables, dump)) return false;
+    if (!loadFirst && !timeLoad(programFolder, login, tables, load)) return false;
+    loads.push_back(load);
+    dumps.push_back(dump);
+    ratios.push_back(load / dump);
   }
-  std::map<std::string, double> times;
-};
+  std::sort(loads.begin(), loads.end());
+  std::sort(dumps.begin(), dumps.end());
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("%-8s %5d tables: load model %8.1f ms, %s %8.1f ms (medians); ratio median %.2f, "
+              "quartiles %.2f-%.2f, range %.2f-%.2f over %d pairs (goal: at most 0.50)\n",
+              login.name.c_str(), tables, quantile(loads, 0.5), peer, quantile(dumps, 0.5), quantile(ratios, 0.5),
+              quantile(ratios, 0.25), quantile(ratios, 0.75), ratios.front(), ratios.back(), kPairs);
+  std::fflush(stdout);
+  return true;
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+int main() {
   std::vector<ServerLogin> servers;
-  for (TestServer server : {TestServer::MySql, TestServer::Postgres}) {
+  for (TestServer server : {TestServer::Postgres, TestServer::MySql}) {
     if (auto login = quillmar::testing::serverLogin(server)) servers.push_back(*login);
   }
   if (servers.empty()) {
-    std::fprintf(stderr, "bench_schema_load: no test server configured (source the database environment)\n");
+    std::fprintf(stderr, "bench_schema_load: no test server configured (source build/db/env.sh)\n");
     return 1;
   }
+  const std::filesystem::path programFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  bool ok = true;
   for (const ServerLogin& login : servers) {
-    createDatabase(login);
-    benchmark::RegisterBenchmark(("BM_LoadModel/" + login.name).c_str(), BM_LoadModel, login)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(2)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("BM_DumpSchema/" + login.name).c_str(), BM_DumpSchema, login)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(2)
-        ->UseRealTime();
-  }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  for (const ServerLogin& login : servers) {
-    dropDatabase(login);
-    const auto ours = reporter.times.find("BM_LoadModel/" + login.name);
-    const auto peer = reporter.times.find("BM_DumpSchema/" + login.name);
-    if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0) {
-      std::printf("%s: load model / %s = %.2f (goal: at most 1.00)\n", login.name.c_str(),
-                  login.server == TestServer::MySql ? "mysqldump --no-data" : "pg_dump --schema-only",
-                  ours->second / peer->second);
+    for (int tables : kSizes) {
+      try {
+        ok = runSize(programFolder, login, tables) && ok;
+      } catch (const SAException& e) {
+        std::fprintf(stderr, "%s, %d tables: %s\n", login.name.c_str(), tables, e.ErrText().c_str());
+        ok = false;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s, %d tables: %s\n", login.name.c_str(), tables, e.what());
+        ok = false;
+      }
     }
   }
-  return 0;
+  return ok ? 0 : 1;
 }
