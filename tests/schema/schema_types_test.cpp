@@ -222,5 +222,24 @@ TEST_F(SchemaTypesTest, SystemVersionedTablesAreListedAsTables) {
   EXPECT_EQ(fields[1].FieldName, "note");
 }
 
+// The database-wide columns script gives every object, over every column
+// type, the fields the one-object script gives it.
+TEST_F(SchemaTypesTest, DatabaseWideColumnsMatchTheObjectScriptForEveryType) {
+  ArrayOfTables model;
+  reader->GetTablesAndViews(kDatabase, model);
+  ASSERT_FALSE(model.empty());
+  DatabaseColumns columns;
+  ASSERT_TRUE(reader->GetDatabaseColumnsMD(kDatabase, columns));
+  EXPECT_EQ(columns.ObjectCount(), model.size());
+  for (const TableView_record& object : model) {
+    ArrayOfFields expected;
+    reader->GetColumnsMD(kDatabase, object.ObjName, expected);
+    const ArrayOfFields* fields = columns.Find(object.ObjName);
+    ASSERT_NE(fields, nullptr) << object.ObjName;
+    EXPECT_EQ(fields->size(), expected.size()) << object.ObjName;
+    EXPECT_TRUE(*fields == expected) << object.ObjName;
+  }
+}
+
 }  // namespace
 }  // namespace quillmar::schema

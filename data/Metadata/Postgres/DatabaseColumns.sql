@@ -1,10 +1,13 @@
 select current_database() as "DATABASE_NAME", '' as "OWNER", c.relname as "TABLE_NAME",
        a.attname as "COLUMN_NAME", a.attnum as "ORDINAL_POSITION",
        case when bt.typelem <> 0 and bt.typlen = -1 then 'ARRAY'
-            when bt.typnamespace = 'pg_catalog'::regnamespace then pg_catalog.format_type(bt.oid, null)
+            when bt.typnamespace = 'pg_catalog'::regnamespace and bt.typtype <> 'c'
+              then pg_catalog.format_type(bt.oid, null)
             else 'USER-DEFINED' end as "DATA_TYPE",
        coalesce(information_schema._pg_char_max_length(information_schema._pg_truetypid(a.*, t.*),
-                                                       information_schema._pg_truetypmod(a.*, t.*)), 0)
+                                                       information_schema._pg_truetypmod(a.*, t.*)),
+                case when bt.oid in ('pg_catalog.varchar'::pg_catalog.regtype, 'pg_catalog.bpchar'::pg_catalog.regtype)
+                     then -1 else 0 end)
          as "CHARACTER_MAXIMUM_LENGTH"
 from pg_catalog.pg_class c
 join pg_catalog.pg_attribute a on a.attrelid = c.oid
