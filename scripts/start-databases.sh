@@ -66,10 +66,13 @@ install_db=$(command -v mariadb-install-db || command -v mysql_install_db)
 "$install_db" --no-defaults "${my_user_opt[@]}" --datadir="$my_dir/data" \
   --auth-root-authentication-method=normal --skip-test-db >"$state/my-install.log" 2>&1
 mariadbd_bin=$(command -v mariadbd || echo /usr/sbin/mariadbd)
+# Large table caches: the schema tests open thousands of tables while other suites
+# stream prepared statements, which the server would otherwise ask to re-prepare.
 nohup "$mariadbd_bin" --no-defaults "${my_user_opt[@]}" --datadir="$my_dir/data" \
   --bind-address=127.0.0.1 --port="$my_port" --socket="$my_dir/mysqld.sock" \
   --pid-file="$my_dir/mysqld.pid" --log-error="$my_dir/error.log" \
   --innodb-flush-log-at-trx-commit=0 --skip-name-resolve --max-connections=300 \
+  --table-definition-cache=8192 --table-open-cache=8192 \
   --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
   >/dev/null 2>&1 &
 echo $! > "$state/my.pid"
