@@ -175,6 +175,8 @@ std::vector<std::string> ReadTextLines(const std::filesystem::path& path) {
   return splitLines(readWholeFile(path));
 }
 
+std::vector<std::string> SplitTextLines(const std::string& text) { return splitLines(text); }
+
 void WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {

@@ -1,0 +1,155 @@
+#include "schema/structure_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "schema/structure_names.h"
+
+namespace quillmar::schema {
+namespace {
+
+std::string reason(int error) { return std::generic_category().message(error); }
+
+std::string readFile(const std::filesystem::path& path) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) throw GridFileError("Cannot open file " + path.string() + " (" + reason(errno) + ")");
+  std::string text;
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) throw GridFileError("Cannot open file " + path.string() + " (" + reason(error) + ")");
+  return text;
+}
+
+// Writes text to a temporary file beside path and renames it over path.
+void replaceFile(const std::filesystem::path& path, const std::string& text) {
+  const auto fail = [&path](int error) {
+    throw GridFileError("Cannot Create " + path.string() + " (" + reason(error) + ")");
+  };
+  // A program folder without "Data/UDS" yet gets it with the first file;
+  // when that fails, creating the file below says why.
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  std::string temporary = (path.parent_path() / ".uds-XXXXXX").string();
+  const int descriptor = ::mkstemp(temporary.data());
+  if (descriptor < 0) fail(errno);
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t now = ::write(descriptor, text.data() + written, text.size() - written);
+    if (now < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(descriptor);
+      ::unlink(temporary.c_str());
+      fail(error);
+    }
+    written += static_cast<std::size_t>(now);
+  }
+  if (::fchmod(descriptor, 0644) != 0 || ::close(descriptor) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    fail(error);
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    fail(error);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CleanStructureList(const std::vector<std::string>& lines) {
+  std::vector<std::string> names;
+  for (const std::string& line : lines) {
+    std::string name = SanitizeName(line);
+    if (!IsUsableStructureName(name) || CountNameIgnoringCase(names, name) > 0) continue;
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+bool IsUsableStructureName(std::string_view name) {
+  if (name.empty()) return false;
+  if (std::any_of(name.begin(), name.end(), [](char c) {
+        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      })) {
+    return false;
+  }
+  const std::string fileName = std::string(name) + std::string(kGridFileExtension);
+  return !EqualIgnoringCase(fileName, kStructureListFileName);
+}
+
+StructureFolder StructureFolder::OfProgram(const std::filesystem::path& programFolder) {
+  return StructureFolder(programFolder / "Data" / "UDS");
+}
+
+std::filesystem::path StructureFolder::find(std::string_view fileName) const {
+  const std::filesystem::path exact = m_folder / std::string(fileName);
+  std::error_code error;
+  if (std::filesystem::exists(exact, error)) return exact;
+  std::vector<std::filesystem::path> matches;
+  for (std::filesystem::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string entry = it->path().filename().string();
+    if (EqualIgnoringCase(entry, fileName)) matches.push_back(it->path());
+  }
+  if (matches.empty()) return exact;
+  std::sort(matches.begin(), matches.end());
+  return matches.front();
+}
+
+std::filesystem::path StructureFolder::ListFile() const { return find(kStructureListFileName); }
+
+bool StructureFolder::ListExists() const {
+  std::error_code error;
+  return std::filesystem::exists(ListFile(), error);
+}
+
+std::vector<std::string> StructureFolder::LoadList() const {
+  if (!ListExists()) return {};
+  return CleanStructureList(SplitTextLines(readFile(ListFile())));
+}
+
+void StructureFolder::SaveList(const std::vector<std::string>& names) const {
+  std::string text;
+  for (const std::string& name : names) {
+    text += name;
+    text += "\r\n";
+  }
+  replaceFile(ListFile(), text);
+}
+
+std::filesystem::path StructureFolder::GridFile(std::string_view name) const {
+  if (!IsUsableStructureName(name)) {
+    throw GridFileError("Cannot open file " + (m_folder / "").string() + " (not a usable structure name)");
+  }
+  return find(std::string(name) + std::string(kGridFileExtension));
+}
+
+bool StructureFolder::GridFileExists(std::string_view name) const {
+  if (!IsUsableStructureName(name)) return false;
+  std::error_code error;
+  return std::filesystem::exists(GridFile(name), error);
+}
+
+Grid StructureFolder::LoadGrid(std::string_view name) const {
+  const std::filesystem::path path = GridFile(name);
+  return ParseGridFile(readFile(path), path.string());
+}
+
+void StructureFolder::SaveGrid(std::string_view name, const Grid& grid) const {
+  replaceFile(GridFile(name), FormatGridFile(grid));
+}
+
+}  // namespace quillmar::schema
