@@ -119,7 +119,7 @@ const std::vector<std::string>& Startup::CreateObjects() {
       {"TfrmVantrelMain", [&] { createInto(o.main, frmVantrelMain, m_paths); }},
       {"TfrmLogin", [&] { createInto(o.login, frmLogin, m_paths, owner()); }},
       {"TfrmAppWiz", [&] { createInto(o.appWiz, frmAppWiz, owner()); }},
-      {"TfrmUserDefData", [&] { createInto(o.userDefData, frmUserDefData, owner()); }},
+      {"TfrmUserDefData", [&] { createInto(o.userDefData, frmUserDefData, m_paths.folder, owner()); }},
       {"TWebAppDataModule", [&] { createInto(o.dataModule, WebAppDataModule, m_paths); }},
       {"TfrmReplace", [&] { createInto(o.replace, frmReplace, owner()); }},
       {"TfrmVantrelLogin", [&] { createInto(o.vantrelLogin, frmVantrelLogin, owner()); }},
