@@ -100,15 +100,8 @@ class MemberCellDelegate : public QStyledItemDelegate {
     const QString before = index.data(Qt::EditRole).toString();
     const QString typed = text;
     if (!m_form->AdvGridCellValidate(row, column, text)) {
-      // The message comes once the editor has closed; then the cell opens
-      // again with what was typed.
       m_pending = PendingEdit{QPersistentModelIndex(index), typed};
-      QTimer::singleShot(0, m_form, [form = m_form, target = QPersistentModelIndex(index)] {
-        form->showError(TfrmUserDefData::kDuplicateMemberMessage);
-        if (!target.isValid()) return;
-        form->m_grid->setCurrentIndex(target);
-        form->m_grid->edit(target);
-      });
+      m_form->refuseEdit(m_form->m_grid, index, TfrmUserDefData::kDuplicateMemberMessage);
       return;
     }
     model->setData(index, text, Qt::EditRole);
@@ -155,15 +148,8 @@ class StructureNameDelegate : public QStyledItemDelegate {
         model->setData(index, text, Qt::EditRole);
         return;
       case TfrmUserDefData::RenameOutcome::Duplicate:
-        // The message comes once the editor has closed; then the entry
-        // opens again with what was typed.
         m_pending = PendingEdit{QPersistentModelIndex(index), typed};
-        QTimer::singleShot(0, m_form, [form = m_form, target = QPersistentModelIndex(index)] {
-          form->showError(TfrmUserDefData::kDuplicateStructureMessage);
-          if (!target.isValid()) return;
-          form->m_types->setCurrentIndex(target);
-          form->m_types->edit(target);
-        });
+        m_form->refuseEdit(m_form->m_types, index, TfrmUserDefData::kDuplicateStructureMessage);
         return;
       case TfrmUserDefData::RenameOutcome::Unusable:
       case TfrmUserDefData::RenameOutcome::SaveFailed:
@@ -387,6 +373,17 @@ void TfrmUserDefData::showError(const char* text) {
   } else {
     TGUI(this).ShowMessageDialog(text, mtError, mbOK);
   }
+}
+
+void TfrmUserDefData::refuseEdit(QAbstractItemView* view, const QModelIndex& index, const char* message) {
+  // The message comes once the editor has closed; then the cell or entry
+  // opens again (its delegate fills in what was typed).
+  QTimer::singleShot(0, this, [this, view, message, target = QPersistentModelIndex(index)] {
+    showError(message);
+    if (!target.isValid()) return;
+    view->setCurrentIndex(target);
+    view->edit(target);
+  });
 }
 
 void TfrmUserDefData::reportFailure(const std::exception& failure) { ShowException(failure.what()); }

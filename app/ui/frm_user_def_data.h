@@ -11,7 +11,9 @@
 #include "schema/grid_file.h"
 #include "schema/structure_folder.h"
 
+class QAbstractItemView;
 class QListWidget;
+class QModelIndex;
 class QPushButton;
 class QTableWidget;
 
@@ -97,6 +99,8 @@ class TfrmUserDefData : public QDialog {
   // Loads the structure's grid file into the grid (see the .cpp).
   void loadGridOf(const std::string& structure);
   void showError(const char* text);
+  // Shows message and opens the editor of index again.
+  void refuseEdit(QAbstractItemView* view, const QModelIndex& index, const char* message);
   void reportFailure(const std::exception& failure);
 
   schema::StructureFolder m_files;

@@ -155,6 +155,22 @@ TEST_F(UserDefDataTest, NewStructuresInAnEmptyFolder) {
   EXPECT_TRUE(watcher.seen().empty());
 }
 
+TEST_F(UserDefDataTest, CancelKeepsTheListUntilTheNextOk) {
+  auto form = createForm();
+  click(*form, "btnNewComplex");
+  click(*form, "btnNewComplex");
+  click(*form, "btnCancel");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_FALSE(fs::exists(uds() / "UDS.dat"));
+  EXPECT_TRUE(fs::exists(uds() / "UserDefined1.dat"));  // saved by the selection change
+
+  form->show();
+  EXPECT_EQ(listEntries(*form), (QStringList{"UserDefined1", "UserDefined2"}));
+  click(*form, "btnOK");
+  EXPECT_EQ(file("UDS.dat"), "UserDefined1\r\nUserDefined2\r\n");
+}
+
 TEST_F(UserDefDataTest, NameOperations) {
   auto form = createForm();
   click(*form, "btnNewComplex");
