@@ -14,22 +14,13 @@
 #include "schema/grid_file.h"
 #include "schema/metadata_document.h"
 #include "schema/schema_reader.h"
+#include "text/ascii.h"
 
 namespace quillmar::codegen {
 
 using quillmar::guid::NewGuidString;
 
 namespace {
-
-char upperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoreCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-  return true;
-}
 
 std::string blanksToUnderscores(std::string_view text) {
   std::string out(text);
@@ -51,13 +42,13 @@ pugi::xml_node findElement(const pugi::xml_node& node, const char* name) {
 
 std::string MarkerList::Value(std::string_view marker) const {
   for (const Entry& entry : m_entries)
-    if (equalIgnoreCase(entry.marker, marker)) return entry.value;
+    if (ascii::equalsIgnoringCase(entry.marker, marker)) return entry.value;
   return {};
 }
 
 void MarkerList::SetValue(std::string_view marker, std::string value) {
   for (Entry& entry : m_entries)
-    if (equalIgnoreCase(entry.marker, marker)) {
+    if (ascii::equalsIgnoringCase(entry.marker, marker)) {
       entry.value = std::move(value);
       return;
     }
@@ -193,26 +184,26 @@ void TWebServiceCodeGen::renameObjects(Change change) {
 
 void TWebServiceCodeGen::UppercaseNames() {
   renameObjects([](std::string& text, const schema::TableView_record&) {
-    for (char& c : text) c = upperAscii(c);
+    for (char& c : text) c = ascii::upper(c);
   });
 }
 
 void TWebServiceCodeGen::LowercaseNames() {
   renameObjects([](std::string& text, const schema::TableView_record&) {
-    for (char& c : text) c = lowerAscii(c);
+    for (char& c : text) c = ascii::lower(c);
   });
 }
 
 void TWebServiceCodeGen::CapitalizeFirstLetter() {
   renameObjects([](std::string& text, const schema::TableView_record&) {
-    if (!text.empty()) text.front() = upperAscii(text.front());
+    if (!text.empty()) text.front() = ascii::upper(text.front());
   });
 }
 
 void TWebServiceCodeGen::CapitalizeAfterUnderscore() {
   renameObjects([](std::string& text, const schema::TableView_record&) {
     for (std::size_t i = 1; i < text.size(); ++i)
-      if (text[i - 1] == '_') text[i] = upperAscii(text[i]);
+      if (text[i - 1] == '_') text[i] = ascii::upper(text[i]);
   });
 }
 
