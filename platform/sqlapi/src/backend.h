@@ -58,6 +58,10 @@ struct ValueAccess {
   static double doubleValue(const SAValueRead& v) { return v.m_double; }
   static const SADateTime& dateTime(const SAValueRead& v) { return v.m_date; }
 
+  // The field's NOT NULL answer comes from details, when it is asked.
+  static void setDetails(SAField& f, std::shared_ptr<ColumnDetails> details) {
+    f.m_details = std::move(details);
+  }
   static void setParamName(SAParam& p, const SAString& name) { p.m_name = name; }
   static void describe(SAField& f, int pos, const SAString& name, SADataType_t type,
                        int nativeType, bool required, int size, int precision, int scale) {
@@ -66,6 +70,7 @@ struct ValueAccess {
     f.m_fieldType = type;
     f.m_nativeType = nativeType;
     f.m_required = required;
+    f.m_details.reset();
     f.m_size = size;
     f.m_precision = precision;
     f.m_scale = scale;
@@ -123,19 +128,6 @@ class ConnectionBackend {
 
   virtual MarkerStyle markerStyle() const = 0;
   virtual std::unique_ptr<StatementBackend> createStatement() = 0;
-
-  // Reuse of the physical connection by a later SAConnection with the same
-  // client, connect text, user and password (see connection_reuse.h).
-  // Whether this backend's connections may be parked for reuse at all.
-  virtual bool reusable() const = 0;
-  // Called with no statement left: rolls back, resets the session to the
-  // state of a new connection (settings, temporary objects, prepared
-  // statements, locks; autocommit off) and answers whether the connection
-  // is clean and usable. Never throws; false means it must be closed.
-  virtual bool resetForReuse() = 0;
-  // One cheap round trip to the server: false when the connection is gone
-  // (killed by the server, server restarted). Never throws.
-  virtual bool isAlive() = 0;
 };
 
 std::unique_ptr<ConnectionBackend> makePostgresBackend();

@@ -422,9 +422,6 @@ class MySqlConnection final : public ConnectionBackend {
   void setAutoCommit(bool on) override;
   MarkerStyle markerStyle() const override { return MarkerStyle::Question; }
   std::unique_ptr<StatementBackend> createStatement() override;
-  bool reusable() const override { return true; }
-  bool resetForReuse() override;
-  bool isAlive() override;
 
   // For the statements.
   MySqlPlainStatements plainStatements() const { return m_plainStatements; }
@@ -458,7 +455,6 @@ class MySqlConnection final : public ConnectionBackend {
   MySqlPlainStatements m_plainStatements;
   MYSQL* m_mysql = nullptr;
   bool m_lost = false;
-  std::string m_database;  // as given to connect(); empty for none
   MySqlStatement* m_streaming = nullptr;
   MYSQL_STMT* m_abandoned = nullptr;  // left handle whose result is on the wire
   std::vector<MYSQL_STMT*> m_leftHandles;
@@ -629,7 +625,6 @@ void MySqlConnection::connect(const std::string& dbString, const std::string& us
   }
   m_mysql = mysql;
   m_lost = false;
-  m_database = where.database;
 }
 
 void MySqlConnection::disconnect() {
@@ -712,50 +707,6 @@ void MySqlConnection::rollback() {
 void MySqlConnection::setAutoCommit(bool on) {
   MYSQL* mysql = takeForCommand();
   if (mysql_autocommit(mysql, on ? 1 : 0)) throwConnectionError();
-}
-
-// COM_RESET_CONNECTION rolls back, drops temporary tables, prepared
-// statements, user variables and locks, and returns the session variables
-// to the server's global values. What connect() set beyond those is set
-// again: autocommit off, the character set (the server's global one may
-// differ from the one asked for at login), and the database, which the
-// reset leaves as a USE made it; a session that USEd a database after a
-// connect without one cannot go back and is closed.
-bool MySqlConnection::resetForReuse() {
-  if (!isConnected()) return false;
-  try {
-    takeForCommand();  // reads off what a closed result left on the wire
-  } catch (...) {
-    return false;
-  }
-  const auto failed = [this] {
-    noteError(static_cast<int>(mysql_errno(m_mysql)));
-    return false;
-  };
-  if (mysql_rollback(m_mysql) || mysql_reset_connection(m_mysql) ||
-      mysql_autocommit(m_mysql, 0) || mysql_set_character_set(m_mysql, "utf8mb4"))
-    return failed();
-  if (!m_database.empty()) return mysql_select_db(m_mysql, m_database.c_str()) == 0 || failed();
-  static constexpr std::string_view kCurrentDatabase = "SELECT DATABASE()";
-  if (mysql_real_query(m_mysql, kCurrentDatabase.data(), kCurrentDatabase.size())) return failed();
-  MYSQL_RES* result = mysql_store_result(m_mysql);
-  if (!result) return failed();
-  const MYSQL_ROW row = mysql_fetch_row(result);
-  const bool noDatabase = row && !row[0];
-  mysql_free_result(result);
-  return noDatabase;
-}
-
-// Selecting the database again is the round trip when there is one: a
-// database dropped (or a privilege revoked) since the session was parked
-// makes it fail as a new connect would.
-bool MySqlConnection::isAlive() {
-  if (!isConnected() || m_streaming || m_abandoned) return false;
-  const int failed =
-      m_database.empty() ? mysql_ping(m_mysql) : mysql_select_db(m_mysql, m_database.c_str());
-  if (failed == 0) return true;
-  noteError(static_cast<int>(mysql_errno(m_mysql)));
-  return false;
 }
 
 std::unique_ptr<StatementBackend> MySqlConnection::createStatement() {

@@ -638,9 +638,6 @@ class OdbcConnection final : public ConnectionBackend {
   MarkerStyle markerStyle() const override { return MarkerStyle::Question; }
   // ODBC connections are not parked: the drivers differ in what a session
   // keeps and in how (and whether) it can be reset.
-  bool reusable() const override { return false; }
-  bool resetForReuse() override { return false; }
-  bool isAlive() override { return false; }
 
   std::unique_ptr<StatementBackend> createStatement() override {
     if (!m_link->usable()) throwNotConnected();

@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "backend.h"
-#include "connection_reuse.h"
 
 namespace quillmar::sqlapi {
 
@@ -66,16 +65,7 @@ const int kConnectionLostCode = packSqlState("08006");
 const int kInternalErrorCode = packSqlState("XX000");
 const int kFailedTransactionCode = packSqlState("25P02");
 const int kUntranslatableCode = packSqlState("22021");  // character_not_in_repertoire
-const int kObjectInUseCode = packSqlState("55006");
 
-#define QUILLMAR_PARKED_APPLICATION_NAME "quillmar: parked for reuse"
-constexpr const char* kMarkParked =
-    "SET application_name = '" QUILLMAR_PARKED_APPLICATION_NAME "'";
-constexpr const char* kTerminateParked =
-    "SELECT pg_catalog.pg_terminate_backend(pid) FROM pg_catalog.pg_stat_activity "
-    "WHERE application_name = '" QUILLMAR_PARKED_APPLICATION_NAME "' "
-    "AND usename = current_user AND datname = $1 AND pid <> pg_catalog.pg_backend_pid()";
-#undef QUILLMAR_PARKED_APPLICATION_NAME
 
 // libpq's messages may span lines ("...failed: Connection refused\n\tIs the
 // server running..."); the client layer's texts are one line.
@@ -145,62 +135,34 @@ int hexDigit(char c) {
   return -1;
 }
 
-// The database whose other sessions a DROP, ALTER or CREATE DATABASE
-// statement waits for (up to five seconds) before it refuses: the named
-// database for DROP and ALTER, the template (template1 unless named) for
-// CREATE. Empty for every other statement, and when the name cannot be read.
-std::string databaseInUseBy(const std::string& sql) {
-  std::size_t at = 0;
-  const auto skipBlanks = [&] {
-    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
-  };
-  // The next word in capitals, or a name (a quoted name as written, a bare
-  // one in lower case, as the server folds it).
-  const auto nextWord = [&](bool asName) {
-    skipBlanks();
-    std::string word;
-    if (asName && at < sql.size() && sql[at] == '"') {
-      for (++at; at < sql.size(); ++at) {
-        if (sql[at] == '"') {
-          if (at + 1 < sql.size() && sql[at + 1] == '"') {
-            word.push_back('"');
-            ++at;
-            continue;
-          }
-          ++at;
-          return word;
-        }
-        word.push_back(sql[at]);
-      }
-      return std::string();
-    }
-    while (at < sql.size() &&
-           (std::isalnum(static_cast<unsigned char>(sql[at])) || sql[at] == '_' || sql[at] == '$')) {
-      const unsigned char c = static_cast<unsigned char>(sql[at++]);
-      word.push_back(static_cast<char>(asName ? std::tolower(c) : std::toupper(c)));
-    }
-    return word;
-  };
-  const std::string verb = nextWord(false);
-  if ((verb != "DROP" && verb != "ALTER" && verb != "CREATE") || nextWord(false) != "DATABASE")
-    return std::string();
-  if (verb != "CREATE") {
-    const std::size_t nameAt = at;
-    if (nextWord(false) == "IF" && nextWord(false) == "EXISTS") return nextWord(true);
-    at = nameAt;
-    return nextWord(true);
-  }
-  nextWord(true);  // the new database
-  for (std::string word = nextWord(false); !word.empty(); word = nextWord(false)) {
-    if (word != "TEMPLATE") continue;
-    skipBlanks();
-    if (at < sql.size() && sql[at] == '=') ++at;
-    return nextWord(true);
-  }
-  return "template1";
-}
-
 class PostgresConnection;
+
+// NOT NULL of a result's columns that come straight from a table, read from
+// pg_attribute in one look-up for all of them the first time a field is
+// asked. It runs on the statement's connection as it stands: inside the
+// caller's transaction when one is open, in a transaction of its own
+// otherwise (it opens none that outlasts it). Once the statement has moved on
+// (closed, executed again, destroyed), an unanswered question answers false.
+class NotNullLookup final : public ColumnDetails {
+ public:
+  NotNullLookup(PostgresConnection& connection, int columns)
+      : m_connection(&connection), m_sources(static_cast<std::size_t>(columns)) {}
+
+  void setSource(int position, Oid table, int column) {
+    m_sources[static_cast<std::size_t>(position - 1)] = Source{table, column};
+  }
+  void detach() { m_connection = nullptr; }
+  bool required(int position) override;
+
+ private:
+  struct Source {
+    Oid table = InvalidOid;
+    int column = 0;
+  };
+  PostgresConnection* m_connection;
+  std::vector<Source> m_sources;  // per result column
+  std::vector<char> m_required;   // filled by the look-up
+};
 
 class PostgresStatement final : public StatementBackend {
  public:
@@ -210,7 +172,12 @@ class PostgresStatement final : public StatementBackend {
                std::vector<SAField>& fields) override;
   bool fetchNext(std::vector<SAField>& fields) override;
   long rowsAffected() override { return m_rowsAffected; }
+  ~PostgresStatement() override {
+    if (m_details) m_details->detach();
+  }
   void close() override {
+    if (m_details) m_details->detach();
+    m_details.reset();
     m_result.reset();
     m_kinds.clear();
     m_row = 0;
@@ -223,6 +190,7 @@ class PostgresStatement final : public StatementBackend {
 
   PostgresConnection& m_connection;
   ResultPtr m_result;
+  std::shared_ptr<NotNullLookup> m_details;  // of the current result
   std::vector<ColumnKind> m_kinds;
   int m_row = 0;  // the next row to read
   int m_rowCount = 0;
@@ -253,12 +221,7 @@ class PostgresConnection final : public ConnectionBackend {
   std::unique_ptr<StatementBackend> createStatement() override {
     return std::make_unique<PostgresStatement>(*this);
   }
-  bool reusable() const override { return true; }
-  bool resetForReuse() override;
-  bool isAlive() override;
 
-  PGconn* handle() const { return m_conn; }
-  std::size_t terminateParkedSessions(const std::string& database);
 
   PGconn* requireHandle() const {
     if (!m_conn) throw SAException(SAString("Not connected"), kConnectionLostCode);
@@ -408,57 +371,6 @@ void PostgresConnection::setAutoCommit(bool on) {
   m_autoCommit = on;
 }
 
-// DISCARD ALL ends what a session may have left behind: settings made with
-// SET (RESET ALL), temporary tables, prepared statements, cursors, advisory
-// locks, LISTEN registrations and cached plans. RESET ALL returns each
-// setting to its value at session start, which includes the startup options
-// sent by connect() (client_encoding, DateStyle, extra_float_digits), so
-// nothing has to be set again.
-// A parked session carries kParkedApplicationName until it is taken again,
-// so that terminateParkedSessions() can find it from any connection, also
-// one of another copy of this layer in the process (each shared library that
-// carries the layer has a pool of its own) or of another process.
-bool PostgresConnection::resetForReuse() {
-  if (!isConnected()) return false;
-  const auto runsClean = [this](const char* sql) {
-    ResultPtr result(PQexec(m_conn, sql));
-    return result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
-  };
-  switch (PQtransactionStatus(m_conn)) {
-    case PQTRANS_IDLE:
-      break;
-    case PQTRANS_INTRANS:
-    case PQTRANS_INERROR:
-      if (!runsClean("ROLLBACK")) return false;
-      break;
-    default:  // a command still running (COPY) or an unknown state
-      return false;
-  }
-  if (!runsClean("DISCARD ALL")) return false;
-  if (!runsClean(kMarkParked)) return false;
-  m_autoCommit = false;
-  return PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
-}
-
-bool PostgresConnection::isAlive() {
-  if (!isConnected()) return false;
-  // The round trip that proves the session alive also takes the parked mark
-  // off, back to the application name the session started with.
-  ResultPtr result(PQexec(m_conn, "RESET application_name"));
-  return result && PQresultStatus(result.get()) == PGRES_COMMAND_OK &&
-         PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
-}
-
-// Ends the sessions of the current user that wait parked on the database
-// (here or in any other pool); their pools find them dead when they are next
-// taken and open new ones. Answers how many there were. Runs outside any transaction.
-std::size_t PostgresConnection::terminateParkedSessions(const std::string& database) {
-  const char* params[] = {database.c_str()};
-  ResultPtr result(PQexecParams(m_conn, kTerminateParked, 1, nullptr, params, nullptr, nullptr, 0));
-  if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) return 0;
-  return static_cast<std::size_t>(PQntuples(result.get()));
-}
-
 bool PostgresStatement::execute(const std::string& nativeSql,
                                 const std::vector<const SAValue*>& values,
                                 std::vector<SAField>& fields) {
@@ -522,41 +434,17 @@ bool PostgresStatement::execute(const std::string& nativeSql,
     m_paramLengths[i] = static_cast<int>(text.size());
   }
 
-  // Sessions parked for reuse by this process count as other users of their
-  // database: DROP DATABASE, ALTER DATABASE ... RENAME and CREATE DATABASE
-  // ... TEMPLATE refuse to run while one is connected to it. So they are
-  // closed (and those of other pools ended) before such a statement; and
-  // should another statement be refused for that reason (the refusal changed
-  // nothing) while no transaction of the caller was open, they are closed
-  // and the statement runs once more.
-  const bool callerTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
-  const std::string databaseInUse = databaseInUseBy(nativeSql);
-  const auto clearParked = [this, &databaseInUse] {
-    return closeParkedConnections() +
-           (databaseInUse.empty() ? 0 : m_connection.terminateParkedSessions(databaseInUse));
-  };
-  if (!callerTransaction && !databaseInUse.empty()) clearParked();
-  ResultPtr result;
+  const bool opened = m_connection.beginIfNeeded();
+  ResultPtr result(count == 0 ? PQexec(conn, nativeSql.c_str())
+                              : PQexecParams(conn, nativeSql.c_str(), static_cast<int>(count),
+                                             m_paramTypes.data(), m_paramValues.data(),
+                                             m_paramLengths.data(), m_paramFormats.data(), 0));
   ExecStatusType status = PGRES_FATAL_ERROR;
-  for (bool retried = false;; retried = true) {
-    const bool opened = m_connection.beginIfNeeded();
-    result.reset(count == 0 ? PQexec(conn, nativeSql.c_str())
-                            : PQexecParams(conn, nativeSql.c_str(), static_cast<int>(count),
-                                           m_paramTypes.data(), m_paramValues.data(),
-                                           m_paramLengths.data(), m_paramFormats.data(), 0));
-    try {
-      status = m_connection.checkResult(result.get());
-      break;
-    } catch (const SAException& error) {
-      if (opened) m_connection.abandonTransactionOpenedFor();
-      if (!retried && !callerTransaction && error.ErrNativeCode() == kObjectInUseCode &&
-          clearParked() > 0)
-        continue;
-      throw;
-    } catch (...) {
-      if (opened) m_connection.abandonTransactionOpenedFor();
-      throw;
-    }
+  try {
+    status = m_connection.checkResult(result.get());
+  } catch (...) {
+    if (opened) m_connection.abandonTransactionOpenedFor();
+    throw;
   }
   m_texts.clear();
   if (status != PGRES_TUPLES_OK) {
@@ -577,36 +465,16 @@ void PostgresStatement::describeColumns(std::vector<SAField>& fields) {
   fields.resize(static_cast<std::size_t>(columns));
   m_kinds.resize(static_cast<std::size_t>(columns));
 
-  // NOT NULL of the columns that come straight from a table: one look-up in
-  // pg_attribute for all of them.
-  std::vector<char> required(static_cast<std::size_t>(columns), 0);
-  std::string tables;
+  // NOT NULL is looked up in the catalog only when a field is asked for it
+  // (few callers ever are); a result without table columns needs no look-up.
+  std::shared_ptr<NotNullLookup> details;
   for (int i = 0; i < columns; ++i) {
-    const Oid table = PQftable(result, i);
-    if (table == InvalidOid || PQftablecol(result, i) <= 0) continue;
-    const std::string id = std::to_string(table);
-    if (("," + tables + ",").find("," + id + ",") != std::string::npos) continue;
-    if (!tables.empty()) tables += ',';
-    tables += id;
+    if (PQftable(result, i) == InvalidOid || PQftablecol(result, i) <= 0) continue;
+    if (!details) details = std::make_shared<NotNullLookup>(m_connection, columns);
+    details->setSource(i + 1, PQftable(result, i), PQftablecol(result, i));
   }
-  if (!tables.empty()) {
-    const std::string array = "{" + tables + "}";
-    const char* params[] = {array.c_str()};
-    ResultPtr lookup(PQexecParams(
-        m_connection.handle(),
-        "SELECT attrelid, attnum FROM pg_catalog.pg_attribute "
-        "WHERE attnotnull AND attnum > 0 AND attrelid = ANY($1::oid[])",
-        1, nullptr, params, nullptr, nullptr, 0));
-    m_connection.checkResult(lookup.get());
-    const int rows = PQntuples(lookup.get());
-    for (int r = 0; r < rows; ++r) {
-      const Oid table = static_cast<Oid>(std::strtoul(PQgetvalue(lookup.get(), r, 0), nullptr, 10));
-      const int column = std::atoi(PQgetvalue(lookup.get(), r, 1));
-      for (int i = 0; i < columns; ++i)
-        if (PQftable(result, i) == table && PQftablecol(result, i) == column)
-          required[static_cast<std::size_t>(i)] = 1;
-    }
-  }
+  if (m_details) m_details->detach();
+  m_details = details;
 
   for (int i = 0; i < columns; ++i) {
     const Oid type = PQftype(result, i);
@@ -634,10 +502,42 @@ void PostgresStatement::describeColumns(std::vector<SAField>& fields) {
     }
     SAField& field = fields[static_cast<std::size_t>(i)];
     ValueAccess::describe(field, i + 1, SAString(PQfname(result, i)), description.type,
-                          static_cast<int>(type), required[static_cast<std::size_t>(i)] != 0,
-                          size, precision, scale);
+                          static_cast<int>(type), false, size, precision, scale);
+    if (details) ValueAccess::setDetails(field, details);
     ValueAccess::setNull(field, description.type);
   }
+}
+
+bool NotNullLookup::required(int position) {
+  if (position < 1 || static_cast<std::size_t>(position) > m_sources.size()) return false;
+  if (m_required.empty()) {
+    if (!m_connection) return false;
+    std::string tables;
+    for (const Source& source : m_sources) {
+      if (source.table == InvalidOid) continue;
+      const std::string id = std::to_string(source.table);
+      if (("," + tables + ",").find("," + id + ",") != std::string::npos) continue;
+      if (!tables.empty()) tables += ',';
+      tables += id;
+    }
+    const std::string array = "{" + tables + "}";
+    const char* params[] = {array.c_str()};
+    ResultPtr lookup(PQexecParams(m_connection->requireHandle(),
+                                  "SELECT attrelid, attnum FROM pg_catalog.pg_attribute "
+                                  "WHERE attnotnull AND attnum > 0 AND attrelid = ANY($1::oid[])",
+                                  1, nullptr, params, nullptr, nullptr, 0));
+    m_connection->checkResult(lookup.get());
+    std::vector<char> required(m_sources.size(), 0);
+    const int rows = PQntuples(lookup.get());
+    for (int r = 0; r < rows; ++r) {
+      const Oid table = static_cast<Oid>(std::strtoul(PQgetvalue(lookup.get(), r, 0), nullptr, 10));
+      const int column = std::atoi(PQgetvalue(lookup.get(), r, 1));
+      for (std::size_t i = 0; i < m_sources.size(); ++i)
+        if (m_sources[i].table == table && m_sources[i].column == column) required[i] = 1;
+    }
+    m_required = std::move(required);
+  }
+  return m_required[static_cast<std::size_t>(position - 1)] != 0;
 }
 
 void PostgresStatement::readValue(SAField& field, ColumnKind kind, const char* text, int length) {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "backend.h"
-#include "connection_reuse.h"
 
 namespace {
 
@@ -63,15 +62,8 @@ void SAConnection::Connect(const SAString& dbString, const SAString& userId,
                            const SAString& password, SAClient_t client) {
   Disconnect();
   m_client = client;
-  auto key = std::make_unique<quillmar::sqlapi::ConnectionKey>(
-      quillmar::sqlapi::ConnectionKey{client, dbString.str(), userId.str(), password.str()});
-  std::unique_ptr<quillmar::sqlapi::ConnectionBackend> backend;
-  if (quillmar::sqlapi::connectionReuseEnabled())
-    backend = quillmar::sqlapi::takeParkedConnection(*key);
-  if (!backend) {
-    backend = makeBackend(client);
-    backend->connect(dbString.str(), userId.str(), password.str(), connectTimeoutSeconds());
-  }
+  std::unique_ptr<quillmar::sqlapi::ConnectionBackend> backend = makeBackend(client);
+  backend->connect(dbString.str(), userId.str(), password.str(), connectTimeoutSeconds());
   if (m_autoCommit) {
     try {
       backend->setAutoCommit(true);
@@ -81,18 +73,13 @@ void SAConnection::Connect(const SAString& dbString, const SAString& userId,
     }
   }
   m_backend = std::move(backend);
-  m_reuseKey = std::move(key);
 }
 
 void SAConnection::Disconnect() {
   if (!m_backend) return;
   for (SACommand* command : m_commands) command->connectionGone();
   std::unique_ptr<quillmar::sqlapi::ConnectionBackend> backend = std::move(m_backend);
-  std::unique_ptr<quillmar::sqlapi::ConnectionKey> key = std::move(m_reuseKey);
-  if (key && backend->reusable() && quillmar::sqlapi::connectionReuseEnabled())
-    quillmar::sqlapi::parkConnection(std::move(*key), std::move(backend));
-  else
-    backend->disconnect();
+  backend->disconnect();
 }
 
 bool SAConnection::isConnected() const { return m_backend && m_backend->isConnected(); }

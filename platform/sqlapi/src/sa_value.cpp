@@ -257,3 +257,5 @@ void SAValue::setAsBLob(const SAString& bytes) {
   m_null = false;
   m_bytes = bytes.str();
 }
+
+bool SAField::isFieldRequired() const { return m_details ? m_details->required(m_pos) : m_required; }

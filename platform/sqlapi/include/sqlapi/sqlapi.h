@@ -165,7 +165,16 @@ class SAException : public std::exception {
 
 namespace quillmar::sqlapi {
 struct ValueAccess;  // lets the backends fill values without public setters
-}
+
+// Descriptions of a result's columns that cost the backend a look-up of
+// their own (PostgreSQL's NOT NULL): made only when a field is asked.
+class ColumnDetails {
+ public:
+  virtual ~ColumnDetails() = default;
+  // Whether the column at the position (from 1) is declared NOT NULL.
+  virtual bool required(int position) = 0;
+};
+}  // namespace quillmar::sqlapi
 
 // A value read from a result (a field) or given to a statement (a parameter).
 // Conversions between the kinds follow the usual text forms: numbers as
@@ -271,7 +280,12 @@ class SAField : public SAValueRead {
   const SAString& Name() const { return m_name; }
   SADataType_t FieldType() const { return m_fieldType; }
   int FieldNativeType() const { return m_nativeType; }
-  bool isFieldRequired() const { return m_required; }
+  // Whether the column is declared NOT NULL in its table (false for a
+  // computed column). On PostgreSQL the first call for a result looks the
+  // result's columns up in the catalog, on the command's connection and in
+  // its current transaction state (it opens none); a failing look-up throws
+  // SAException. A field copied out of a closed result answers false there.
+  bool isFieldRequired() const;
   int FieldSize() const { return m_size; }
   int FieldPrecision() const { return m_precision; }
   int FieldScale() const { return m_scale; }
@@ -283,6 +297,7 @@ class SAField : public SAValueRead {
   SADataType_t m_fieldType = SA_dtUnknown;
   int m_nativeType = 0;
   bool m_required = false;
+  std::shared_ptr<quillmar::sqlapi::ColumnDetails> m_details;  // null: m_required holds the answer
   int m_size = 0;
   int m_precision = 0;
   int m_scale = 0;
@@ -291,7 +306,6 @@ class SAField : public SAValueRead {
 namespace quillmar::sqlapi {
 class ConnectionBackend;
 class StatementBackend;
-struct ConnectionKey;
 }  // namespace quillmar::sqlapi
 
 class SACommand;
@@ -313,13 +327,6 @@ class SACommand;
 // connection (their open result is dropped), and a connection destroyed
 // before its commands leaves them without a connection; their next Execute
 // then throws.
-// Physical connections are reused: Disconnect (and destruction) hands a
-// healthy PostgreSQL or MySQL connection, rolled back and reset to the state
-// of a new session, to a small process-wide pool, and a later Connect with
-// the same client, connect text, user and password takes it from there
-// after checking that it is alive. What a caller sees is the same as with a
-// new connection, except that the server's session number may repeat. ODBC
-// connections are not reused. QUILLMAR_CONNECTION_REUSE=0 turns reuse off.
 class SAConnection {
  public:
   SAConnection();
@@ -347,8 +354,6 @@ class SAConnection {
   SAClient_t m_client = SA_Client_NotSpecified;
   bool m_autoCommit = false;
   std::unique_ptr<quillmar::sqlapi::ConnectionBackend> m_backend;
-  // What the connection was opened with: the key it is parked under.
-  std::unique_ptr<quillmar::sqlapi::ConnectionKey> m_reuseKey;
   std::vector<SACommand*> m_commands;
 };
 

@@ -1,0 +1,128 @@
+// What a PostgreSQL session of the client layer does and does not do beyond
+// the statements it is given: it ends no other session, runs a refused
+// statement once, and looks column details up only when asked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "db_env.h"
+#include "sqlapi/sqlapi.h"
+
+namespace {
+
+using quillmar::testing::ServerLogin;
+using quillmar::testing::TestServer;
+
+int pgCode(const char* state) {
+  int code = 0;
+  for (int i = 0; i < 5; ++i) code += ((state[i] - '0') & 0x3F) << (6 * i);
+  return code;
+}
+
+std::string onDatabase(const ServerLogin& login, const std::string& database) {
+  return login.dbString.substr(0, login.dbString.find('@') + 1) + database;
+}
+
+void connect(SAConnection& connection, const ServerLogin& login, const std::string& dbString) {
+  connection.Connect(SAString(dbString), SAString(login.user), SAString(login.password),
+                     SA_PostgreSQL_Client);
+}
+
+void run(SAConnection& connection, const std::string& sql) {
+  SACommand command(&connection, SAString(sql));
+  command.Execute();
+}
+
+std::string scalar(SAConnection& connection, const std::string& sql) {
+  SACommand command(&connection, SAString(sql));
+  command.Execute();
+  EXPECT_TRUE(command.FetchNext()) << sql;
+  return command.Field(1).asString().str();
+}
+
+class PostgresSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto found = quillmar::testing::serverLogin(TestServer::Postgres);
+    if (!found) {
+      if (quillmar::testing::databasesRequired()) FAIL() << "PostgreSQL test server not set up";
+      GTEST_SKIP() << "PostgreSQL test server not set up (source build/db/env.sh)";
+    }
+    login = *found;
+    connect(admin, login, login.dbString);
+    admin.setAutoCommit(true);
+  }
+  void TearDown() override {
+    if (!admin.isConnected()) return;
+    for (const std::string& name : dropAtEnd) {
+      try {
+        run(admin, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+      } catch (const SAException& e) {
+        ADD_FAILURE() << e.ErrText().str();
+      }
+    }
+  }
+
+  std::string newDatabase(const std::string& stem) {
+    const std::string name = "qpgs_" + stem + "_" + std::to_string(getpid());
+    run(admin, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    run(admin, "CREATE DATABASE " + name);
+    dropAtEnd.push_back(name);
+    return name;
+  }
+
+  ServerLogin login;
+  SAConnection admin;
+  std::vector<std::string> dropAtEnd;
+};
+
+// A session of another program that sits idle on a database keeps it from
+// being dropped: the client layer reports the server's refusal once and
+// leaves that session alone, whatever it is called.
+TEST_F(PostgresSessionTest, DatabaseStatementsEndNoOtherSession) {
+  const std::string database = newDatabase("inuse");
+  SAConnection other;
+  connect(other, login, onDatabase(login, database));
+  other.setAutoCommit(true);
+  const std::string otherPid = scalar(other, "SELECT pg_backend_pid()");
+  for (const char* name : {"quillmar: parked for reuse", "someone else"}) {
+    SCOPED_TRACE(name);
+    run(other, std::string("SET application_name = '") + name + "'");
+    try {
+      run(admin, "DROP DATABASE " + database);
+      ADD_FAILURE() << "the database was dropped under its other session";
+    } catch (const SAException& e) {
+      EXPECT_EQ(e.ErrNativeCode(), pgCode("55006")) << e.ErrText().str();
+    }
+    EXPECT_EQ(scalar(other, "SELECT pg_backend_pid()"), otherPid);
+    EXPECT_EQ(scalar(admin, "SELECT count(*) FROM pg_database WHERE datname = '" + database + "'"), "1");
+  }
+  EXPECT_EQ(scalar(admin, "SELECT count(*) FROM pg_stat_activity WHERE pid = " + otherPid), "1");
+}
+
+// NOT NULL is read from the catalog when a field is asked, not with every
+// query: a column made NOT NULL after the query ran reads as required.
+TEST_F(PostgresSessionTest, NotNullIsLookedUpWhenAsked) {
+  const std::string table = "qpgs_notnull_" + std::to_string(getpid());
+  run(admin, "DROP TABLE IF EXISTS " + table);
+  run(admin, "CREATE TABLE " + table + " (a integer, b integer, c integer NOT NULL)");
+  SAConnection reader;
+  connect(reader, login, login.dbString);
+  reader.setAutoCommit(true);
+  SACommand select(&reader, SAString("SELECT a, b, c, a + 1 AS d FROM " + table));
+  select.Execute();
+  EXPECT_FALSE(select.FetchNext());
+  run(admin, "ALTER TABLE " + table + " ALTER COLUMN b SET NOT NULL");
+  EXPECT_FALSE(select.Field("a").isFieldRequired());
+  EXPECT_TRUE(select.Field("b").isFieldRequired());
+  EXPECT_TRUE(select.Field("c").isFieldRequired());
+  EXPECT_FALSE(select.Field("d").isFieldRequired());
+  // Asked after the table is gone, the catalog holds no such column.
+  SACommand again(&reader, SAString("SELECT a FROM " + table));
+  again.Execute();
+  run(admin, "DROP TABLE " + table);
+  EXPECT_FALSE(again.Field("a").isFieldRequired());
+}
+
+}  // namespace
