@@ -1,6 +1,8 @@
 // What a PostgreSQL session of the client layer does and does not do beyond
 // the statements it is given: it ends no other session, runs a refused
-// statement once, and looks column details up only when asked.
+// statement once, looks column details up only when asked, takes one
+// statement per text, and reads string literals the same way on every
+// database.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -123,6 +125,40 @@ TEST_F(PostgresSessionTest, NotNullIsLookedUpWhenAsked) {
   again.Execute();
   run(admin, "DROP TABLE " + table);
   EXPECT_FALSE(again.Field("a").isFieldRequired());
+}
+
+// One text, one statement: a text that holds a second statement fails whole
+// and runs neither.
+TEST_F(PostgresSessionTest, ATextWithTwoStatementsRunsNeither) {
+  const std::string table = "qpgs_two_" + std::to_string(getpid());
+  run(admin, "DROP TABLE IF EXISTS " + table);
+  for (const std::string& text :
+       {"SELECT 1; CREATE TABLE " + table + " (a integer)", "CREATE TABLE " + table + " (a integer); SELECT 1",
+        "SELECT 'x'';CREATE TABLE " + table + " (a integer);--'"}) {
+    SCOPED_TRACE(text);
+    SACommand command(&admin, SAString(text));
+    const bool quotedText = text.rfind("SELECT 'x'", 0) == 0;
+    if (quotedText) {
+      command.Execute();  // all one literal
+      ASSERT_TRUE(command.FetchNext());
+      EXPECT_EQ(command.Field(1).asString().str(), "x';CREATE TABLE " + table + " (a integer);--");
+    } else {
+      EXPECT_THROW(command.Execute(), SAException);
+    }
+    EXPECT_EQ(scalar(admin, "SELECT count(*) FROM pg_class WHERE relname = '" + table + "'"), "0");
+  }
+}
+
+// A database whose owner turned standard_conforming_strings off still reads
+// a backslash in a literal as an ordinary character.
+TEST_F(PostgresSessionTest, LiteralsReadTheSameOnEveryDatabase) {
+  const std::string database = newDatabase("scs");
+  run(admin, "ALTER DATABASE " + database + " SET standard_conforming_strings = off");
+  SAConnection session;
+  connect(session, login, onDatabase(login, database));
+  EXPECT_EQ(scalar(session, "SHOW standard_conforming_strings"), "on");
+  EXPECT_EQ(scalar(session, "SELECT 'a\\'"), "a\\");
+  EXPECT_EQ(scalar(session, "SELECT 'b\\' || 'c'''"), "b\\c'");
 }
 
 }  // namespace

@@ -581,6 +581,22 @@ MySqlConnection::~MySqlConnection() {
   for (MySqlStatement* statement : m_statements) statement->connectionDestroyed();
 }
 
+// Run by the client library in every new session, before anything else:
+// takes the modes that change how a string literal is read out of the
+// session's sql_mode, so that a literal reads the same whatever the server
+// gives new sessions. NO_BACKSLASH_ESCAPES would make a backslash an ordinary
+// character (texts this system writes into SQL double both the single quote
+// and the backslash); ANSI_QUOTES would make a double-quoted text a name. The
+// combination modes that imply ANSI_QUOTES go too, or setting the rest would
+// bring it back. The statement itself holds no backslash and no double quote,
+// so it reads the same under any mode.
+constexpr const char* kLiteralModes =
+    "SET SESSION sql_mode = TRIM(BOTH ',' FROM "
+    "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE("
+    "CONCAT(',', @@SESSION.sql_mode, ','), "
+    "',NO_BACKSLASH_ESCAPES,', ','), ',ANSI_QUOTES,', ','), ',ANSI,', ','), ',DB2,', ','), "
+    "',MAXDB,', ','), ',MSSQL,', ','), ',ORACLE,', ','), ',POSTGRESQL,', ','))";
+
 void MySqlConnection::connect(const std::string& dbString, const std::string& user,
                               const std::string& password, int timeoutSeconds) {
   disconnect();
@@ -600,6 +616,7 @@ void MySqlConnection::connect(const std::string& dbString, const std::string& us
   mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   mysql_options(mysql, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles);
   mysql_options(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
+  mysql_options(mysql, MYSQL_INIT_COMMAND, kLiteralModes);
   if (where.port != 0) {
     // A port means TCP, also for "localhost" (which would otherwise be the
     // local socket, where a port means nothing).
@@ -609,7 +626,10 @@ void MySqlConnection::connect(const std::string& dbString, const std::string& us
   const char* host = where.host.empty() ? "localhost" : where.host.c_str();
   const char* database = where.database.empty() ? nullptr : where.database.c_str();
   // CLIENT_FOUND_ROWS: an UPDATE counts the rows it matched, as the other
-  // backends do, not only those whose values changed.
+  // backends do, not only those whose values changed. CLIENT_MULTI_STATEMENTS
+  // stays off: a text holds one statement, and one that holds a second fails
+  // whole (prepared statements take only one anyway; the text protocol would
+  // otherwise run both).
   if (!mysql_real_connect(mysql, host, user.c_str(), password.c_str(), database, where.port,
                           nullptr, CLIENT_FOUND_ROWS)) {
     SAException error =

@@ -1,6 +1,6 @@
 // PostgreSQL backend over libpq.
 //
-// Results are fetched whole (PQexec / PQexecParams): the callers read every
+// Results are fetched whole (PQexecParams): the callers read every
 // row of a result into their own records anyway, a whole result leaves the
 // connection free at once (a second command on the same connection and the
 // NOT NULL look-up below need it), Close needs no cancel or drain, and it is
@@ -328,6 +328,12 @@ void PostgresConnection::connect(const std::string& dbString, const std::string&
   std::string options;
   if (const char* environment = std::getenv("PGOPTIONS")) options = environment;
   options += " -c DateStyle=ISO,MDY -c extra_float_digits=3";
+  // A backslash in a string literal is an ordinary character, whatever the
+  // server, the database (ALTER DATABASE ... SET) or the role would choose:
+  // texts this system writes into SQL double the single quote and nothing
+  // else, which reads as meant only under this rule. Options sent at
+  // connect win over database and role settings.
+  options += " -c standard_conforming_strings=on";
   add("options", options);
   keys.push_back(nullptr);
   values.push_back(nullptr);
@@ -434,11 +440,13 @@ bool PostgresStatement::execute(const std::string& nativeSql,
     m_paramLengths[i] = static_cast<int>(text.size());
   }
 
+  // Always the extended query protocol, also without parameters: it takes
+  // exactly one statement, so a text that holds a second one (a name that
+  // broke out of its literal, say) fails whole instead of running it.
   const bool opened = m_connection.beginIfNeeded();
-  ResultPtr result(count == 0 ? PQexec(conn, nativeSql.c_str())
-                              : PQexecParams(conn, nativeSql.c_str(), static_cast<int>(count),
-                                             m_paramTypes.data(), m_paramValues.data(),
-                                             m_paramLengths.data(), m_paramFormats.data(), 0));
+  ResultPtr result(PQexecParams(conn, nativeSql.c_str(), static_cast<int>(count),
+                                m_paramTypes.data(), m_paramValues.data(), m_paramLengths.data(),
+                                m_paramFormats.data(), 0));
   ExecStatusType status = PGRES_FATAL_ERROR;
   try {
     status = m_connection.checkResult(result.get());
