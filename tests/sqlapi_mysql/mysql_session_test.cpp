@@ -1,10 +1,16 @@
 // What a MySQL/MariaDB session of the client layer settles for itself: a
 // string literal reads the same whatever sql_mode the server gives new
-// sessions, and a text runs as one statement.
+// sessions, a text runs as one statement, and the password is never sent as
+// it is (to a server, or a program in its place, that asks for it).
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend.h"
@@ -101,6 +107,130 @@ TEST_F(MySqlSessionTest, ATextWithTwoStatementsRunsNeither) {
                 std::vector<std::string>{"0"});
     }
   }
+}
+
+// A program on loopback that speaks just enough of the server's protocol to
+// greet a client and then ask it to authenticate with the clear-text
+// password plugin; it keeps every byte the client sends.
+class ClearTextAsker {
+ public:
+  ClearTextAsker() {
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(m_listener, 4), 0);
+    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { serveOne(); });
+  }
+  ~ClearTextAsker() {
+    ::shutdown(m_listener, SHUT_RDWR);
+    ::close(m_listener);
+    if (m_thread.joinable()) m_thread.join();
+  }
+  unsigned port() const { return m_port; }
+  // Waits for the client to go, then answers what it sent.
+  std::string received() {
+    if (m_thread.joinable()) m_thread.join();
+    return m_received;
+  }
+  bool switched() const { return m_switched; }
+
+ private:
+  static std::string packet(unsigned char sequence, const std::string& payload) {
+    std::string bytes;
+    bytes += static_cast<char>(payload.size() & 0xFF);
+    bytes += static_cast<char>((payload.size() >> 8) & 0xFF);
+    bytes += static_cast<char>((payload.size() >> 16) & 0xFF);
+    bytes += static_cast<char>(sequence);
+    return bytes + payload;
+  }
+  static void put16(std::string& out, unsigned value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+  }
+  // Reads one whole packet into m_received; false when the client closed.
+  bool readPacket(int s) {
+    unsigned char header[4];
+    std::size_t got = 0;
+    while (got < 4) {
+      const ssize_t n = ::recv(s, header + got, 4 - got, 0);
+      if (n <= 0) return false;
+      got += static_cast<std::size_t>(n);
+    }
+    m_received.append(reinterpret_cast<const char*>(header), 4);
+    const std::size_t length = header[0] | (header[1] << 8) | (header[2] << 16);
+    std::string body(length, '\0');
+    got = 0;
+    while (got < length) {
+      const ssize_t n = ::recv(s, body.data() + got, length - got, 0);
+      if (n <= 0) return false;
+      got += static_cast<std::size_t>(n);
+    }
+    m_received += body;
+    return true;
+  }
+  void serveOne() {
+    const int s = ::accept(m_listener, nullptr, nullptr);
+    if (s < 0) return;
+    timeval timeout{5, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    // Protocol 10 greeting, as a MySQL 5.7 server without TLS would send it.
+    const unsigned capabilities = 0x00000001 | 0x00000004 | 0x00000008 | 0x00000200 | 0x00002000 |
+                                  0x00008000 | 0x00020000 | 0x00080000;
+    const std::string scramble = "0123456789abcdefghij";
+    std::string greeting;
+    greeting += '\x0a';
+    greeting += std::string("5.7.99-listener") + '\0';
+    greeting += std::string("\x01\x00\x00\x00", 4);
+    greeting += scramble.substr(0, 8);
+    greeting += '\0';
+    put16(greeting, capabilities & 0xFFFF);
+    greeting += '\x21';  // utf8_general_ci
+    put16(greeting, 0x0002);
+    put16(greeting, capabilities >> 16);
+    greeting += static_cast<char>(21);
+    greeting += std::string(10, '\0');
+    greeting += scramble.substr(8) + '\0';
+    greeting += std::string("mysql_native_password") + '\0';
+    const std::string hello = packet(0, greeting);
+    ::send(s, hello.data(), hello.size(), MSG_NOSIGNAL);
+    if (readPacket(s)) {
+      // Switch the client to the plugin that sends the password itself.
+      const std::string ask = packet(2, std::string("\xfe") + "mysql_clear_password" + '\0');
+      ::send(s, ask.data(), ask.size(), MSG_NOSIGNAL);
+      m_switched = true;
+      while (readPacket(s)) {
+      }
+    }
+    ::close(s);
+  }
+
+  int m_listener = -1;
+  unsigned m_port = 0;
+  std::thread m_thread;
+  std::string m_received;
+  std::atomic<bool> m_switched{false};
+};
+
+TEST_F(MySqlSessionTest, ThePasswordIsNeverSentAsItIs) {
+  const std::string password = "Secret-Password-7f3a9";
+  ClearTextAsker asker;
+  auto connection = makeMySqlBackend(MySqlPlainStatements::Prepared);
+  EXPECT_THROW(connection->connect("127.0.0.1:" + std::to_string(asker.port()) + "@db", "someone", password, 5),
+               SAException);
+  const std::string received = asker.received();
+  EXPECT_TRUE(asker.switched());
+  // The client did log in there (its user name arrived), but not with the
+  // password.
+  EXPECT_NE(received.find("someone"), std::string::npos);
+  EXPECT_EQ(received.find(password), std::string::npos);
+  // The plugins the server may choose among still include the usual one: a
+  // real login works.
+  EXPECT_EQ(column(*connectTo(login), "SELECT 1"), std::vector<std::string>{"1"});
 }
 
 }  // namespace

@@ -597,6 +597,13 @@ constexpr const char* kLiteralModes =
     "',NO_BACKSLASH_ESCAPES,', ','), ',ANSI_QUOTES,', ','), ',ANSI,', ','), ',DB2,', ','), "
     "',MAXDB,', ','), ',MSSQL,', ','), ',ORACLE,', ','), ',POSTGRESQL,', ','))";
 
+// The authentication plugins a session may use. Left out: mysql_clear_password
+// and dialog, which send the password as it is. This backend never encrypts
+// the connection, so a server (or a program listening in its place) that
+// asked for either would read the password.
+constexpr const char* kAllowedAuthPlugins =
+    "mysql_native_password,client_ed25519,caching_sha2_password,sha256_password,auth_gssapi_client";
+
 void MySqlConnection::connect(const std::string& dbString, const std::string& user,
                               const std::string& password, int timeoutSeconds) {
   disconnect();
@@ -617,6 +624,7 @@ void MySqlConnection::connect(const std::string& dbString, const std::string& us
   mysql_options(mysql, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles);
   mysql_options(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
   mysql_options(mysql, MYSQL_INIT_COMMAND, kLiteralModes);
+  mysql_options(mysql, MARIADB_OPT_RESTRICTED_AUTH, kAllowedAuthPlugins);
   if (where.port != 0) {
     // A port means TCP, also for "localhost" (which would otherwise be the
     // local socket, where a port means nothing).
