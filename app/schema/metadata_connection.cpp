@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "pq7/pq7_runtime.h"
 #include "schema/script_text.h"
@@ -78,6 +79,16 @@ void MetadataConnection::ConnectMetadata(const std::string& userId, const std::s
 
   pq7_lib_init_t init;
   std::memset(&init, 0, sizeof init);
+  static_assert(sizeof init.connection.db_string == kMaxConnectText + 1);
+  if (connection.size() > kMaxConnectText) {
+    // No connection at all rather than the previous one or a cut text.
+    copyField(init.log_file, kDebugLogFile);
+    init.log_mask = kDebugLogMask;
+    pq7_init_lib(&init);
+    throw MetadataConnectTextError("The server and database text is " + std::to_string(connection.size()) +
+                                   " bytes long; the connection holds at most " +
+                                   std::to_string(kMaxConnectText) + " bytes.");
+  }
   copyField(init.connection.db_string, connection);
   copyField(init.connection.user_id, userId);
   copyField(init.connection.password, password);
@@ -91,6 +102,12 @@ void MetadataConnection::ConnectMetadata(const std::string& userId, const std::s
   const std::string subfolder = scriptSubfolder(clientCode, is2005);
   m_scriptFolder = subfolder.empty() ? std::string() : (m_programFolder / "Metadata" / subfolder).string();
   LoadMetadataScripts();
+}
+
+std::string MetadataConnection::DatabaseConnectText(int clientCode, const std::string& host,
+                                                    const std::string& database) {
+  if (reachesServerByHost(clientCode)) return host + "@" + database;
+  return host.empty() ? database : host + "@" + database;
 }
 
 void MetadataConnection::LoadMetadataScripts() {

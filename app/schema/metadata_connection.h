@@ -22,6 +22,13 @@ class MetadataScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A connect text that does not fit the connection record: refused rather
+// than cut, since a cut text names another target.
+class MetadataConnectTextError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class MetadataConnection {
  public:
   // Client codes of the database types (the client numbers of the database
@@ -54,13 +61,26 @@ class MetadataConnection {
   // host ("host@", the server's default database) for the clients that reach
   // a server by host name (SQL Server, Sybase, MySQL, PostgreSQL), so the
   // login dialog's own connection goes to the server the user typed.
-  // Texts longer than their fields reach the library cut to 255 (connect
-  // text), 63 (user id) and 63 (password) bytes.
+  // A connect text longer than its field (kMaxConnectText bytes) is refused
+  // with MetadataConnectTextError: the library is then left without a
+  // connection (no client), so no later query reaches the previous target,
+  // and the scripts keep their texts. The user id and password reach the
+  // library cut to 63 bytes.
   // Throws MetadataScriptError when a script is missing; the library is
   // initialised by then and the scripts read before the missing one hold
   // their new texts.
   void ConnectMetadata(const std::string& userId, const std::string& password, int clientCode,
                        int is2005, const std::string& serverHost, const std::string& connectText);
+
+  // The per-database connect text. For the clients whose connect text is
+  // "[host[:port]@]database" (SQL Server, Sybase, MySQL, PostgreSQL) it is
+  // host + "@" + database, the at sign written also when no host is stored,
+  // so that a database name holding "@" is never read as a server. For any
+  // other client: the database alone without a host, host@database with one.
+  static std::string DatabaseConnectText(int clientCode, const std::string& host, const std::string& database);
+
+  // The longest connect text the connection record holds.
+  static constexpr std::size_t kMaxConnectText = 255;
 
   // Reads "Databases.sql", "Tables.sql", "Views.sql", "PK.sql" and
   // "Columns.sql" of ScriptFolder, each line ended by CR LF, and

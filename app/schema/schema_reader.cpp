@@ -35,6 +35,33 @@ void wipe(std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
 }
 
+// The name for the log: control characters and bytes outside ASCII as
+// \xNN, so that the line stays one line and shows what the name holds.
+std::string printableName(const std::string& name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '\\') {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0x0F];
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// False, with the reason logged, for a name that cannot go into a script.
+bool usableName(const char* what, const std::string& name) {
+  const std::string reason = NameRefusal(name);
+  if (reason.empty()) return true;
+  MetadataConnection::LogMessage(std::string("The ") + what + " name \"" + printableName(name) +
+                                 "\" is not read: " + reason + ".");
+  return false;
+}
+
 }  // namespace
 
 std::string UdsTypeToSqlType(const std::string& structureType) {
@@ -76,6 +103,42 @@ std::string SqlStringContent(const std::string& value, int clientCode) {
     content += c;
   }
   return content;
+}
+
+std::string NameRefusal(const std::string& name) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+  const std::size_t size = name.size();
+  for (std::size_t i = 0; i < size;) {
+    const unsigned char lead = bytes[i];
+    if (lead == 0) return "it holds a NUL character";
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // Length of the sequence and the range of its second byte (which rules
+    // out overlong forms, UTF-16 surrogates and code points past U+10FFFF).
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return "it is not valid UTF-8";
+    }
+    if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return "it is not valid UTF-8";
+    for (std::size_t k = 2; k < length; ++k)
+      if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return "it is not valid UTF-8";
+    i += length;
+  }
+  return {};
 }
 
 std::string ReplaceMarker(std::string text, const std::string& marker, const std::string& value) {
@@ -139,7 +202,8 @@ void SchemaReader::setUdsFiles() {
   UdsListFile = UdsFolder / "UDS.dat";
 }
 
-void SchemaReader::reconnect(const std::string& database) {
+bool SchemaReader::reconnect(const std::string& database) {
+  if (!usableName("database", database)) return false;
   // Copies: ConnectMetadata replaces the stored login it would read from.
   std::string userId = m_connection.DbUserID();
   std::string password = m_connection.DbPassword();
@@ -148,12 +212,17 @@ void SchemaReader::reconnect(const std::string& database) {
   const std::string host = m_connection.DbHost();
   try {
     m_connection.ConnectMetadata(userId, password, client, is2005, host,
-                                 host.empty() ? database : host + "@" + database);
+                                 MetadataConnection::DatabaseConnectText(client, host, database));
+  } catch (const MetadataConnectTextError& error) {
+    wipe(password);
+    MetadataConnection::LogMessage(error.what());
+    return false;
   } catch (...) {
     wipe(password);
     throw;
   }
   wipe(password);
+  return true;
 }
 
 void SchemaReader::GetDatabases(DatabasesArray& databases) {
@@ -177,7 +246,14 @@ void SchemaReader::GetDb2Databases(DatabasesArray& databases) {
 }
 
 void SchemaReader::GetTablesAndViews(const std::string& database, ArrayOfTables& model) {
-  reconnect(database);
+  if (!reconnect(database)) {
+    // Read as a query that gave no rows.
+    LastTableCount = 0;
+    LastViewCount = 0;
+    model.clear();
+    AppendUdsObjects(model);
+    return;
+  }
   const int client = m_connection.ClientCode();
   const std::string databaseValue = SqlStringContent(database, client);
   const std::string tablesScript = ReplaceMarker(m_connection.TablesScript(), kDbNameMarker, databaseValue);
@@ -248,7 +324,8 @@ void SchemaReader::GetTableFieldsAdo(const std::string& database, const std::str
 }
 
 void SchemaReader::GetColumnsMD(const std::string& database, const std::string& table, ArrayOfFields& fields) {
-  reconnect(database);
+  fields.clear();
+  if (!usableName("table", table) || !reconnect(database)) return;
   const int client = m_connection.ClientCode();
   std::string script = ReplaceMarker(m_connection.ColumnsScript(), kDbNameMarker, SqlStringContent(database, client));
   script = ReplaceMarker(std::move(script), kTableNameMarker, SqlStringContent(table, client));

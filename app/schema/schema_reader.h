@@ -33,6 +33,12 @@ std::string AdoFieldTypeToSqlType(AdoFieldType type);
 // treat the backslash as an escape, backslashes doubled too.
 std::string SqlStringContent(const std::string& value, int clientCode);
 
+// Why a name (of a database, table or view) cannot be put into a metadata
+// script or a connect text: it holds a NUL character, or it is not valid
+// UTF-8 (the sessions speak UTF-8, and a server reads a broken sequence its
+// own way). Empty text when it can.
+std::string NameRefusal(const std::string& name);
+
 // Every occurrence of marker in text replaced by value (letter case counts).
 std::string ReplaceMarker(std::string text, const std::string& marker, const std::string& value);
 
@@ -128,9 +134,12 @@ class SchemaReader {
   TADOTable ADOTable;
 
  private:
-  // Re-initialises the metadata library for one database (host@database, or
-  // the database alone when no host is stored) and re-reads the scripts.
-  void reconnect(const std::string& database);
+  // Re-initialises the metadata library for one database
+  // (MetadataConnection::DatabaseConnectText) and re-reads the scripts.
+  // Answers false, with the reason logged, for a database name that cannot
+  // be used (NameRefusal, or too long for the connection record); the
+  // library is then left without a connection.
+  bool reconnect(const std::string& database);
   void setUdsFiles();
 
   MetadataConnection& m_connection;

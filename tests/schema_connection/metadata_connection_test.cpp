@@ -114,13 +114,74 @@ TEST_F(MetadataConnectionTest, LongTextsAreCutToTheirFields) {
   MetadataConnection connection(program.path());
   const std::string user(70, 'u');
   const std::string password(64, 'p');
-  const std::string connect(300, 'c');
+  const std::string connect(255, 'c');
   connection.ConnectMetadata(user, password, 10, 0, "", connect);
   const pq7_connection_t block = libraryConnection();
   EXPECT_EQ(std::string(block.user_id), std::string(63, 'u'));
   EXPECT_EQ(std::string(block.password), std::string(63, 'p'));
-  EXPECT_EQ(std::string(block.db_string), std::string(255, 'c'));
+  EXPECT_EQ(std::string(block.db_string), connect);  // the longest that fits, whole
   EXPECT_EQ(connection.DbUserID(), user);  // kept whole in the data module
+}
+
+// A connect text that does not fit is refused, never cut: a cut text names
+// another server or database (a host of 255 bytes loses its "@" and becomes
+// a database on the default server). The library is left with no client.
+TEST_F(MetadataConnectionTest, ConnectTextsTooLongForTheRecordAreRefused) {
+  writeScripts("Postgres");
+  writeScripts("MySQL");
+  MetadataConnection connection(program.path());
+  struct Case {
+    int client;
+    std::string host;
+    std::string connectText;
+    std::size_t length;
+  };
+  const std::vector<Case> cases = {
+      {10, std::string(255, 'h'), "", 256},                      // the login's own "host@"
+      {9, "dbhost", "dbhost@" + std::string(249, 'd'), 256},     // per database
+      {10, "", std::string(300, 'c'), 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    connection.ConnectMetadata("user", "secret", 10, 0, "dbhost", "dbhost@before");
+    ASSERT_EQ(std::string(libraryConnection().db_string), "dbhost@before");
+    try {
+      connection.ConnectMetadata("user", "secret", c.client, 0, c.host, c.connectText);
+      ADD_FAILURE() << "not refused";
+    } catch (const quillmar::schema::MetadataConnectTextError& e) {
+      EXPECT_EQ(std::string(e.what()), "The server and database text is " + std::to_string(c.length) +
+                                           " bytes long; the connection holds at most 255 bytes.");
+    }
+    const pq7_connection_t block = libraryConnection();
+    EXPECT_EQ(std::string(block.db_string), "");
+    EXPECT_EQ(std::string(block.user_id), "");
+    EXPECT_EQ(std::string(block.password), "");
+    EXPECT_EQ(block.client, 0);
+  }
+}
+
+TEST(MetadataConnectTextTest, ADatabaseNameIsNeverReadAsAServer) {
+  struct Case {
+    int client;
+    std::string host;
+    std::string database;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {10, "dbhost:5433", "sales", "dbhost:5433@sales"},
+      {10, "", "sales", "@sales"},
+      {9, "", "127.0.0.1:33099@x", "@127.0.0.1:33099@x"},
+      {9, "dbhost", "a@b", "dbhost@a@b"},
+      {3, "", "db", "@db"},
+      {8, "", "db", "@db"},
+      // ODBC and the clients without a host form keep the name as it is.
+      {1, "", "QuillmarSample", "QuillmarSample"},
+      {2, "", "XE", "XE"},
+      {1, "ignored", "dsn", "ignored@dsn"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MetadataConnection::DatabaseConnectText(c.client, c.host, c.database), c.text)
+        << c.client << " " << c.host << " " << c.database;
 }
 
 TEST_F(MetadataConnectionTest, MissingScriptFailsAfterTheLibraryIsSet) {
