@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "db_env.h"
+#include "loopback_listener.h"
 #include "sqlapi/sqlapi.h"
 
 void PrintTo(const SADateTime& value, std::ostream* out) { *out << value.toString().str(); }
@@ -32,12 +33,7 @@ namespace {
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
 
-// PostgreSQL's native codes: the SQLSTATE packed six bits per character.
-int pgCode(const char* state) {
-  int code = 0;
-  for (int i = 0; i < 5; ++i) code += ((state[i] - '0') & 0x3F) << (6 * i);
-  return code;
-}
+using quillmar::testing::pgCode;
 
 struct FailedConnect {
   const char* label;
@@ -121,15 +117,9 @@ std::vector<FailedConnect> serverFailedConnects() {
 class SilentServer {
  public:
   SilentServer() {
-    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(m_socket, 8);
-    ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    const quillmar::testing::LoopbackListener listener = quillmar::testing::listenOnLoopback();
+    m_socket = listener.socket;
+    m_port = listener.port;
   }
   ~SilentServer() { ::close(m_socket); }
   SilentServer(const SilentServer&) = delete;

@@ -9,18 +9,16 @@
 #include <string>
 
 #include "db_env.h"
+#include "db_statements.h"
 #include "sqlapi/sqlapi.h"
 
 namespace {
 
+using quillmar::testing::runStatement;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
 
-int pgCode(const char* state) {
-  int code = 0;
-  for (int i = 0; i < 5; ++i) code += ((state[i] - '0') & 0x3F) << (6 * i);
-  return code;
-}
+using quillmar::testing::pgCode;
 
 std::string onDatabase(const ServerLogin& login, const std::string& database) {
   return login.dbString.substr(0, login.dbString.find('@') + 1) + database;
@@ -31,16 +29,11 @@ void connect(SAConnection& connection, const ServerLogin& login, const std::stri
                      SA_PostgreSQL_Client);
 }
 
-void run(SAConnection& connection, const std::string& sql) {
-  SACommand command(&connection, SAString(sql));
-  command.Execute();
-}
-
+// Every test reads a value that must be there.
 std::string scalar(SAConnection& connection, const std::string& sql) {
-  SACommand command(&connection, SAString(sql));
-  command.Execute();
-  EXPECT_TRUE(command.FetchNext()) << sql;
-  return command.Field(1).asString().str();
+  const std::string value = quillmar::testing::firstValue(connection, sql);
+  EXPECT_NE(value, "<none>") << sql;
+  return value;
 }
 
 class PostgresSessionTest : public ::testing::Test {
@@ -59,7 +52,7 @@ class PostgresSessionTest : public ::testing::Test {
     if (!admin.isConnected()) return;
     for (const std::string& name : dropAtEnd) {
       try {
-        run(admin, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        runStatement(admin, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
       } catch (const SAException& e) {
         ADD_FAILURE() << e.ErrText().str();
       }
@@ -68,8 +61,8 @@ class PostgresSessionTest : public ::testing::Test {
 
   std::string newDatabase(const std::string& stem) {
     const std::string name = "qpgs_" + stem + "_" + std::to_string(getpid());
-    run(admin, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
-    run(admin, "CREATE DATABASE " + name);
+    runStatement(admin, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    runStatement(admin, "CREATE DATABASE " + name);
     dropAtEnd.push_back(name);
     return name;
   }
@@ -90,9 +83,9 @@ TEST_F(PostgresSessionTest, DatabaseStatementsEndNoOtherSession) {
   const std::string otherPid = scalar(other, "SELECT pg_backend_pid()");
   for (const char* name : {"quillmar: parked for reuse", "someone else"}) {
     SCOPED_TRACE(name);
-    run(other, std::string("SET application_name = '") + name + "'");
+    runStatement(other, std::string("SET application_name = '") + name + "'");
     try {
-      run(admin, "DROP DATABASE " + database);
+      runStatement(admin, "DROP DATABASE " + database);
       ADD_FAILURE() << "the database was dropped under its other session";
     } catch (const SAException& e) {
       EXPECT_EQ(e.ErrNativeCode(), pgCode("55006")) << e.ErrText().str();
@@ -107,15 +100,15 @@ TEST_F(PostgresSessionTest, DatabaseStatementsEndNoOtherSession) {
 // query: a column made NOT NULL after the query ran reads as required.
 TEST_F(PostgresSessionTest, NotNullIsLookedUpWhenAsked) {
   const std::string table = "qpgs_notnull_" + std::to_string(getpid());
-  run(admin, "DROP TABLE IF EXISTS " + table);
-  run(admin, "CREATE TABLE " + table + " (a integer, b integer, c integer NOT NULL)");
+  runStatement(admin, "DROP TABLE IF EXISTS " + table);
+  runStatement(admin, "CREATE TABLE " + table + " (a integer, b integer, c integer NOT NULL)");
   SAConnection reader;
   connect(reader, login, login.dbString);
   reader.setAutoCommit(true);
   SACommand select(&reader, SAString("SELECT a, b, c, a + 1 AS d FROM " + table));
   select.Execute();
   EXPECT_FALSE(select.FetchNext());
-  run(admin, "ALTER TABLE " + table + " ALTER COLUMN b SET NOT NULL");
+  runStatement(admin, "ALTER TABLE " + table + " ALTER COLUMN b SET NOT NULL");
   EXPECT_FALSE(select.Field("a").isFieldRequired());
   EXPECT_TRUE(select.Field("b").isFieldRequired());
   EXPECT_TRUE(select.Field("c").isFieldRequired());
@@ -123,7 +116,7 @@ TEST_F(PostgresSessionTest, NotNullIsLookedUpWhenAsked) {
   // Asked after the table is gone, the catalog holds no such column.
   SACommand again(&reader, SAString("SELECT a FROM " + table));
   again.Execute();
-  run(admin, "DROP TABLE " + table);
+  runStatement(admin, "DROP TABLE " + table);
   EXPECT_FALSE(again.Field("a").isFieldRequired());
 }
 
@@ -131,7 +124,7 @@ TEST_F(PostgresSessionTest, NotNullIsLookedUpWhenAsked) {
 // and runs neither.
 TEST_F(PostgresSessionTest, ATextWithTwoStatementsRunsNeither) {
   const std::string table = "qpgs_two_" + std::to_string(getpid());
-  run(admin, "DROP TABLE IF EXISTS " + table);
+  runStatement(admin, "DROP TABLE IF EXISTS " + table);
   for (const std::string& text :
        {"SELECT 1; CREATE TABLE " + table + " (a integer)", "CREATE TABLE " + table + " (a integer); SELECT 1",
         "SELECT 'x'';CREATE TABLE " + table + " (a integer);--'"}) {
@@ -153,7 +146,7 @@ TEST_F(PostgresSessionTest, ATextWithTwoStatementsRunsNeither) {
 // a backslash in a literal as an ordinary character.
 TEST_F(PostgresSessionTest, LiteralsReadTheSameOnEveryDatabase) {
   const std::string database = newDatabase("scs");
-  run(admin, "ALTER DATABASE " + database + " SET standard_conforming_strings = off");
+  runStatement(admin, "ALTER DATABASE " + database + " SET standard_conforming_strings = off");
   SAConnection session;
   connect(session, login, onDatabase(login, database));
   EXPECT_EQ(scalar(session, "SHOW standard_conforming_strings"), "on");

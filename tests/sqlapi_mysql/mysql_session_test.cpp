@@ -2,9 +2,7 @@
 // string literal reads the same whatever sql_mode the server gives new
 // sessions, a text runs as one statement, and the password is never sent as
 // it is (to a server, or a program in its place, that asks for it).
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 
 #include "backend.h"
 #include "db_env.h"
+#include "loopback_listener.h"
 #include "mysql_backend.h"
 
 namespace quillmar::sqlapi {
@@ -115,15 +114,10 @@ TEST_F(MySqlSessionTest, ATextWithTwoStatementsRunsNeither) {
 class ClearTextAsker {
  public:
   ClearTextAsker() {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(m_listener, 4), 0);
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    const testing::LoopbackListener listener = testing::listenOnLoopback();
+    EXPECT_NE(listener.port, 0u);
+    m_listener = listener.socket;
+    m_port = listener.port;
     m_thread = std::thread([this] { serveOne(); });
   }
   ~ClearTextAsker() {

@@ -3,9 +3,7 @@
 // would close its literal cannot run SQL through the metadata scripts of a
 // more privileged reader; a database named like a server is still read from
 // the server it lives on; names that cannot be names are refused.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +17,8 @@
 #include <vector>
 
 #include "db_env.h"
+#include "db_statements.h"
+#include "loopback_listener.h"
 #include "schema/metadata_connection.h"
 #include "schema/schema_reader.h"
 #include "schema_test_support.h"
@@ -27,6 +27,8 @@
 namespace quillmar::schema {
 namespace {
 
+using quillmar::testing::firstValue;
+using quillmar::testing::runStatement;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
 using testing::TempProgramFolder;
@@ -44,18 +46,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 std::string serverPart(const ServerLogin& login) { return login.dbString.substr(0, login.dbString.find('@')); }
-
-void run(SAConnection& connection, const std::string& sql) {
-  SACommand command(&connection, SAString(sql));
-  command.Execute();
-}
-
-std::string scalar(SAConnection& connection, const std::string& sql) {
-  SACommand command(&connection, SAString(sql));
-  command.Execute();
-  if (!command.FetchNext()) return "<none>";
-  return command.Field(1).asString().str();
-}
 
 class SchemaNamesTest : public ::testing::TestWithParam<TestServer> {
  protected:
@@ -78,7 +68,7 @@ class SchemaNamesTest : public ::testing::TestWithParam<TestServer> {
     if (!admin.isConnected()) return;
     for (const std::string& statement : cleanUp) {
       try {
-        run(admin, statement);
+        runStatement(admin, statement);
       } catch (const SAException& e) {
         ADD_FAILURE() << statement << ": " << e.ErrText().str();
       }
@@ -91,8 +81,8 @@ class SchemaNamesTest : public ::testing::TestWithParam<TestServer> {
   }
   std::string newDatabase(const std::string& name, const std::string& owner = std::string()) {
     const std::string force = mysql ? "" : " WITH (FORCE)";
-    run(admin, "DROP DATABASE IF EXISTS " + quoted(name) + force);
-    run(admin, "CREATE DATABASE " + quoted(name) + (owner.empty() ? "" : " OWNER " + quoted(owner)) +
+    runStatement(admin, "DROP DATABASE IF EXISTS " + quoted(name) + force);
+    runStatement(admin, "CREATE DATABASE " + quoted(name) + (owner.empty() ? "" : " OWNER " + quoted(owner)) +
                    (mysql ? " CHARACTER SET utf8mb4" : ""));
     cleanUp.insert(cleanUp.begin(), "DROP DATABASE IF EXISTS " + quoted(name) + force);
     return name;
@@ -155,25 +145,25 @@ TEST_P(SchemaNamesTest, NamesStayDataWhateverTheLiteralRules) {
                   SA_MySQL_Client);
   } else {
     // A role without special rights owns the database and sets its rules.
-    run(admin, "DROP ROLE IF EXISTS " + role);
-    run(admin, "CREATE ROLE " + role + " LOGIN NOSUPERUSER PASSWORD 'owner-pw'");
+    runStatement(admin, "DROP ROLE IF EXISTS " + role);
+    runStatement(admin, "CREATE ROLE " + role + " LOGIN NOSUPERUSER PASSWORD 'owner-pw'");
     cleanUp.push_back("DROP ROLE IF EXISTS " + role);
     newDatabase(database, role);
     owner.Connect(SAString(serverPart(login) + "@" + database), SAString(role), SAString("owner-pw"),
                   SA_PostgreSQL_Client);
-    run(owner, "ALTER DATABASE " + database + " SET standard_conforming_strings = off");
+    runStatement(owner, "ALTER DATABASE " + database + " SET standard_conforming_strings = off");
   }
   owner.setAutoCommit(true);
   for (const Table& table : tables)
-    run(owner, "CREATE TABLE " + quoted(table.name) + " (" + quoted(table.column) + " integer, tail integer)");
+    runStatement(owner, "CREATE TABLE " + quoted(table.name) + " (" + quoted(table.column) + " integer, tail integer)");
   owner.Disconnect();
 
   // MariaDB has no per-database setting: the server gives every new session
   // the modes.
   std::string savedMode;
   if (mysql) {
-    savedMode = scalar(admin, "SELECT @@GLOBAL.sql_mode");
-    run(admin, "SET GLOBAL sql_mode = CONCAT(@@GLOBAL.sql_mode, ',NO_BACKSLASH_ESCAPES,ANSI_QUOTES')");
+    savedMode = firstValue(admin, "SELECT @@GLOBAL.sql_mode");
+    runStatement(admin, "SET GLOBAL sql_mode = CONCAT(@@GLOBAL.sql_mode, ',NO_BACKSLASH_ESCAPES,ANSI_QUOTES')");
     cleanUp.insert(cleanUp.begin(), "SET GLOBAL sql_mode = '" + savedMode + "'");
   }
 
@@ -186,9 +176,9 @@ TEST_P(SchemaNamesTest, NamesStayDataWhateverTheLiteralRules) {
     EXPECT_EQ(columnNames(database, table.name), (std::vector<std::string>{table.column, "tail"})) << table.name;
 
   if (mysql) {
-    run(admin, "SET GLOBAL sql_mode = '" + savedMode + "'");
+    runStatement(admin, "SET GLOBAL sql_mode = '" + savedMode + "'");
   } else {
-    EXPECT_EQ(scalar(admin, "SELECT rolsuper::text FROM pg_roles WHERE rolname = '" + role + "'"), "false");
+    EXPECT_EQ(firstValue(admin, "SELECT rolsuper::text FROM pg_roles WHERE rolname = '" + role + "'"), "false");
   }
 }
 
@@ -196,15 +186,9 @@ TEST_P(SchemaNamesTest, NamesStayDataWhateverTheLiteralRules) {
 class CountingListener {
  public:
   CountingListener() {
-    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(m_socket, 8);
-    ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    const quillmar::testing::LoopbackListener listener = quillmar::testing::listenOnLoopback();
+    m_socket = listener.socket;
+    m_port = listener.port;
     m_thread = std::thread([this] {
       while (!m_stop) {
         pollfd wait{m_socket, POLLIN, 0};
@@ -273,7 +257,7 @@ TEST_P(SchemaNamesTest, DatabaseNamesAreNeverReadAsServers) {
     inside.Connect(SAString(serverPart(login) + "@" + name), SAString(login.user), SAString(login.password),
                    static_cast<SAClient_t>(login.client));
     inside.setAutoCommit(true);
-    run(inside, "CREATE TABLE inside_" + pid + " (id integer)");
+    runStatement(inside, "CREATE TABLE inside_" + pid + " (id integer)");
   }
   // Without a stored host the client's default server is the test server.
   const std::string host = login.dbString.substr(0, login.dbString.find(':'));
@@ -301,7 +285,7 @@ TEST_P(SchemaNamesTest, NamesThatCannotBeNamesAreRefusedAndLogged) {
   inside.Connect(SAString(serverPart(login) + "@" + database), SAString(login.user), SAString(login.password),
                  static_cast<SAClient_t>(login.client));
   inside.setAutoCommit(true);
-  run(inside, "CREATE TABLE plain (id integer)");
+  runStatement(inside, "CREATE TABLE plain (id integer)");
   loginWithHost(serverPart(login));
   ASSERT_EQ(columnNames(database, "plain"), std::vector<std::string>{"id"});
 

@@ -65,6 +65,13 @@ inline std::optional<ServerLogin> serverLogin(TestServer server) {
   return std::nullopt;
 }
 
+// PostgreSQL's native codes: the SQLSTATE packed six bits per character.
+inline int pgCode(const char* state) {
+  int code = 0;
+  for (int i = 0; i < 5; ++i) code += ((state[i] - '0') & 0x3F) << (6 * i);
+  return code;
+}
+
 // Test-name suffix of a server parameter, for INSTANTIATE_TEST_SUITE_P.
 inline std::string serverName(TestServer server) {
   switch (server) {

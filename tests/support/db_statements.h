@@ -24,4 +24,18 @@ inline void runStatements(const ServerLogin& login, const std::vector<std::strin
   connection.Disconnect();
 }
 
+// Runs one statement on the connection.
+inline void runStatement(SAConnection& connection, const std::string& sql) {
+  SACommand command(&connection, SAString(sql));
+  command.Execute();
+}
+
+// The first column of the first row as text; "<none>" without rows.
+inline std::string firstValue(SAConnection& connection, const std::string& sql) {
+  SACommand command(&connection, SAString(sql));
+  command.Execute();
+  if (!command.FetchNext()) return "<none>";
+  return command.Field(1).asString().str();
+}
+
 }  // namespace quillmar::testing
