@@ -27,9 +27,18 @@ ReadTotals readWithLibmariadb(const testing::ServerLogin& login, const std::stri
 
   MYSQL* mysql = mysql_init(nullptr);
   if (!mysql) throw std::runtime_error("mysql_init failed");
+  // The session the client layer opens: the same session statement at
+  // connect (its sql_mode set-up) and autocommit off, with a commit at the end.
   mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  mysql_options(mysql, MYSQL_INIT_COMMAND,
+                "SET SESSION sql_mode = TRIM(BOTH ',' FROM "
+                "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE("
+                "CONCAT(',', @@SESSION.sql_mode, ','), "
+                "',NO_BACKSLASH_ESCAPES,', ','), ',ANSI_QUOTES,', ','), ',ANSI,', ','), ',DB2,', ','), "
+                "',MAXDB,', ','), ',MSSQL,', ','), ',ORACLE,', ','), ',POSTGRESQL,', ','))");
   if (!mysql_real_connect(mysql, host.c_str(), login.user.c_str(), login.password.c_str(),
-                          database.c_str(), port, nullptr, 0)) {
+                          database.c_str(), port, nullptr, CLIENT_FOUND_ROWS) ||
+      mysql_autocommit(mysql, 0)) {
     const std::string message = mysql_error(mysql);
     mysql_close(mysql);
     throw std::runtime_error(message);
@@ -84,6 +93,7 @@ ReadTotals readWithLibmariadb(const testing::ServerLogin& login, const std::stri
   }
   const std::string error = status == MYSQL_NO_DATA ? "" : mysql_stmt_error(statement);
   mysql_stmt_close(statement);
+  mysql_commit(mysql);
   mysql_close(mysql);
   if (!error.empty()) fail("fetching", error.c_str());
   return totals;

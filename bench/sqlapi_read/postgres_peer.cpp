@@ -21,9 +21,14 @@ ReadTotals readWithLibpq(const testing::ServerLogin& login, const std::string& t
   const std::string host = server.substr(0, server.find(':'));
   const std::string port = server.substr(server.find(':') + 1);
   const std::string database = login.dbString.substr(login.dbString.find('@') + 1);
-  const char* keys[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
+  // The session the client layer opens: the same start-up settings, the
+  // read inside a transaction, the extended query protocol.
+  const char* keys[] = {"host", "port", "dbname", "user", "password", "client_encoding", "options",
+                        nullptr};
   const char* values[] = {host.c_str(), port.c_str(), database.c_str(), login.user.c_str(),
-                          login.password.c_str(), "UTF8", nullptr};
+                          login.password.c_str(), "UTF8",
+                          "-c DateStyle=ISO,MDY -c extra_float_digits=3 -c standard_conforming_strings=on",
+                          nullptr};
   PGconn* conn = PQconnectdbParams(keys, values, 0);
   if (PQstatus(conn) != CONNECTION_OK) {
     const std::string message = PQerrorMessage(conn);
@@ -31,7 +36,8 @@ ReadTotals readWithLibpq(const testing::ServerLogin& login, const std::string& t
     throw std::runtime_error(message);
   }
   const std::string sql = "SELECT id, name, created, amount, flag FROM " + table;
-  PGresult* result = PQexec(conn, sql.c_str());
+  PQclear(PQexec(conn, "BEGIN"));
+  PGresult* result = PQexecParams(conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
   if (PQresultStatus(result) != PGRES_TUPLES_OK) {
     const std::string message = PQresultErrorMessage(result);
     PQclear(result);
@@ -64,6 +70,7 @@ ReadTotals readWithLibpq(const testing::ServerLogin& login, const std::string& t
     totals.trueCount += flag ? 1 : 0;
   }
   PQclear(result);
+  PQclear(PQexec(conn, "COMMIT"));
   PQfinish(conn);
   return totals;
 }

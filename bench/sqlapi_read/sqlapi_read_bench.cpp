@@ -1,5 +1,8 @@
 // Reads a 100,000-row table through SACommand and through each server's own
-// C client, several times each, and prints the median times and their ratio.
+// C client, the two interleaved (client, SACommand, client, SACommand...), and
+// prints the median of the paired ratios SACommand / client with their
+// spread. Each read opens its own connection, sets its session up the same
+// way, reads inside a transaction and checks what it read against the other.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +23,7 @@ std::vector<ReadPeer>& peers() {
   return list;
 }
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 15;  // paired rounds; at least ten ratios
 
 std::string withTable(std::string sql, const std::string& table) {
   for (std::size_t at = sql.find("{table}"); at != std::string::npos; at = sql.find("{table}"))
@@ -60,14 +63,24 @@ ReadTotals readWithSACommand(const testing::ServerLogin& login, const std::strin
 }
 
 template <typename Read>
-double medianMilliseconds(std::vector<double>& times, ReadTotals& totals, Read read) {
+double milliseconds(ReadTotals& totals, Read read) {
   const auto start = std::chrono::steady_clock::now();
   totals = read();
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-  times.push_back(elapsed.count());
-  std::vector<double> sorted = times;
-  std::sort(sorted.begin(), sorted.end());
-  return sorted[sorted.size() / 2];
+  return elapsed.count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The value below which the given share of the values lie (nearest rank).
+double quantile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  const auto rank = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  return values[rank];
 }
 
 // Answers false when the two readers disagree or a statement fails.
@@ -95,32 +108,39 @@ bool runPeer(const ReadPeer& peer) {
   bool ok = true;
   std::vector<double> clientTimes;
   std::vector<double> directTimes;
-  double clientMedian = 0;
-  double directMedian = 0;
+  std::vector<double> ratios;
   try {
     for (int round = 0; round < kRounds; ++round) {
-      ReadTotals viaClient;
       ReadTotals direct;
-      clientMedian = medianMilliseconds(clientTimes, viaClient,
-                                        [&] { return readWithSACommand(*login, table); });
-      directMedian = medianMilliseconds(directTimes, direct,
-                                        [&] { return peer.readDirect(*login, table); });
+      ReadTotals viaClient;
+      const double directTime =
+          milliseconds(direct, [&] { return peer.readDirect(*login, table); });
+      const double clientTime =
+          milliseconds(viaClient, [&] { return readWithSACommand(*login, table); });
       if (!(viaClient == direct) || viaClient.rows != kBenchRows) {
         std::fprintf(stderr, "%s: the readers disagree (rows %lld / %lld)\n",
                      peer.backendName.c_str(), viaClient.rows, direct.rows);
         ok = false;
         break;
       }
+      directTimes.push_back(directTime);
+      clientTimes.push_back(clientTime);
+      ratios.push_back(clientTime / directTime);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: reading failed: %s\n", peer.backendName.c_str(), e.what());
     ok = false;
   }
   if (ok) {
-    std::printf("%-12s %d rows x 5 columns, median of %d: SACommand %.1f ms, %s %.1f ms, "
-                "ratio %.2f (goal <= 1.30)\n",
-                peer.backendName.c_str(), kBenchRows, kRounds, clientMedian,
-                peer.clientName.c_str(), directMedian, clientMedian / directMedian);
+    std::printf("%-12s %d rows x 5 columns, %d paired rounds: SACommand median %.1f ms, %s median "
+                "%.1f ms\n",
+                peer.backendName.c_str(), kBenchRows, kRounds, median(clientTimes),
+                peer.clientName.c_str(), median(directTimes));
+    std::printf("%-12s ratio SACommand / %s: median %.3f, quartiles %.3f - %.3f, range %.3f - %.3f "
+                "(goal <= 1.30)\n",
+                peer.backendName.c_str(), peer.clientName.c_str(), median(ratios),
+                quantile(ratios, 0.25), quantile(ratios, 0.75), quantile(ratios, 0.0),
+                quantile(ratios, 1.0));
   }
   try {
     setup.Rollback();
