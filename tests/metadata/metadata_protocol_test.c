@@ -501,7 +501,11 @@ static void check_reads_hold_nothing(const struct server* s) {
   fetch_block(&call, sql, 1, 0x7fff);
   CHECK(ExecuteMDTablesCall(h, &call) == 1);
   if (s->kind == POSTGRES)
-    snprintf(sql, sizeof sql, "SET lock_timeout = '5s'; ALTER TABLE %s ADD COLUMN c INTEGER", g_t2);
+    /* One statement: the client layer runs one statement per text. */
+    snprintf(sql, sizeof sql,
+             "DO $$BEGIN PERFORM set_config('lock_timeout', '5s', true); "
+             "ALTER TABLE %s ADD COLUMN c INTEGER; END$$",
+             g_t2);
   else if (s->kind == MARIADB)
     snprintf(sql, sizeof sql, "ALTER TABLE %s WAIT 5 ADD COLUMN c INTEGER", g_t2);
   if (s->kind != SQLITE) CHECK(run_sql(sql) >= 0);

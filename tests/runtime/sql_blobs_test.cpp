@@ -220,10 +220,11 @@ TEST_P(SqlBlobsTest, BlobObjectThatHasReadHoldsNoLocks) {
   const fs::path target = m_dir / "read.bin";
   ASSERT_EQ(blobs.ReadBlob("data", "id = 1", target.c_str()), 0);
   EXPECT_EQ(readFile(target), "abc");
-  // Another session alters the table, waiting for locks at most five seconds.
+  // Another session alters the table, waiting for locks at most five seconds
+  // (on PostgreSQL in one statement: a text runs as one statement).
   const std::string alter = GetParam() == TestServer::Postgres
-                                ? "SET lock_timeout = '5s'; ALTER TABLE " + m_table +
-                                      " ADD COLUMN extra INTEGER"
+                                ? "DO $$BEGIN PERFORM set_config('lock_timeout', '5s', true); ALTER TABLE " +
+                                      m_table + " ADD COLUMN extra INTEGER; END$$"
                                 : "ALTER TABLE " + m_table + " WAIT 5 ADD COLUMN extra INTEGER";
   EXPECT_GE(run(alter), 0) << m_error;
   EXPECT_EQ(blobs.ReadBlob("data", "id = 1", target.c_str()), 0);
