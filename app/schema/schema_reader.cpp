@@ -10,6 +10,7 @@
 #include "schema/grid_file.h"
 #include "schema/md_queries.h"
 #include "schema/metadata_document.h"
+#include "schema/structure_folder.h"
 
 namespace quillmar::schema {
 namespace {
@@ -405,7 +406,9 @@ bool SchemaReader::GetDatabaseColumnsMD(const std::string& database, DatabaseCol
 
 void SchemaReader::LoadUdsFields(const std::string& name, ArrayOfFields& fields) {
   setUdsFiles();
-  const Grid grid = LoadGridFile(UdsFolder / (name + ".dat"));
+  // The name comes from the list file: StructureFolder finds only a file of the
+  // folder (letter case ignored) and refuses a name that would leave it.
+  const Grid grid = LoadGridFile(StructureFolder(UdsFolder).GridFile(name));
   ArrayOfFields loaded;
   for (std::int32_t row = 1; row < grid.RowCount(); ++row) {
     Field_record field;

@@ -291,6 +291,37 @@ TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
   EXPECT_EQ(log, "Cannot open file " + (uds / "Gone.dat").string() + "\n'many' is not a valid integer value\n");
 }
 
+TEST(GeneratorModel, StructureFilesAreFoundInTheirFolderOnly) {
+  ProgramFolder folder;
+  const auto uds = folder.dir() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  // "Shop" is stored as "shop.dat" (a file system that ignored letter case
+  // wrote it); "../Secret" names a grid file outside the folder, which must
+  // not be read.
+  ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nShop\r\n../Secret\r\n");
+  const std::string head = "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
+                           "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n";
+  ProgramFolder::writeFile(uds / "shop.dat", head + "1,1,Item\r\n2,1,String\r\n3,1,30\r\n");
+  ProgramFolder::writeFile(folder.dir() / "Data" / "Secret.dat", head + "1,1,Leak\r\n2,1,Integer\r\n3,1,4\r\n");
+  schema::MetadataConnection connection(folder.dir());
+  schema::SchemaReader reader(connection);
+  const auto gen = folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
+  gen->SetDataModule(&reader);
+  reader.LastTableCount = 1;
+  reader.LastViewCount = 0;
+
+  ::testing::internal::CaptureStdout();
+  schema::ArrayOfTables out;
+  gen->GetTables(out);
+  ::testing::internal::GetCapturedStdout();
+
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[2].ObjName, "Shop");
+  EXPECT_EQ(out[2].Fields, (schema::ArrayOfFields{{"Item", "varchar", 30, false, false, ""}}));
+  EXPECT_EQ(out[3].ObjName, "../Secret");
+  EXPECT_EQ(out[3].Fields, schema::ArrayOfFields{});
+}
+
 TEST(SqlTypeMap, TheShippedMapCoversTheSchemaSources) {
   SqlTypeMap map;
   map.LoadFromFile(std::filesystem::path(QUILLMAR_SOURCE_DIR) / "data" / "Data" / "Yvor_SQLTypes.txt");
