@@ -6,9 +6,6 @@
 // ever becomes part of the SQL text. Texts travel as UTF-8 char data.
 #include "odbc_backend.h"
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "odbc/handles.h"
 
 namespace quillmar::sqlapi {
 namespace {
@@ -31,50 +29,9 @@ constexpr int kNoNativeCode = -1;
 // the value's length when the driver tells it, else doubles.
 constexpr std::size_t kFirstPieceSize = 4096;
 
-bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
-
-// The diagnostic records of a handle as one text, and the native code of the
-// first record.
-struct Diagnostics {
-  std::string text;
-  int nativeCode = 0;
-  std::string state;  // SQLSTATE of the first record
-};
-
-Diagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
-  Diagnostics result;
-  if (handle == SQL_NULL_HANDLE) return result;
-  std::vector<SQLCHAR> message(SQL_MAX_MESSAGE_LENGTH + 1);
-  for (SQLSMALLINT record = 1;; ++record) {
-    SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLRETURN rc = SQLGetDiagRec(handleType, handle, record, state, &native, message.data(),
-                                 static_cast<SQLSMALLINT>(message.size()), &length);
-    if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
-      message.resize(static_cast<std::size_t>(length) + 1);
-      rc = SQLGetDiagRec(handleType, handle, record, state, &native, message.data(),
-                         static_cast<SQLSMALLINT>(message.size()), &length);
-    }
-    if (!succeeded(rc)) break;
-    std::string text(
-        reinterpret_cast<const char*>(message.data()),
-        std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(length, 0)),
-                              message.size() - 1));
-    // One line: inner line breaks become blanks, trailing ones go.
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (record == 1) {
-      result.nativeCode = static_cast<int>(native);
-      result.state = reinterpret_cast<const char*>(state);
-    }
-    if (text.empty()) continue;
-    if (!result.text.empty()) result.text += "; ";
-    result.text += text;
-  }
-  return result;
-}
+using odbc::Diagnostics;
+using odbc::readDiagnostics;
+using odbc::succeeded;
 
 class OdbcStatement;
 
@@ -568,18 +525,13 @@ class OdbcConnection final : public ConnectionBackend {
     disconnect();
     const std::string connectionString = odbcConnectionString(m_flavour, dbString, user, password);
 
-    if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_environment))) {
-      m_environment = SQL_NULL_HENV;
-      throw SAException(SAString("ODBC environment cannot be allocated"), kNoNativeCode);
-    }
+    const SQLRETURN opened = m_environment.open();
+    if (!m_environment) throw SAException(SAString("ODBC environment cannot be allocated"), kNoNativeCode);
     try {
-      check(
-          SQLSetEnvAttr(m_environment, SQL_ATTR_ODBC_VERSION,
-                        reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_OV_ODBC3)), 0),
-          SQL_HANDLE_ENV, m_environment, "SQLSetEnvAttr");
+      check(opened, SQL_HANDLE_ENV, m_environment.get(), "SQLSetEnvAttr");
       SQLHDBC connection = SQL_NULL_HDBC;
-      check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment, &connection), SQL_HANDLE_ENV,
-            m_environment, "SQLAllocHandle");
+      check(SQLAllocHandle(SQL_HANDLE_DBC, m_environment.get(), &connection), SQL_HANDLE_ENV,
+            m_environment.get(), "SQLAllocHandle");
       m_link->connection = connection;
       if (timeoutSeconds > 0) {
         // A driver without a login timeout still connects; the attribute is
@@ -618,8 +570,7 @@ class OdbcConnection final : public ConnectionBackend {
     m_link->open = false;
     m_link->alive = false;
     m_autoCommit = false;
-    if (m_environment != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, m_environment);
-    m_environment = SQL_NULL_HENV;
+    m_environment.close();
   }
 
   bool isConnected() const override { return m_link->usable(); }
@@ -661,7 +612,7 @@ class OdbcConnection final : public ConnectionBackend {
   }
 
   SAClient_t m_flavour;
-  SQLHENV m_environment = SQL_NULL_HENV;
+  odbc::Environment m_environment;
   std::shared_ptr<ConnectionLink> m_link;
   bool m_autoCommit = false;
 };
