@@ -1,26 +1,133 @@
 #include "frame_projects.h"
 
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLocale>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <chrono>
 #include <system_error>
 
-namespace quillmar::ui {
+#include "frm_vantrel_main.h"
+#include "long_lived.h"
+#include "service/date_conversion.h"
+#include "service/kestrin_service.h"
+#include "service/service_errors.h"
+#include "service/service_session.h"
+#include "web_app_data_module.h"
 
-TframeProjects::TframeProjects(const std::filesystem::path& programFolder, QWidget* parent)
+namespace quillmar::ui {
+namespace {
+
+// Repainting of a widget is off for the lifetime of the object.
+class UpdatesLocked {
+ public:
+  explicit UpdatesLocked(QWidget& widget) : m_widget(widget) { m_widget.setUpdatesEnabled(false); }
+  ~UpdatesLocked() { m_widget.setUpdatesEnabled(true); }
+  UpdatesLocked(const UpdatesLocked&) = delete;
+  UpdatesLocked& operator=(const UpdatesLocked&) = delete;
+
+ private:
+  QWidget& m_widget;
+};
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QString codeOptionText(int codeType) {
+  switch (codeType) {
+    case 0: return QStringLiteral("Free");
+    case 1: return QStringLiteral("Full");
+    case 2: return QStringLiteral("Professional");
+    default: return {};
+  }
+}
+
+QString submittedText(const std::optional<service::date_t>& date) {
+  if (!date) return {};
+  const auto value = service::DateTToDateTime(*date);
+  if (!value) return {};
+  const auto days = std::chrono::floor<std::chrono::days>(*value);
+  const std::chrono::year_month_day ymd{days};
+  const std::chrono::hh_mm_ss<std::chrono::seconds> time{*value - days};
+  const QDateTime shown(QDate(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                              static_cast<int>(static_cast<unsigned>(ymd.day()))),
+                        QTime(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                              static_cast<int>(time.seconds().count())));
+  return QLocale::system().toString(shown, QLocale::ShortFormat);
+}
+
+TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmVantrelMain* mainWindow,
+                               QWidget* parent)
     : QWidget(parent),
       m_programFolder(programFolder),
+      m_mainWindow(mainWindow),
       m_pageControl(new QTabWidget(this)),
-      m_projectsTab(new QWidget),
+      m_lvProjects(new QTreeWidget),
       m_welcome(new QTextBrowser) {
   setObjectName(QStringLiteral("frameProjects"));
   m_pageControl->setObjectName(QStringLiteral("pgcProjects"));
-  m_projectsTab->setObjectName(QStringLiteral("tsProjects"));
+  m_pageControl->setTabPosition(QTabWidget::South);
+  m_pageControl->setStyleSheet(QStringLiteral("QTabBar::tab { width: 96px; }"));
+  m_lvProjects->setObjectName(QStringLiteral("lvProjects"));
   m_welcome->setObjectName(QStringLiteral("wbWelcome"));
   m_welcome->setOpenExternalLinks(true);
-  m_pageControl->addTab(m_projectsTab, QStringLiteral("Projects"));
-  m_pageControl->addTab(m_welcome, QStringLiteral("Welcome"));
+
+  auto* projectsTab = new QWidget;
+  projectsTab->setObjectName(QStringLiteral("tsProjects"));
+  auto* projectsLayout = new QVBoxLayout(projectsTab);
+  projectsLayout->setContentsMargins(0, 0, 0, 0);
+  projectsLayout->addWidget(m_lvProjects);
+  auto* helpTab = new QWidget;
+  helpTab->setObjectName(QStringLiteral("tsHelp"));
+  auto* helpLayout = new QVBoxLayout(helpTab);
+  helpLayout->setContentsMargins(0, 0, 0, 0);
+  helpLayout->addWidget(m_welcome);
+  m_pageControl->addTab(projectsTab, QStringLiteral("Projects"));
+  m_pageControl->addTab(helpTab, QStringLiteral("Welcome"));
+
+  // Report view: read-only, whole rows, one selection that stays visible when
+  // the list loses focus, grid lines, header clicks doing nothing.
+  m_lvProjects->setColumnCount(kProjectColumnCount);
+  m_lvProjects->setHeaderLabels({QString(), QStringLiteral("Database"), QStringLiteral("Date Submitted"),
+                                 QStringLiteral("Code Option"), QStringLiteral("Comments"), QString(), QString()});
+  const int widths[] = {32, 200, 200, 200, 196};
+  for (int column = 0; column < 5; ++column) m_lvProjects->setColumnWidth(column, widths[column]);
+  m_lvProjects->setColumnHidden(kColumnSessionId, true);
+  m_lvProjects->setColumnHidden(kColumnStatus, true);
+  m_lvProjects->setRootIsDecorated(false);
+  m_lvProjects->setItemsExpandable(false);
+  m_lvProjects->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_lvProjects->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_lvProjects->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_lvProjects->setSortingEnabled(false);
+  m_lvProjects->header()->setSectionsClickable(false);
+  m_lvProjects->header()->setSectionsMovable(false);
+  m_lvProjects->header()->setStretchLastSection(false);
+  m_lvProjects->setIconSize(QSize(16, 16));
+  QPalette palette = m_lvProjects->palette();
+  for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  }
+  m_lvProjects->setPalette(palette);
+  m_lvProjects->setStyleSheet(
+      QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
+                     "border-bottom: 1px solid palette(midlight); }"));
+
+  // One image for each of the statuses 0 (submitted), 1 (built, ready to
+  // download) and 2.
+  m_statusImages[0] = style()->standardIcon(QStyle::SP_FileDialogInfoView);
+  m_statusImages[1] = style()->standardIcon(QStyle::SP_DialogApplyButton);
+  m_statusImages[2] = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+
+  connect(m_lvProjects, &QTreeWidget::itemSelectionChanged, this, [this] { lvProjectsSelectItem(); });
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pageControl);
@@ -31,6 +138,51 @@ void TframeProjects::ShowWelcomePage() {
   std::error_code error;
   if (!std::filesystem::is_regular_file(page, error)) return;
   m_welcome->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+}
+
+void TframeProjects::AddProjectRows(const service::ArrayOfproject_t& projects) {
+  for (const service::project_t& project : projects) {
+    const QString submitted = submittedText(project.d_DateCreated);
+    auto* row = new QTreeWidgetItem;
+    row->setText(kColumnDatabase, text(project.sz_DatabaseName));
+    row->setText(kColumnDateSubmitted, submitted);
+    row->setText(kColumnCodeOption, codeOptionText(project.i_CodeType));
+    row->setText(kColumnComments, QString());
+    row->setText(kColumnSessionId, text(project.sz_SID));
+    row->setText(kColumnStatus, QString::number(project.i_Status));
+    if (project.i_Status >= 0 && project.i_Status <= 2) row->setIcon(kColumnImage, m_statusImages[project.i_Status]);
+    m_lvProjects->addTopLevelItem(row);
+  }
+}
+
+void TframeProjects::RefreshProjects() {
+  UpdatesLocked locked(*m_lvProjects);
+  m_lvProjects->clear();
+  if (WebAppDataModule == nullptr) return;
+  service::ArrayOfproject_t projects;
+  try {
+    auto portType = service::GetPortType(WebAppDataModule->ServiceAddress());
+    projects = portType->GetProjectRecordSet(WebAppDataModule->GetSessionToken(), "", 1,
+                                             service::kProjectListLimit);
+  } catch (const service::ServiceCallError&) {
+    return;  // the list stays empty; nothing is shown
+  }
+  AddProjectRows(projects);
+}
+
+void TframeProjects::lvProjectsSelectItem() {
+  if (m_mainWindow == nullptr) return;
+  const auto selected = selectedProject();
+  m_mainWindow->SetDownloadEnabled(selected && selected->status == "1");
+  m_mainWindow->SetDeleteEnabled(selected.has_value());
+}
+
+std::optional<SelectedProject> TframeProjects::selectedProject() const {
+  const QList<QTreeWidgetItem*> rows = m_lvProjects->selectedItems();
+  if (rows.isEmpty()) return std::nullopt;
+  const QTreeWidgetItem* row = rows.front();
+  return SelectedProject{row->text(kColumnDatabase).toStdString(), row->text(kColumnSessionId).toStdString(),
+                         row->text(kColumnStatus).toStdString()};
 }
 
 void TframeProjects::showProjectsTab() { m_pageControl->setCurrentIndex(0); }

@@ -73,9 +73,7 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   m_btnComputerName->setToolTip(QStringLiteral("Use this computer's name"));
   m_edtUserID->setMaxLength(32);
   m_edtPassword->setMaxLength(16);
-  m_edtPassword->setEchoMode(QLineEdit::Password);
-  // Masked with "*", whatever character the style would choose.
-  m_edtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+  maskWithAsterisks(*m_edtPassword);
   m_btnOK->setDefault(true);
 
   auto* lblServerType = named(new QLabel(QStringLiteral("&SQL Server Type:")), "lblServerType");

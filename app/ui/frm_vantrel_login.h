@@ -1,15 +1,60 @@
+// The logon to the online service: logs an existing user on, or registers a
+// new one, with the service's Login operation, and keeps the session in the
+// shared data module. The logon id and the encrypted password are stored in
+// section "DnmrLogin" of the program ini file.
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
+
+#include "program_paths.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace quillmar::ui {
 
-// The logon to the online service.
-// One long-lived instance, created at start-up and shown modally; its
-// controls and handlers come with its own component.
 class TfrmVantrelLogin : public QDialog {
  public:
-  explicit TfrmVantrelLogin(QWidget* parent = nullptr) : QDialog(parent) { setObjectName(QStringLiteral("frmVantrelLogin")); }
+  explicit TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent = nullptr);
+
+  // Refills the logon id and the password from section "DnmrLogin" (the
+  // fields keep their texts where the file has none; a password that does
+  // not decrypt is shown as stored).
+  void LoadLogin();
+  // Stores the logon id and the encrypted password. Throws
+  // ini::IniFileError, cipher::CipherError or std::invalid_argument (a logon
+  // id with a line break).
+  void SaveLogin();
+
+  // Handlers.
+  void FormShow();
+  void FormDblClick();
+  void cbNewClick();
+  void edtUserIDChange();
+  // The logon, under the hourglass cursor. A failure to reach or understand
+  // the service shows the communication-failure message and the dialog stays
+  // open; other failures get the default report. Success, and a refusal (a
+  // reply without a colon, which leaves no session), close it with OK.
+  void btnOKClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void setConfirmationShown(bool shown);
+
+  std::filesystem::path m_iniFile;
+  QLineEdit* m_edtUserID;
+  QLineEdit* m_edtPassword;
+  QLabel* m_lblPassword2;
+  QLineEdit* m_edtPassword2;
+  QCheckBox* m_cbNew;
+  QPushButton* m_btnOK;
+  QPushButton* m_btnCancel;
 };
 
 }  // namespace quillmar::ui

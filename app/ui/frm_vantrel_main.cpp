@@ -1,6 +1,8 @@
 #include "frm_vantrel_main.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
@@ -19,9 +21,15 @@
 #include "frm_brenvale.h"
 #include "frm_tollery_main.h"
 #include "frm_vantrel_login.h"
+#include "gui.h"
+#include "ini/program_files.h"
 #include "ini/settings.h"
 #include "long_lived.h"
 #include "orvix.h"
+#include "service/kestrin_service.h"
+#include "service/service_errors.h"
+#include "service/service_session.h"
+#include "service/transfers.h"
 #include "style_icons.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
@@ -169,7 +177,7 @@ void TfrmVantrelMain::FormCreate() {
   pnlMain->setObjectName(QStringLiteral("pnlMain"));
   auto* layout = new QVBoxLayout(pnlMain);
   layout->setContentsMargins(0, 0, 0, 0);
-  m_frame = new TframeProjects(m_paths.folder);
+  m_frame = new TframeProjects(m_paths.folder, this);
   layout->addWidget(m_frame);
   setCentralWidget(pnlMain);
   m_frame->ShowWelcomePage();
@@ -193,6 +201,22 @@ void TfrmVantrelMain::FormShow() {
   m_frame->showWelcomeTab();
 }
 
+void TfrmVantrelMain::LoadServerAddress() {
+  if (WebAppDataModule == nullptr) return;
+  std::string key;
+  try {
+    key = WebAppDataModule->CipherKey();
+  } catch (const std::exception&) {
+    // Without a key the file's texts cannot be decrypted (an empty key text
+    // would act as a key of zero bytes and give garbage): no service address.
+    WebAppDataModule->SetServerHost({});
+    WebAppDataModule->SetServerPort({});
+    return;
+  }
+  service::LoadServerAddress(WebAppDataModule->session(), ini::Settings(m_paths.folder).serverUrlBootstrap(),
+                             m_paths.folder, key, ini::programFile().filename().string());
+}
+
 void TfrmVantrelMain::FormClose() { m_formState.save(*this); }
 
 void TfrmVantrelMain::SetDownloadEnabled(bool enabled) { m_actDownloadProj->setEnabled(enabled); }
@@ -201,9 +225,13 @@ void TfrmVantrelMain::SetDeleteEnabled(bool enabled) { m_actDelProject->setEnabl
 
 void TfrmVantrelMain::refreshProjectsWhenSession() {
   if (WebAppDataModule == nullptr || WebAppDataModule->SessionID().empty()) return;
-  {
+  try {
     WaitCursor busy;
     m_frame->RefreshProjects();
+  } catch (const std::exception& e) {
+    // Failures other than the service's (those the refresh swallows).
+    ShowException(e.what());
+    return;
   }
   m_frame->showProjectsTab();
 }
@@ -225,12 +253,44 @@ void TfrmVantrelMain::actProjListExecute() {
   refreshProjectsWhenSession();
 }
 
-// The download commands and Delete Project act on the selected row of the
-// project list and come with it; their actions stay disabled until the list
-// enables them.
-void TfrmVantrelMain::actDownloadProjExecute() {}
-void TfrmVantrelMain::mnuCopyUrlClick() {}
-void TfrmVantrelMain::actDelProjectExecute() {}
+std::optional<std::string> TfrmVantrelMain::selectedDownloadUrl() const {
+  if (m_frame == nullptr) return std::nullopt;
+  const auto selected = m_frame->selectedProject();
+  if (!selected) return std::nullopt;
+  return service::ProjectDownloadUrl(ini::Settings(m_paths.folder).downloadBase(), selected->databaseName,
+                                     selected->sessionId);
+}
+
+void TfrmVantrelMain::actDownloadProjExecute() {
+  if (const auto url = selectedDownloadUrl()) shellOpen(QUrl(QString::fromStdString(*url)));
+}
+
+void TfrmVantrelMain::mnuCopyUrlClick() {
+  if (const auto url = selectedDownloadUrl()) QApplication::clipboard()->setText(QString::fromStdString(*url));
+}
+
+void TfrmVantrelMain::actDelProjectExecute() {
+  if (m_frame == nullptr) return;
+  const auto selected = m_frame->selectedProject();
+  if (!selected) return;
+  if (GUI == nullptr || GUI->ShowMessageDialog("Are you sure you want to delete the selected project?",
+                                               mtConfirmation, mbYesNo) != mrYes) {
+    return;
+  }
+  try {
+    auto portType = service::GetPortType(WebAppDataModule->ServiceAddress());
+    portType->DeleteProjectRecords(WebAppDataModule->GetSessionToken(),
+                                   service::DeleteProjectStatement(selected->sessionId));
+  } catch (const service::ServiceCallError&) {
+    GUI->ShowMessageDialog(kCommunicationFailureMessage, mtError, mbOK);
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+    return;
+  }
+  actProjListExecute();
+  SetDownloadEnabled(false);
+  SetDeleteEnabled(false);
+}
 
 void TfrmVantrelMain::acTolleryExecute() {
   if (frmTolleryMain != nullptr) frmTolleryMain->exec();

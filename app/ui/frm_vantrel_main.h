@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <optional>
+#include <string>
 
 #include "form_state.h"
 #include "program_paths.h"
@@ -53,9 +55,12 @@ class TfrmVantrelMain : public QMainWindow {
   void FormCreate();
   void FormShow();
   void FormClose();
-  // Sets the online service's host and port from the server-address file;
-  // the transfers component does this, and reports nothing whatever fails.
-  void LoadServerAddress() {}
+  // Sets the online service's host and port from the server-address file
+  // named by the bootstrap address setting; reports nothing whatever fails.
+  void LoadServerAddress();
+  // The download address of the selected project, or nothing without a
+  // selection.
+  std::optional<std::string> selectedDownloadUrl() const;
   void createActions();
   void createMenus();
   void createToolBar();

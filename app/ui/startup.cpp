@@ -122,7 +122,7 @@ const std::vector<std::string>& Startup::CreateObjects() {
       {"TfrmUserDefData", [&] { createInto(o.userDefData, frmUserDefData, m_paths.folder, owner()); }},
       {"TWebAppDataModule", [&] { createInto(o.dataModule, WebAppDataModule, m_paths); }},
       {"TfrmReplace", [&] { createInto(o.replace, frmReplace, owner()); }},
-      {"TfrmVantrelLogin", [&] { createInto(o.vantrelLogin, frmVantrelLogin, owner()); }},
+      {"TfrmVantrelLogin", [&] { createInto(o.vantrelLogin, frmVantrelLogin, m_paths, owner()); }},
       {"TfrmProjOptions", [&] { createInto(o.projOptions, frmProjOptions, owner()); }},
       {"TOrvix", [&] { createInto(o.orvix, Orvix, m_paths.folder, owner()); }},
       {"TGUI", [&] { createInto(o.gui, GUI, owner()); }},

@@ -1,5 +1,7 @@
 #include "style_icons.h"
 
+#include <QLineEdit>
+
 #include <QPixmap>
 
 namespace quillmar::ui {
@@ -16,6 +18,11 @@ QIcon standardIcon(const QStyle& style, QStyle::StandardPixmap which, int size) 
   QIcon icon(standardPixmap(style, which, size));
   icon.addPixmap(style.standardIcon(which).pixmap(16, 16));
   return icon;
+}
+
+void maskWithAsterisks(QLineEdit& box) {
+  box.setEchoMode(QLineEdit::Password);
+  box.setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }
 
 }  // namespace quillmar::ui

@@ -2,9 +2,10 @@
 // components that hold its state: the connection set-up of the database login,
 // the schema operations (databases, tables and views, columns, structures,
 // the ODBC data-source path, stored documents) and the session state of the
-// online service.
+// online service (service::ServiceSession).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "schema/metadata_connection.h"
 #include "schema/schema_reader.h"
 #include "schema/unzip_log.h"
+#include "service/service_session.h"
 
 namespace quillmar::ui {
 
@@ -35,15 +37,34 @@ class TWebAppDataModule {
   // other schema operations, on the connection above.
   schema::SchemaReader& schema() noexcept { return m_schema; }
 
-  // The online-service session: it exists exactly when the session id is
-  // not empty. Set by the service logon.
-  const std::string& SessionID() const noexcept { return m_sessionId; }
-  void setSessionID(std::string sessionId) { m_sessionId = std::move(sessionId); }
+  // The online-service session: service host and port, session id and user
+  // id, all empty at start and kept in memory only. A session exists exactly
+  // when the session id is not empty.
+  void SetServerHost(std::string host) { m_session.SetServerHost(std::move(host)); }
+  void SetServerPort(std::string port) { m_session.SetServerPort(std::move(port)); }
+  void SetSID(std::string sessionId) { m_session.SetSID(std::move(sessionId)); }
+  void SetUID(std::string userId) { m_session.SetUID(std::move(userId)); }
+  const std::string& SessionID() const noexcept { return m_session.SID(); }
+  service::ServiceSession& session() noexcept { return m_session; }
+  const service::ServiceSession& session() const noexcept { return m_session; }
+
+  // The configured cipher key of the program (QUILLMAR_CIPHER_KEY, else the
+  // settings file of the program folder). Throws cipher::CipherError when
+  // none is configured.
+  std::string CipherKey() const;
+
+  // Empty without a session; otherwise the user id, a colon and the session
+  // id, encrypted under the cipher key and escaped. Computed anew each call.
+  std::string GetSessionToken() const { return m_session.GetSessionToken(CipherKey()); }
+
+  // The service's SOAP endpoint: "http://" + host + ":" + port.
+  std::string ServiceAddress() const { return m_session.ServiceAddress(); }
 
  private:
+  std::filesystem::path m_programFolder;
   schema::MetadataConnection m_metadata;
   schema::SchemaReader m_schema{m_metadata};
-  std::string m_sessionId;
+  service::ServiceSession m_session;
 };
 
 }  // namespace quillmar::ui

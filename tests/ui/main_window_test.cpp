@@ -313,9 +313,11 @@ TEST_F(MainWindowTest, ProjectsWithoutSessionAndLogonCancelled) {
 }
 
 TEST_F(MainWindowTest, ProjectsWithSessionSwitchesToTheListWithoutLogon) {
+  folder.write("Quillmar.settings", "[Settings]\nCipherKey=00112233445566778899AABBCCDDEEFF\n");
   start();
   showMain();
-  ui::WebAppDataModule->setSessionID("S1");
+  // No service address is known: the refresh fails, silently.
+  ui::WebAppDataModule->SetSID("S1");
   ModalWatcher watcher;
   main->findChild<QAction*>("actProjList")->trigger();
   EXPECT_TRUE(watcher.seen().empty());

@@ -1,0 +1,221 @@
+#include "frm_vantrel_login.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "cipher/cipher_error.h"
+#include "gui.h"
+#include "ini/ini_file.h"
+#include "long_lived.h"
+#include "service/service_errors.h"
+#include "service/service_session.h"
+#include "style_icons.h"
+#include "vantrel_login_rules.h"
+#include "wait_cursor.h"
+#include "web_app_data_module.h"
+
+namespace quillmar::ui {
+namespace {
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+std::string text(const QLineEdit* box) { return box->text().toStdString(); }
+
+// The configured key, or empty text when none is configured.
+std::string keyOrEmpty() {
+  try {
+    return WebAppDataModule != nullptr ? WebAppDataModule->CipherKey() : std::string();
+  } catch (const cipher::CipherError&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+TfrmVantrelLogin::TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent)
+    : QDialog(parent),
+      m_iniFile(paths.iniFile),
+      m_edtUserID(named(new QLineEdit, "edtUserID")),
+      m_edtPassword(named(new QLineEdit, "edtPassword")),
+      m_lblPassword2(named(new QLabel(QStringLiteral("&Confirm Password:")), "lblPassword2")),
+      m_edtPassword2(named(new QLineEdit, "edtPassword2")),
+      m_cbNew(named(new QCheckBox(QStringLiteral("&New User")), "cbNew")),
+      m_btnOK(named(new QPushButton(QStringLiteral("&OK")), "btnOK")),
+      m_btnCancel(named(new QPushButton(QStringLiteral("&Cancel")), "btnCancel")) {
+  setObjectName(QStringLiteral("frmVantrelLogin"));
+  setWindowTitle(QStringLiteral("Quillmar Server Login"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  // The white header band with the server picture.
+  auto* header = named(new QWidget, "pnlHeader");
+  header->setAutoFillBackground(true);
+  QPalette band = header->palette();
+  band.setColor(QPalette::Window, Qt::white);
+  band.setColor(QPalette::WindowText, Qt::black);
+  header->setPalette(band);
+  auto* picture = named(new QLabel, "imgServer");
+  picture->setPixmap(standardPixmap(*style(), QStyle::SP_DriveNetIcon, 48));
+  auto* heading = named(new QLabel(QStringLiteral("Connect to Quillmar Server")), "lblHeading");
+  QFont headingFont = heading->font();
+  headingFont.setBold(true);
+  headingFont.setPointSize(headingFont.pointSize() + 4);
+  heading->setFont(headingFont);
+  auto* headerLayout = new QHBoxLayout(header);
+  headerLayout->addWidget(picture);
+  headerLayout->addWidget(heading, 1);
+
+  m_edtUserID->setMaxLength(32);
+  m_edtUserID->setToolTip(QStringLiteral("Using e-mail address is recommended"));
+  m_edtPassword->setMaxLength(8);
+  maskWithAsterisks(*m_edtPassword);
+  m_edtPassword->setToolTip(QStringLiteral("Maximum 8 characters"));
+  m_edtPassword2->setMaxLength(8);
+  maskWithAsterisks(*m_edtPassword2);
+  m_cbNew->setToolTip(QStringLiteral("Check this box to register a new user"));
+  m_btnOK->setDefault(true);
+  m_btnOK->setEnabled(false);
+
+  auto* lblUserID = named(new QLabel(QStringLiteral("&Login ID")), "lblUserID");
+  lblUserID->setBuddy(m_edtUserID);
+  auto* lblPassword = named(new QLabel(QStringLiteral("&Password:")), "lblPassword");
+  lblPassword->setBuddy(m_edtPassword);
+  m_lblPassword2->setBuddy(m_edtPassword2);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(lblUserID, 0, 0);
+  grid->addWidget(m_edtUserID, 0, 1);
+  grid->addWidget(lblPassword, 1, 0);
+  grid->addWidget(m_edtPassword, 1, 1);
+  grid->addWidget(m_lblPassword2, 2, 0);
+  grid->addWidget(m_edtPassword2, 2, 1);
+  grid->addWidget(m_cbNew, 3, 1);
+  grid->setColumnMinimumWidth(1, 220);
+  // The label column keeps the width of its widest label, shown or not.
+  int labelWidth = 0;
+  for (const QLabel* label : {lblUserID, lblPassword, m_lblPassword2}) {
+    labelWidth = std::max(labelWidth, label->sizeHint().width());
+  }
+  grid->setColumnMinimumWidth(0, labelWidth);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(m_btnOK);
+  buttons->addWidget(m_btnCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(header);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+
+  setTabOrder(m_edtUserID, m_edtPassword);
+  setTabOrder(m_edtPassword, m_edtPassword2);
+  setTabOrder(m_edtPassword2, m_cbNew);
+  setTabOrder(m_cbNew, m_btnOK);
+  setTabOrder(m_btnOK, m_btnCancel);
+
+  setConfirmationShown(false);
+
+  for (QLineEdit* box : {m_edtUserID, m_edtPassword, m_edtPassword2}) {
+    connect(box, &QLineEdit::textChanged, this, [this] { edtUserIDChange(); });
+  }
+  connect(m_cbNew, &QCheckBox::clicked, this, [this] { cbNewClick(); });
+  connect(m_btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmVantrelLogin::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfrmVantrelLogin::mouseDoubleClickEvent(QMouseEvent* event) {
+  QDialog::mouseDoubleClickEvent(event);
+  FormDblClick();
+}
+
+void TfrmVantrelLogin::setConfirmationShown(bool shown) {
+  m_lblPassword2->setVisible(shown);
+  m_edtPassword2->setVisible(shown);
+}
+
+void TfrmVantrelLogin::FormShow() {
+  LoadLogin();
+  if (!trimmedLogonText(text(m_edtUserID)).empty()) {
+    m_cbNew->setVisible(false);
+    m_cbNew->setChecked(false);
+    setConfirmationShown(false);
+  }
+  edtUserIDChange();
+}
+
+void TfrmVantrelLogin::FormDblClick() {
+  m_cbNew->setVisible(true);
+  m_cbNew->setChecked(true);
+  setConfirmationShown(true);
+  edtUserIDChange();
+}
+
+void TfrmVantrelLogin::cbNewClick() {
+  setConfirmationShown(m_cbNew->isChecked());
+  edtUserIDChange();
+}
+
+void TfrmVantrelLogin::edtUserIDChange() {
+  m_btnOK->setEnabled(
+      LogonOkEnabled(text(m_edtUserID), text(m_edtPassword), text(m_edtPassword2), m_cbNew->isChecked()));
+}
+
+void TfrmVantrelLogin::LoadLogin() {
+  const service::StoredLogin current{text(m_edtUserID), text(m_edtPassword)};
+  const std::string key = keyOrEmpty();
+  service::StoredLogin login = current;
+  if (!key.empty()) {
+    login = service::LoadLogin(m_iniFile, current, key);
+  } else {
+    // Without a key nothing can be decrypted (an empty key text would act as
+    // a key of zero bytes and give garbage): the texts are shown as stored.
+    const ini::IniFile ini(m_iniFile);
+    login.userId = ini.ReadString(service::kLoginSection, "UID", current.userId);
+    login.password = ini.ReadString(service::kLoginSection, "PWD", current.password);
+  }
+  m_edtUserID->setText(QString::fromStdString(login.userId));
+  m_edtPassword->setText(QString::fromStdString(login.password));
+}
+
+void TfrmVantrelLogin::SaveLogin() {
+  const std::string key = WebAppDataModule != nullptr ? WebAppDataModule->CipherKey() : std::string();
+  service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, key);
+}
+
+void TfrmVantrelLogin::btnOKClick() {
+  if (WebAppDataModule == nullptr) return;
+  try {
+    {
+      WaitCursor busy;
+      service::Logon(WebAppDataModule->session(), text(m_edtUserID), text(m_edtPassword), m_cbNew->isChecked(),
+                     WebAppDataModule->CipherKey());
+      SaveLogin();
+    }
+    accept();
+  } catch (const service::ServiceCallError&) {
+    if (GUI != nullptr) GUI->ShowMessageDialog(kCommunicationFailureMessage, mtError, mbOK);
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  }
+}
+
+}  // namespace quillmar::ui

@@ -1,0 +1,403 @@
+// The windows that talk to the online service: the service logon dialog, the
+// project list and the main window's Logon, Projects, Download, Copy
+// Download URL and Delete commands. Here without a reachable service: the
+// rules that need no answer, and what happens when the service cannot be
+// reached (an empty service address fails every call without any traffic).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <QTreeWidget>
+
+#include "cipher/rc_codecs.h"
+#include "cipher/rc_rndcrypt.h"
+#include "ini/ini_file.h"
+#include "qt_test_support.h"
+#include "service/service_errors.h"
+#include "ui/frame_projects.h"
+#include "ui/frm_vantrel_login.h"
+#include "ui/frm_vantrel_main.h"
+#include "ui/gui.h"
+#include "ui/long_lived.h"
+#include "ui/startup.h"
+#include "ui/vantrel_login_rules.h"
+#include "ui/web_app_data_module.h"
+
+namespace {
+
+using quillmar::ini::IniFile;
+using quillmar::testing::ModalWatcher;
+using quillmar::testing::ProgramFolder;
+namespace ui = quillmar::ui;
+namespace service = quillmar::service;
+
+constexpr const char* kKey = "00112233445566778899AABBCCDDEEFF";
+
+std::string stored(const std::string& plain) {
+  return quillmar::cipher::Escape(quillmar::cipher::EncryptString(plain, kKey));
+}
+
+// Takes the addresses the program asks the shell to open.
+class OpenedUrls : public QObject {
+  Q_OBJECT
+ public:
+  OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+  ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+  Q_INVOKABLE void open(const QUrl& url) { urls.push_back(url.toString(QUrl::FullyEncoded)); }
+  std::vector<QString> urls;
+};
+
+// The whole program started in a folder of its own, with a cipher key.
+class ServiceWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::unsetenv("QUILLMAR_CIPHER_KEY");
+    folder.write("Quillmar.settings",
+                 std::string("[Settings]\nCipherKey=") + kKey + "\nDownloadBase=http://downloads.invalid\n");
+  }
+  void start() {
+    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup->CreateObjects();
+    main = ui::frmVantrelMain;
+    login = ui::frmVantrelLogin;
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(login, nullptr);
+    frame = main->frameProjects();
+    list = frame->projectList();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  }
+  void TearDown() override { m_startup.reset(); }
+
+  template <typename T>
+  T* control(const char* name) const {
+    T* widget = login->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  bool shown(const char* name) const { return !control<QWidget>(name)->isHidden(); }
+  bool okEnabled() const { return control<QPushButton>("btnOK")->isEnabled(); }
+  bool actionEnabled(const char* name) const { return main->findChild<QAction*>(name)->isEnabled(); }
+
+  static service::project_t project(const std::string& database, const std::string& sid, int status,
+                                    int codeType = 0) {
+    service::project_t record;
+    record.i_UID = 7;
+    record.sz_SID = sid;
+    record.sz_DatabaseName = database;
+    record.i_Status = status;
+    record.i_CodeType = codeType;
+    record.d_DateCreated = service::date_t{1, service::tm{5, 4, 13, 9, 3, 2024, 0, 0, 0}};
+    return record;
+  }
+  std::vector<std::string> rowTexts(int row) const {
+    std::vector<std::string> texts;
+    for (int column = 1; column < ui::kProjectColumnCount; ++column) {
+      texts.push_back(list->topLevelItem(row)->text(column).toStdString());
+    }
+    return texts;
+  }
+  void select(int row) { list->setCurrentItem(list->topLevelItem(row)); }
+
+  ProgramFolder folder;
+  ui::TfrmVantrelMain* main = nullptr;
+  ui::TfrmVantrelLogin* login = nullptr;
+  ui::TframeProjects* frame = nullptr;
+  QTreeWidget* list = nullptr;
+
+ private:
+  std::unique_ptr<ui::Startup> m_startup;
+};
+
+TEST(LogonOkRule, TrimmedTextsAndTheConfirmation) {
+  struct Case {
+    const char* userId;
+    const char* password;
+    const char* confirmation;
+    bool newUser;
+    bool enabled;
+  };
+  const std::vector<Case> cases = {
+      {"", "", "", false, false},
+      {"ann", "", "", false, false},
+      {"", "pw", "", false, false},
+      {"ann", "pw", "", false, true},
+      {" \t", "pw", "", false, false},        // blanks alone are no logon id
+      {"ann", " \r\n", "", false, false},
+      {"ann", "pw", "", true, false},         // a new user needs the confirmation
+      {"ann", "pw", "PW", true, false},       // letter case counts
+      {"ann", "pw", "pw", true, true},
+      {"ann", " pw ", "pw", true, true},      // blanks around do not count
+      {"ann", "pw", "pw2", true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::LogonOkEnabled(c.userId, c.password, c.confirmation, c.newUser), c.enabled)
+        << "'" << c.userId << "' '" << c.password << "' '" << c.confirmation << "' " << c.newUser;
+  }
+}
+
+TEST_F(ServiceWindowsTest, LogonDialogAtFirstStart) {
+  start();
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+  EXPECT_EQ(login->windowTitle(), "Quillmar Server Login");
+  EXPECT_EQ(login->findChild<QLabel*>("lblHeading")->text(), "Connect to Quillmar Server");
+  EXPECT_EQ(control<QLineEdit>("edtUserID")->text(), "");
+  EXPECT_EQ(control<QLineEdit>("edtUserID")->maxLength(), 32);
+  EXPECT_EQ(control<QLineEdit>("edtUserID")->toolTip(), "Using e-mail address is recommended");
+  EXPECT_EQ(control<QLineEdit>("edtPassword")->maxLength(), 8);
+  EXPECT_EQ(control<QLineEdit>("edtPassword")->toolTip(), "Maximum 8 characters");
+  EXPECT_EQ(control<QLineEdit>("edtPassword2")->maxLength(), 8);
+  EXPECT_EQ(control<QCheckBox>("cbNew")->text(), "&New User");
+  EXPECT_EQ(control<QCheckBox>("cbNew")->toolTip(), "Check this box to register a new user");
+  EXPECT_TRUE(shown("cbNew"));
+  EXPECT_FALSE(control<QCheckBox>("cbNew")->isChecked());
+  EXPECT_FALSE(shown("edtPassword2"));
+  EXPECT_FALSE(shown("lblPassword2"));
+  EXPECT_FALSE(okEnabled());
+  EXPECT_EQ(control<QPushButton>("btnOK")->text(), "&OK");
+  EXPECT_TRUE(control<QPushButton>("btnOK")->isDefault());
+
+  control<QLineEdit>("edtUserID")->setText("ann@example.invalid");
+  EXPECT_FALSE(okEnabled());
+  control<QLineEdit>("edtPassword")->setText("s3cret");
+  EXPECT_TRUE(okEnabled());
+  EXPECT_EQ(control<QLineEdit>("edtPassword")->displayText(), "******");
+
+  control<QCheckBox>("cbNew")->click();  // a new user: the confirmation appears
+  EXPECT_TRUE(shown("edtPassword2"));
+  EXPECT_TRUE(shown("lblPassword2"));
+  EXPECT_FALSE(okEnabled());
+  control<QLineEdit>("edtPassword2")->setText("s3cre");
+  EXPECT_FALSE(okEnabled());
+  control<QLineEdit>("edtPassword2")->setText("s3cret");
+  EXPECT_TRUE(okEnabled());
+  EXPECT_EQ(control<QLineEdit>("edtPassword2")->displayText(), "******");
+  control<QCheckBox>("cbNew")->click();
+  EXPECT_FALSE(shown("edtPassword2"));
+  EXPECT_TRUE(okEnabled());
+  login->reject();
+}
+
+TEST_F(ServiceWindowsTest, StoredLogonHidesNewUserUntilTheBackgroundIsDoubleClicked) {
+  folder.write("vordex.ini", "[DnmrLogin]\nUID=ann@example.invalid\nPWD=" + stored("s3cret") + "\n");
+  start();
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+  EXPECT_EQ(control<QLineEdit>("edtUserID")->text(), "ann@example.invalid");
+  EXPECT_EQ(control<QLineEdit>("edtPassword")->text(), "s3cret");
+  EXPECT_FALSE(shown("cbNew"));
+  EXPECT_FALSE(shown("edtPassword2"));
+  EXPECT_TRUE(okEnabled());
+
+  QTest::mouseDClick(login, Qt::LeftButton, Qt::NoModifier, QPoint(4, login->height() - 4));
+  EXPECT_TRUE(shown("cbNew"));
+  EXPECT_TRUE(control<QCheckBox>("cbNew")->isChecked());
+  EXPECT_TRUE(shown("edtPassword2"));
+  EXPECT_FALSE(okEnabled());  // the confirmation is still empty
+  login->reject();
+
+  // The next showing reads the file again and hides the box once more.
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+  EXPECT_FALSE(shown("cbNew"));
+  EXPECT_FALSE(control<QCheckBox>("cbNew")->isChecked());
+  login->reject();
+}
+
+TEST_F(ServiceWindowsTest, StoredPasswordThatDoesNotDecryptIsShownAsStored) {
+  folder.write("vordex.ini", "[DnmrLogin]\nUID=bob\nPWD=pl%41in\n");
+  start();
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+  EXPECT_EQ(control<QLineEdit>("edtPassword")->text(), "pl%41in");
+  login->reject();
+}
+
+TEST_F(ServiceWindowsTest, UnreachableServiceKeepsTheDialogOpenAndStoresNothing) {
+  start();
+  ui::WebAppDataModule->SetSID("previous-session");
+  ui::WebAppDataModule->SetUID("3");
+  ModalWatcher watcher([](QWidget* dialog) {
+    if (dialog->objectName() != "frmVantrelLogin") {
+      ModalWatcher::defaultAnswer(dialog);
+      return;
+    }
+    if (dialog->property("answered").toBool()) {
+      static_cast<QDialog*>(dialog)->reject();  // the second look: give up
+      return;
+    }
+    if (dialog->property("typed").toBool()) return;  // OK is on its way
+    dialog->setProperty("typed", true);
+    dialog->findChild<QLineEdit*>("edtUserID")->setText("ann");
+    dialog->findChild<QLineEdit*>("edtPassword")->setText("pw");
+    // Pressed from the dialog's own event loop: the watcher answers the
+    // message that follows from there.
+    QTimer::singleShot(0, dialog, [dialog] {
+      dialog->findChild<QPushButton*>("btnOK")->click();
+      dialog->setProperty("answered", true);
+    });
+  });
+  main->findChild<QAction*>("actLogon")->trigger();
+  std::vector<QString> seen;
+  for (const auto& dialog : watcher.seen()) {
+    if (seen.empty() || seen.back() != dialog.objectName) seen.push_back(dialog.objectName);
+  }
+  ASSERT_EQ(seen, (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
+  const auto message = std::find_if(watcher.seen().begin(), watcher.seen().end(),
+                                    [](const auto& dialog) { return dialog.objectName == "MessageDialog"; });
+  EXPECT_EQ(message->text.toStdString(),
+            "Unable to communicate with the Quillmar server.\n"
+            "The Quillmar server could be busy or you may not have Internet connection.\n"
+            "Please make sure you have Internet connection and try again later");
+  EXPECT_EQ(message->icon, QMessageBox::Critical);
+  EXPECT_EQ(login->result(), QDialog::Rejected);
+  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "previous-session");
+  EXPECT_EQ(ui::WebAppDataModule->session().UID(), "3");
+  EXPECT_FALSE(IniFile(folder.paths().iniFile).SectionExists("DnmrLogin"));
+}
+
+TEST_F(ServiceWindowsTest, ProjectListColumnsAndCells) {
+  start();
+  const QTreeWidgetItem* header = list->headerItem();
+  std::vector<std::pair<std::string, int>> columns;
+  for (int column = 0; column < 5; ++column) {
+    columns.emplace_back(header->text(column).toStdString(), list->columnWidth(column));
+  }
+  EXPECT_EQ(columns, (std::vector<std::pair<std::string, int>>{
+                         {"", 32}, {"Database", 200}, {"Date Submitted", 200}, {"Code Option", 200}, {"Comments", 196}}));
+  EXPECT_TRUE(list->isColumnHidden(ui::kColumnSessionId));
+  EXPECT_TRUE(list->isColumnHidden(ui::kColumnStatus));
+  EXPECT_FALSE(list->header()->sectionsClickable());
+  EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(main->frameProjects()->pageControl()->tabPosition(), QTabWidget::South);
+
+  service::ArrayOfproject_t projects = {
+      project("Shop", "S-free", 0, 0), project("Books", "S-full", 1, 1), project("Crm", "S-pro", 2, 2),
+      project("Odd", "S-odd", 5, 7)};
+  projects[1].d_DateCreated = service::date_t{-1, std::nullopt};  // no date
+  projects[2].d_DateCreated.reset();                              // not sent
+  frame->AddProjectRows(projects);
+  ASSERT_EQ(list->topLevelItemCount(), 4);
+  const QString date = QLocale::system().toString(QDateTime(QDate(2024, 3, 9), QTime(13, 4, 5)), QLocale::ShortFormat);
+  EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Shop", date.toStdString(), "Free", "", "S-free", "0"}));
+  EXPECT_EQ(rowTexts(1), (std::vector<std::string>{"Books", "", "Full", "", "S-full", "1"}));
+  EXPECT_EQ(rowTexts(2), (std::vector<std::string>{"Crm", "", "Professional", "", "S-pro", "2"}));
+  EXPECT_EQ(rowTexts(3), (std::vector<std::string>{"Odd", date.toStdString(), "", "", "S-odd", "5"}));
+  for (int row = 0; row < 3; ++row) EXPECT_FALSE(list->topLevelItem(row)->icon(0).isNull()) << row;
+  EXPECT_TRUE(list->topLevelItem(3)->icon(0).isNull());  // no image for status 5
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "");
+}
+
+TEST_F(ServiceWindowsTest, DateThatFormsNoDateKeepsTheRowsBeforeIt) {
+  start();
+  service::ArrayOfproject_t projects = {project("Shop", "S1", 0), project("Bad", "S2", 0), project("Late", "S3", 0)};
+  projects[1].d_DateCreated = service::date_t{1, service::tm{0, 0, 0, 31, 2, 2023, 0, 0, 0}};  // 31 February
+  EXPECT_THROW(frame->AddProjectRows(projects), service::DateConversionError);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(rowTexts(0)[0], "Shop");
+}
+
+TEST_F(ServiceWindowsTest, SelectionDecidesDownloadAndDelete) {
+  start();
+  frame->AddProjectRows({project("Shop", "S0", 0), project("Books", "S1", 1), project("Crm", "S2", 2),
+                         project("Odd", "S7", 1, 7)});
+  struct Step {
+    int row;  // -1: no selection
+    bool download;
+    bool remove;
+  };
+  const std::vector<Step> steps = {{1, true, true}, {0, false, true}, {2, false, true},
+                                   {3, true, true}, {-1, false, false}, {1, true, true}};
+  for (const Step& step : steps) {
+    if (step.row < 0) {
+      list->clearSelection();
+    } else {
+      select(step.row);
+    }
+    EXPECT_EQ(actionEnabled("actDownloadProj"), step.download) << step.row;
+    EXPECT_EQ(actionEnabled("actDelProject"), step.remove) << step.row;
+  }
+}
+
+TEST_F(ServiceWindowsTest, DownloadAndCopyUrlOfTheSelectedRow) {
+  start();
+  OpenedUrls opened;
+  QApplication::clipboard()->setText("before");
+  main->findChild<QAction*>("mnuCopyUrl")->trigger();  // no selection: nothing
+  main->actDownloadProjExecute();
+  EXPECT_EQ(QApplication::clipboard()->text(), "before");
+  EXPECT_TRUE(opened.urls.empty());
+
+  frame->AddProjectRows({project("Shop", "S0", 0), project("Odd Shop", "AB12", 1, 7)});
+  select(1);
+  main->findChild<QAction*>("mnuCopyUrl")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "http://downloads.invalid/kestrinProjects/Odd%20ShopAB12.zip");
+  main->findChild<QAction*>("actDownloadProj")->trigger();
+  EXPECT_EQ(opened.urls, (std::vector<QString>{"http://downloads.invalid/kestrinProjects/Odd%20ShopAB12.zip"}));
+}
+
+TEST_F(ServiceWindowsTest, DeleteAnsweredNoDoesNothing) {
+  start();
+  frame->AddProjectRows({project("Shop", "S0", 1)});
+  select(0);
+  ModalWatcher watcher([](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    if (box != nullptr && box->button(QMessageBox::No) != nullptr) {
+      box->button(QMessageBox::No)->click();
+    } else {
+      ModalWatcher::defaultAnswer(dialog);
+    }
+  });
+  main->findChild<QAction*>("actDelProject")->trigger();
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].text, "Are you sure you want to delete the selected project?");
+  EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Question);
+  EXPECT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_TRUE(actionEnabled("actDelProject"));
+  EXPECT_TRUE(actionEnabled("actDownloadProj"));
+}
+
+TEST_F(ServiceWindowsTest, DeleteWhileTheServiceIsUnreachable) {
+  start();
+  ui::WebAppDataModule->SetSID("session-1");
+  ui::WebAppDataModule->SetUID("7");
+  frame->AddProjectRows({project("Shop", "S0", 1), project("Books", "S1", 0)});
+  select(0);
+  ModalWatcher watcher([](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    if (box != nullptr && box->button(QMessageBox::Yes) != nullptr) {
+      box->button(QMessageBox::Yes)->click();
+    } else {
+      ModalWatcher::defaultAnswer(dialog);
+    }
+  });
+  main->findChild<QAction*>("actDelProject")->trigger();
+  std::vector<QString> texts;
+  for (const auto& dialog : watcher.seen()) texts.push_back(dialog.text);
+  ASSERT_EQ(texts.size(), 2u);  // the question, then the failure; the refresh fails silently
+  EXPECT_EQ(texts[0], "Are you sure you want to delete the selected project?");
+  EXPECT_EQ(texts[1], ui::messageDialogText(ui::kCommunicationFailureMessage));
+  EXPECT_EQ(watcher.seen()[1].icon, QMessageBox::Critical);
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  EXPECT_FALSE(actionEnabled("actDelProject"));
+  EXPECT_FALSE(actionEnabled("actDownloadProj"));
+  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 0);
+}
+
+}  // namespace
+
+#include "service_windows_test.moc"
