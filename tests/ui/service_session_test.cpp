@@ -1,0 +1,291 @@
+// The service logon dialog, the project list and the main window's project
+// commands against the local stand-in of the online service on loopback: its
+// SOAP port type and server-address file, over a store in an SQLite file
+// behind the SQLite ODBC driver.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+
+#include "cipher/rc_codecs.h"
+#include "cipher/rc_rndcrypt.h"
+#include "ini/ini_file.h"
+#include "localservice/http_service.h"
+#include "localservice/kestrin_service.h"
+#include "localservice/service_store.h"
+#include "qt_test_support.h"
+#include "service/kestrin_service.h"
+#include "ui/frame_projects.h"
+#include "ui/frm_vantrel_login.h"
+#include "ui/frm_vantrel_main.h"
+#include "ui/long_lived.h"
+#include "ui/startup.h"
+#include "ui/web_app_data_module.h"
+
+namespace {
+
+using quillmar::ini::IniFile;
+using quillmar::testing::ModalWatcher;
+using quillmar::testing::ProgramFolder;
+namespace ui = quillmar::ui;
+namespace service = quillmar::service;
+namespace local = quillmar::localservice;
+
+constexpr const char* kKey = "00112233445566778899AABBCCDDEEFF";
+
+std::string stored(const std::string& plain) {
+  return quillmar::cipher::Escape(quillmar::cipher::EncryptString(plain, kKey));
+}
+
+// What to type into the logon dialog when it opens; the OK button is pressed
+// from the dialog's own event loop, and a second look at the dialog (it
+// stayed open) cancels it.
+struct Typing {
+  std::string userId;
+  std::string password;
+  bool newUser = false;
+  std::string confirmation;
+};
+
+ModalWatcher::Answer logonWith(Typing typing) {
+  return [typing](QWidget* dialog) {
+    if (dialog->objectName() != "frmVantrelLogin") {
+      ModalWatcher::defaultAnswer(dialog);
+      return;
+    }
+    if (dialog->property("answered").toBool()) {
+      static_cast<QDialog*>(dialog)->reject();
+      return;
+    }
+    if (dialog->property("typed").toBool()) return;
+    dialog->setProperty("typed", true);
+    dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(typing.userId));
+    dialog->findChild<QLineEdit*>("edtPassword")->setText(QString::fromStdString(typing.password));
+    if (typing.newUser) {
+      QTest::mouseDClick(dialog, Qt::LeftButton, Qt::NoModifier, QPoint(4, dialog->height() - 4));
+      dialog->findChild<QLineEdit*>("edtPassword2")->setText(QString::fromStdString(typing.confirmation));
+    }
+    QTimer::singleShot(0, dialog, [dialog] {
+      dialog->setProperty("okEnabled", dialog->findChild<QPushButton*>("btnOK")->isEnabled());
+      dialog->findChild<QPushButton*>("btnOK")->click();
+      dialog->setProperty("answered", true);
+    });
+  };
+}
+
+// Answers a Yes/No question with Yes, everything else as the watcher does.
+void answerYes(QWidget* dialog) {
+  auto* box = qobject_cast<QMessageBox*>(dialog);
+  if (box != nullptr && box->button(QMessageBox::Yes) != nullptr) {
+    box->button(QMessageBox::Yes)->click();
+  } else {
+    ModalWatcher::defaultAnswer(dialog);
+  }
+}
+
+class ServiceSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::unsetenv("QUILLMAR_CIPHER_KEY");
+    std::filesystem::create_directories(folder.path() / "uploads");
+    std::filesystem::create_directories(folder.path() / "kestrinProjects");
+    m_store = std::make_unique<local::ServiceStore>(
+        local::DatabaseLogin{1, "DRIVER=SQLite3;Database=" + (folder.path() / "kestrin.db").string(), "", ""});
+    m_service = std::make_unique<local::KestrinService>(*m_store, kKey, std::chrono::hours(1));
+    local::HttpServiceOptions options;
+    options.publicHost = "127.0.0.1";
+    options.uploadFolder = folder.path() / "uploads";
+    options.downloadFolder = folder.path() / "kestrinProjects";
+    options.cipherKey = kKey;
+    m_http = std::make_unique<local::HttpService>(*m_service, options);
+    port = m_http->listen("127.0.0.1", 0);
+    m_http->setSoapPort(port);
+    m_http->start();
+    // The program finds the service through the server-address file.
+    folder.write("Quillmar.settings", std::string("[Settings]\nCipherKey=") + kKey +
+                                          "\nServerUrlBootstrap=http://127.0.0.1:" + std::to_string(port) +
+                                          "/ServerUrl.txt\nDownloadBase=http://127.0.0.1:" + std::to_string(port) +
+                                          "\n");
+  }
+  void TearDown() override {
+    m_startup.reset();
+    m_http.reset();
+    m_service.reset();
+    m_store.reset();
+  }
+
+  void start() {
+    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup->CreateObjects();
+    main = ui::frmVantrelMain;
+    ASSERT_NE(main, nullptr);
+    list = main->frameProjects()->projectList();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  }
+
+  // Registers a user directly at the service; answers "UID:SID".
+  std::string registerUser(const std::string& userId, const std::string& password) {
+    auto portType = service::GetPortType("http://127.0.0.1:" + std::to_string(port));
+    return portType->Login(userId, stored("1" + password));
+  }
+
+  // Adds a project of the logged-on user, as a submission does.
+  void submit(const std::string& database, const std::string& sid, int status, int codeType) {
+    service::project_t project;
+    project.i_UID = std::stoi(ui::WebAppDataModule->session().UID());
+    project.sz_SID = sid;
+    project.sz_DatabaseName = database;
+    project.sz_ServiceName = database + "Service";
+    project.sz_CodeVersion = "1.0";
+    project.i_Status = status;
+    project.i_CodeType = codeType;
+    project.d_DateCreated = service::date_t{0, std::nullopt};
+    auto portType = service::GetPortType(ui::WebAppDataModule->ServiceAddress());
+    ASSERT_EQ(portType->InsertProjectRecord(ui::WebAppDataModule->GetSessionToken(), project), 0);
+  }
+
+  // Database, code option, session id and status of every row.
+  std::vector<std::vector<std::string>> rows() const {
+    std::vector<std::vector<std::string>> texts;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      const QTreeWidgetItem* item = list->topLevelItem(row);
+      texts.push_back({item->text(ui::kColumnDatabase).toStdString(), item->text(ui::kColumnCodeOption).toStdString(),
+                       item->text(ui::kColumnSessionId).toStdString(), item->text(ui::kColumnStatus).toStdString()});
+      EXPECT_FALSE(item->text(ui::kColumnDateSubmitted).isEmpty()) << row;
+    }
+    return texts;
+  }
+  void selectSession(const std::string& sid) {
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      if (list->topLevelItem(row)->text(ui::kColumnSessionId).toStdString() == sid) {
+        list->setCurrentItem(list->topLevelItem(row));
+      }
+    }
+  }
+  bool actionEnabled(const char* name) const { return main->findChild<QAction*>(name)->isEnabled(); }
+  static std::vector<QString> names(const ModalWatcher& watcher) {
+    std::vector<QString> seen;
+    for (const auto& dialog : watcher.seen()) {
+      if (seen.empty() || seen.back() != dialog.objectName) seen.push_back(dialog.objectName);
+    }
+    return seen;
+  }
+
+  ProgramFolder folder;
+  int port = 0;
+  ui::TfrmVantrelMain* main = nullptr;
+  QTreeWidget* list = nullptr;
+
+ private:
+  std::unique_ptr<local::ServiceStore> m_store;
+  std::unique_ptr<local::KestrinService> m_service;
+  std::unique_ptr<local::HttpService> m_http;
+  std::unique_ptr<ui::Startup> m_startup;
+};
+
+TEST_F(ServiceSessionTest, NewUserListsDownloadsAndDeletesProjects) {
+  start();
+  EXPECT_EQ(ui::WebAppDataModule->session().ServerHost(), "127.0.0.1");
+  EXPECT_EQ(ui::WebAppDataModule->session().ServerPort(), std::to_string(port));
+
+  {
+    ModalWatcher watcher(logonWith({"ann@example.invalid", " pw 1", true, "pw 1"}));
+    main->findChild<QAction*>("actLogon")->trigger();
+    EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin"}));  // no message
+  }
+  EXPECT_TRUE(ui::frmVantrelLogin->property("okEnabled").toBool());
+  EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Accepted);
+  const std::string uid = ui::WebAppDataModule->session().UID();
+  const std::string sid = ui::WebAppDataModule->SessionID();
+  EXPECT_EQ(sid.size(), 32u);
+  EXPECT_FALSE(uid.empty());
+  EXPECT_TRUE(std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; })) << uid;
+  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 0);
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  // The logon is stored as typed, the password encrypted with its blanks.
+  IniFile ini(folder.paths().iniFile);
+  EXPECT_EQ(ini.ReadString("DnmrLogin", "UID", ""), "ann@example.invalid");
+  EXPECT_EQ(ini.ReadString("DnmrLogin", "PWD", ""), stored(" pw 1"));
+
+  submit("Shop", "sid-0", 0, 0);
+  submit("Books", "O'Brien's", 1, 1);
+  submit("Crm", "sid-7", 1, 7);
+  {
+    ModalWatcher watcher;
+    main->findChild<QAction*>("actProjList")->trigger();  // a session exists: no logon
+    EXPECT_TRUE(watcher.seen().empty());
+  }
+  EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"Shop", "Free", "sid-0", "0"},
+                                                           {"Books", "Full", "O'Brien's", "1"},
+                                                           {"Crm", "", "sid-7", "1"}}));
+
+  selectSession("sid-7");
+  EXPECT_TRUE(actionEnabled("actDownloadProj"));
+  main->findChild<QAction*>("mnuCopyUrl")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            "http://127.0.0.1:" + std::to_string(port) + "/kestrinProjects/Crmsid-7.zip");
+
+  // The session id with quotes reaches the service quoted, its quotes
+  // doubled: the service deletes exactly that project.
+  selectSession("O'Brien's");
+  {
+    ModalWatcher watcher(answerYes);
+    main->findChild<QAction*>("actDelProject")->trigger();
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    EXPECT_EQ(watcher.seen()[0].text, "Are you sure you want to delete the selected project?");
+  }
+  EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"Shop", "Free", "sid-0", "0"},
+                                                           {"Crm", "", "sid-7", "1"}}));
+  EXPECT_FALSE(actionEnabled("actDelProject"));
+  EXPECT_FALSE(actionEnabled("actDownloadProj"));
+}
+
+TEST_F(ServiceSessionTest, StoredLogonLogsOnAndARefusedOneLeavesNoSession) {
+  const std::string reply = registerUser("bob", "right");
+  ASSERT_NE(reply.find(':'), std::string::npos) << reply;
+  folder.write("vordex.ini", "[DnmrLogin]\nUID=bob\nPWD=" + stored("right") + "\n");
+  start();
+  {
+    // The stored logon fills the dialog; OK as it stands.
+    ModalWatcher watcher([](QWidget* dialog) {
+      if (dialog->objectName() != "frmVantrelLogin") return ModalWatcher::defaultAnswer(dialog);
+      EXPECT_TRUE(dialog->findChild<QCheckBox*>("cbNew")->isHidden());
+      EXPECT_EQ(dialog->findChild<QLineEdit*>("edtPassword")->text(), "right");
+      QTimer::singleShot(0, dialog, [dialog] { dialog->findChild<QPushButton*>("btnOK")->click(); });
+    });
+    main->findChild<QAction*>("actProjList")->trigger();
+  }
+  EXPECT_EQ(ui::WebAppDataModule->session().UID() + ":" + ui::WebAppDataModule->SessionID().substr(0, 0),
+            reply.substr(0, reply.find(':') + 1));
+  EXPECT_FALSE(ui::WebAppDataModule->SessionID().empty());
+  EXPECT_NE(ui::WebAppDataModule->SessionID(), reply.substr(reply.find(':') + 1));  // a new session
+  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 0);
+
+  // A wrong password: the service refuses, the dialog closes all the same,
+  // no message, and the earlier session is forgotten.
+  main->frameProjects()->showWelcomeTab();
+  {
+    ModalWatcher watcher(logonWith({"bob", "wrong"}));
+    main->findChild<QAction*>("actLogon")->trigger();
+    EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin"}));
+  }
+  EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Accepted);
+  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 1);  // nothing further happened
+}
+
+}  // namespace
