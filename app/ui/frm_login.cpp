@@ -16,6 +16,7 @@
 
 #include "cipher/cipher_key_setting.h"
 #include "computer_name.h"
+#include "form_layout.h"
 #include "gui.h"
 #include "ini/ini_file.h"
 #include "long_lived.h"
@@ -28,12 +29,6 @@ namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 std::string text(const QString& s) { return s.toStdString(); }
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 }  // namespace
 
@@ -57,13 +52,8 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   // No title-bar buttons.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-  auto* image = named(new QLabel, "imgServer");
-  image->setPixmap(standardPixmap(*style(), QStyle::SP_DriveNetIcon, 48));
-  auto* heading = named(new QLabel(QStringLiteral("Connect to SQL Server")), "lblHeading");
-  QFont headingFont = heading->font();
-  headingFont.setBold(true);
-  headingFont.setPointSize(headingFont.pointSize() + 4);
-  heading->setFont(headingFont);
+  auto* image = serverPicture(*style());
+  auto* heading = headingLabel(QStringLiteral("Connect to SQL Server"));
 
   for (const ServerType& type : kServerTypes) m_cbServerType->addItem(QString::fromLatin1(type.itemText));
   m_cbServerType->setEditable(false);
@@ -105,18 +95,7 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   grid->addWidget(lblPassword, 5, 0);
   grid->addWidget(m_edtPassword, 5, 1);
   grid->setColumnMinimumWidth(1, 240);
-  // The label column keeps the width of its widest label, shown or not, so
-  // that the fields stay in place when a type hides the server label.
-  int labelWidth = 0;
-  for (const QLabel* label : {lblServerType, m_lblOracleSID, m_lblODBC, m_lblServerIP, lblUserID, lblPassword}) {
-    labelWidth = std::max(labelWidth, label->sizeHint().width());
-  }
-  grid->setColumnMinimumWidth(0, labelWidth);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(m_btnOK);
-  buttons->addWidget(m_btnCancel);
+  keepLabelColumnWidth(*grid, 0, {lblServerType, m_lblOracleSID, m_lblODBC, m_lblServerIP, lblUserID, lblPassword});
 
   auto* layout = new QVBoxLayout(this);
   // The dialog takes the size its shown controls need: it grows when the
@@ -125,7 +104,7 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   layout->addLayout(top);
   layout->addLayout(grid);
   layout->addStretch(1);
-  layout->addLayout(buttons);
+  layout->addLayout(okCancelRow(m_btnOK, m_btnCancel));
 
   FormCreate();
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "cipher/cipher_error.h"
+#include "form_layout.h"
 #include "gui.h"
 #include "ini/ini_file.h"
 #include "long_lived.h"
@@ -25,12 +26,6 @@
 
 namespace quillmar::ui {
 namespace {
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
@@ -66,15 +61,9 @@ TfrmVantrelLogin::TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent)
   band.setColor(QPalette::Window, Qt::white);
   band.setColor(QPalette::WindowText, Qt::black);
   header->setPalette(band);
-  auto* picture = named(new QLabel, "imgServer");
-  picture->setPixmap(standardPixmap(*style(), QStyle::SP_DriveNetIcon, 48));
-  auto* heading = named(new QLabel(QStringLiteral("Connect to Quillmar Server")), "lblHeading");
-  QFont headingFont = heading->font();
-  headingFont.setBold(true);
-  headingFont.setPointSize(headingFont.pointSize() + 4);
-  heading->setFont(headingFont);
+  auto* heading = headingLabel(QStringLiteral("Connect to Quillmar Server"));
   auto* headerLayout = new QHBoxLayout(header);
-  headerLayout->addWidget(picture);
+  headerLayout->addWidget(serverPicture(*style()));
   headerLayout->addWidget(heading, 1);
 
   m_edtUserID->setMaxLength(32);
@@ -103,23 +92,13 @@ TfrmVantrelLogin::TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent)
   grid->addWidget(m_edtPassword2, 2, 1);
   grid->addWidget(m_cbNew, 3, 1);
   grid->setColumnMinimumWidth(1, 220);
-  // The label column keeps the width of its widest label, shown or not.
-  int labelWidth = 0;
-  for (const QLabel* label : {lblUserID, lblPassword, m_lblPassword2}) {
-    labelWidth = std::max(labelWidth, label->sizeHint().width());
-  }
-  grid->setColumnMinimumWidth(0, labelWidth);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(m_btnOK);
-  buttons->addWidget(m_btnCancel);
+  keepLabelColumnWidth(*grid, 0, {lblUserID, lblPassword, m_lblPassword2});
 
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(header);
   layout->addLayout(grid);
-  layout->addLayout(buttons);
+  layout->addLayout(okCancelRow(m_btnOK, m_btnCancel));
 
   setTabOrder(m_edtUserID, m_edtPassword);
   setTabOrder(m_edtPassword, m_edtPassword2);
