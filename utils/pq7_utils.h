@@ -53,7 +53,7 @@ extern "C" {
  * line is null or names no program, the program cannot be started, the wait
  * fails, or the program ended by a signal. An exit code of 255 is not -1.
  */
-PQ7_UTILS_API int pq7_WinExec32AndWait(const char *command_line, int show_window) PQ7_UTILS_NOEXCEPT;
+PQ7_UTILS_API int pq7_WinExec32AndWait(const char* command_line, int show_window) PQ7_UTILS_NOEXCEPT;
 
 /*
  * Decrypts the encrypted string source (null counts as empty) and writes the
@@ -62,7 +62,7 @@ PQ7_UTILS_API int pq7_WinExec32AndWait(const char *command_line, int show_window
  * empty or not a whole number of 16-byte blocks after unescaping, or on any
  * other failure. A wrong key is no failure: it gives other text.
  */
-PQ7_UTILS_API int pq7_DecryptString(const char *source, char *destination, int max_length) PQ7_UTILS_NOEXCEPT;
+PQ7_UTILS_API int pq7_DecryptString(const char* source, char* destination, int max_length) PQ7_UTILS_NOEXCEPT;
 
 /*
  * Encrypts the UTF-8 text source (null counts as empty) and writes the
@@ -71,14 +71,14 @@ PQ7_UTILS_API int pq7_DecryptString(const char *source, char *destination, int m
  * character Windows-1252 cannot hold, or on any other failure. The empty text
  * gives the empty string.
  */
-PQ7_UTILS_API int pq7_EncryptString(const char *source, char *destination, int max_length) PQ7_UTILS_NOEXCEPT;
+PQ7_UTILS_API int pq7_EncryptString(const char* source, char* destination, int max_length) PQ7_UTILS_NOEXCEPT;
 
 /*
  * Writes a new random GUID in registry form, 38 characters
  * ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case digits), to
  * destination. Answers 0, or -1 on failure.
  */
-PQ7_UTILS_API int pq7_GetGUID(char *destination, int max_length) PQ7_UTILS_NOEXCEPT;
+PQ7_UTILS_API int pq7_GetGUID(char* destination, int max_length) PQ7_UTILS_NOEXCEPT;
 
 #ifdef __cplusplus
 }

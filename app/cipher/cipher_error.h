@@ -9,8 +9,8 @@ namespace quillmar::cipher {
 // the exact text callers show or log ("Key error.", "Wrong message length.",
 // ...).
 class CipherError : public std::runtime_error {
-public:
-    explicit CipherError(const std::string& message) : std::runtime_error(message) {}
+ public:
+  explicit CipherError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace quillmar::cipher

@@ -15,7 +15,7 @@ inline constexpr int kAesKeyBytes = 16;
 
 // Round keys as 32-bit words, the first byte of each word in its high bits.
 struct AesRoundKeys {
-    std::array<std::uint32_t, 4 * (kAesRounds + 1)> words{};
+  std::array<std::uint32_t, 4 * (kAesRounds + 1)> words{};
 };
 
 // Expands a 16-byte key into the encryption round keys.

@@ -33,17 +33,17 @@ inline constexpr int kBadCipherState = -5;   // block length not 128 bits, or ke
 inline constexpr int kBadInputLength = -6;   // negative input length
 
 struct KeyInstance {
-    int direction = -1;
-    int keyLength = 0;          // bits
-    std::array<char, 33> keyMaterial{};  // the key text, 32 hexadecimal digits and a zero
-    int blockLength = 0;        // bits
-    AesRoundKeys roundKeys;
+  int direction = -1;
+  int keyLength = 0;                   // bits
+  std::array<char, 33> keyMaterial{};  // the key text, 32 hexadecimal digits and a zero
+  int blockLength = 0;                 // bits
+  AesRoundKeys roundKeys;
 };
 
 struct CipherInstance {
-    int mode = 0;
-    std::array<std::uint8_t, kAesBlockBytes> iv{};
-    int blockLength = 0;        // bits
+  int mode = 0;
+  std::array<std::uint8_t, kAesBlockBytes> iv{};
+  int blockLength = 0;  // bits
 };
 
 // Sets up a key instance for one direction from 32 hexadecimal digits (either

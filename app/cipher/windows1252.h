@@ -13,8 +13,8 @@ namespace quillmar::cipher {
 // A text that cannot be converted: not valid UTF-8, or a character that
 // Windows-1252 cannot hold.
 class TextConversionError : public std::runtime_error {
-public:
-    explicit TextConversionError(const std::string& message) : std::runtime_error(message) {}
+ public:
+  explicit TextConversionError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // UTF-8 to Windows-1252 bytes. U+0000 to U+007F and U+00A0 to U+00FF map to

@@ -63,7 +63,9 @@ std::string TWebServiceCodeGen::BuildColNameTypeStruct(int objectIndex) const {
   return cpp::BuildColNameTypeStruct(object(objectIndex), TypeMap);
 }
 
-std::string TWebServiceCodeGen::BuildIncludeDirs(std::string_view prefix) { return cpp::BuildIncludeDirs(prefix); }
+std::string TWebServiceCodeGen::BuildIncludeDirs(std::string_view prefix) {
+  return cpp::BuildIncludeDirs(prefix);
+}
 
 std::string TWebServiceCodeGen::BuildIncludeDirsVs2005() { return cpp::BuildIncludeDirsVs2005(); }
 
@@ -135,14 +137,16 @@ std::string TWebServiceCodeGen::RbRecordToXmlMember(std::string_view name, int c
   return realbasic::RbRecordToXmlMember(name, code);
 }
 
-std::string TWebServiceCodeGen::RbDateToXmlLines(std::string_view name) { return realbasic::RbDateToXmlLines(name); }
+std::string TWebServiceCodeGen::RbDateToXmlLines(std::string_view name) {
+  return realbasic::RbDateToXmlLines(name);
+}
 
 std::string TWebServiceCodeGen::BuildRbRecordToXml(int objectIndex) const {
   return realbasic::BuildRbRecordToXml(object(objectIndex), TypeMap);
 }
 
-std::string TWebServiceCodeGen::RbFillMember(std::string_view classTail, int fieldPosition, std::string_view name,
-                                             int code) {
+std::string TWebServiceCodeGen::RbFillMember(std::string_view classTail, int fieldPosition,
+                                             std::string_view name, int code) {
   return realbasic::RbFillMember(classTail, fieldPosition, name, code);
 }
 

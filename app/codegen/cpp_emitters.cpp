@@ -48,7 +48,8 @@ void forEachMemberField(const schema::TableView_record& table, const SqlTypeMap&
     const auto& field = table.Fields[i];
     const int code = typeMap.Code(field.FieldType);
     const FieldTypeClass typeClass = ClassOfTypeCode(code);
-    if (IsSupportedClass(typeClass)) visit(field, i, FieldMemberName(field.FieldName, code, false), typeClass);
+    if (IsSupportedClass(typeClass))
+      visit(field, i, FieldMemberName(field.FieldName, code, false), typeClass);
   }
 }
 
@@ -73,7 +74,7 @@ std::string sqlLiteral(std::string_view columnName, std::int32_t serverType, std
   return CStringLiteralText(SqlColumnName(columnName, serverType) + std::string(rest));
 }
 
-constexpr std::array<std::string_view, 11> kClientFolders = {"DB2", "IB",  "INF",     "MY", "ODBC", "ORA",
+constexpr std::array<std::string_view, 11> kClientFolders = {"DB2",   "IB", "INF",     "MY", "ODBC", "ORA",
                                                              "ORA_7", "PG", "SQLBASE", "SS", "SYB"};
 
 }  // namespace
@@ -92,7 +93,8 @@ std::string CFieldDeclaration(std::string_view fieldName, int code, bool gsoapFo
   switch (ClassOfTypeCode(code)) {
     case FieldTypeClass::String:
       if (gsoapForm) return Cat({"char            *sz_", name, ";"});
-      return Cat({"char            sz_", name, "[", std::to_string(static_cast<std::int64_t>(length) + 1), "];"});
+      return Cat(
+          {"char            sz_", name, "[", std::to_string(static_cast<std::int64_t>(length) + 1), "];"});
     case FieldTypeClass::Integer:
       return Cat({"int             i_", name, ";"});
     case FieldTypeClass::Float:
@@ -107,13 +109,12 @@ std::string CFieldDeclaration(std::string_view fieldName, int code, bool gsoapFo
   }
 }
 
-std::string BuildStructMembers(const schema::TableView_record& table, const SqlTypeMap& typeMap, bool gsoapForm,
-                               std::string_view serviceNamespace) {
+std::string BuildStructMembers(const schema::TableView_record& table, const SqlTypeMap& typeMap,
+                               bool gsoapForm, std::string_view serviceNamespace) {
   std::string out(kCrLf);
   for (const auto& field : table.Fields) {
-    const std::string declaration =
-        CFieldDeclaration(field.FieldName, typeMap.Code(field.FieldType), gsoapForm, field.FieldLength,
-                          serviceNamespace);
+    const std::string declaration = CFieldDeclaration(field.FieldName, typeMap.Code(field.FieldType),
+                                                      gsoapForm, field.FieldLength, serviceNamespace);
     if (declaration.empty()) continue;
     out.append("  ").append(declaration).append(kCrLf);
   }
@@ -133,57 +134,56 @@ std::string BuildDefineFields(const schema::TableView_record& table) {
 
 std::string BuildFillGetRecord(const schema::TableView_record& table, const SqlTypeMap& typeMap) {
   std::string out;
-  forEachMemberField(table, typeMap, [&](const schema::Field_record& field, std::size_t, const std::string& member,
-                                         FieldTypeClass typeClass) {
-    const std::string define = defineName(table, field);
-    const bool integer = typeClass == FieldTypeClass::Integer;
-    out.append(kCrLf).append(kCrLf);
-    out.append("// ").append(member).append(kCrLf);
-    out.append(integer ? "try " : "try").append(kCrLf);
-    out.append(" {").append(kCrLf);
-    out.append("  field_pos = m_Command.Field(").append(define).append(").Pos();").append(kCrLf);
-    if (typeClass == FieldTypeClass::Date) {
-      for (const std::string& line : {std::string("  if( m_Command.Field(field_pos).isNull() ) "),
-                                      std::string("   {"),
-                                      Cat({"     rec_ptr->", member, ".valid = -1; "}),
-                                      std::string("   }"),
-                                      std::string("  else"),
-                                      std::string("   {"),
-                                      Cat({"     rec_ptr->", member, ".date_time = m_Command.Field(", define,
-                                           ").asDateTime();"}),
-                                      Cat({"     rec_ptr->", member, ".date_time.tm_year += 1900;"}),
-                                      Cat({"     rec_ptr->", member, ".date_time.tm_mon += 1;"}),
-                                      Cat({"     rec_ptr->", member, ".valid = 1;"}),
-                                      std::string("   }")})
-        out.append(line).append(kCrLf);
-    } else {
-      out.append("  ").append(readValue(typeClass, member, "m_Command.Field(field_pos)")).append(kCrLf);
-    }
-    out.append(" }").append(kCrLf);
-    out.append(integer ? "catch (SAException &) {}" : "catch(SAException &) {}");
-  });
+  forEachMemberField(
+      table, typeMap,
+      [&](const schema::Field_record& field, std::size_t, const std::string& member,
+          FieldTypeClass typeClass) {
+        const std::string define = defineName(table, field);
+        const bool integer = typeClass == FieldTypeClass::Integer;
+        out.append(kCrLf).append(kCrLf);
+        out.append("// ").append(member).append(kCrLf);
+        out.append(integer ? "try " : "try").append(kCrLf);
+        out.append(" {").append(kCrLf);
+        out.append("  field_pos = m_Command.Field(").append(define).append(").Pos();").append(kCrLf);
+        if (typeClass == FieldTypeClass::Date) {
+          for (const std::string& line :
+               {std::string("  if( m_Command.Field(field_pos).isNull() ) "), std::string("   {"),
+                Cat({"     rec_ptr->", member, ".valid = -1; "}), std::string("   }"), std::string("  else"),
+                std::string("   {"),
+                Cat({"     rec_ptr->", member, ".date_time = m_Command.Field(", define, ").asDateTime();"}),
+                Cat({"     rec_ptr->", member, ".date_time.tm_year += 1900;"}),
+                Cat({"     rec_ptr->", member, ".date_time.tm_mon += 1;"}),
+                Cat({"     rec_ptr->", member, ".valid = 1;"}), std::string("   }")})
+            out.append(line).append(kCrLf);
+        } else {
+          out.append("  ").append(readValue(typeClass, member, "m_Command.Field(field_pos)")).append(kCrLf);
+        }
+        out.append(" }").append(kCrLf);
+        out.append(integer ? "catch (SAException &) {}" : "catch(SAException &) {}");
+      });
   return out;
 }
 
 std::string BuildListRecordMembers(const schema::TableView_record& table, const SqlTypeMap& typeMap) {
   std::string out;
-  forEachMemberField(table, typeMap, [&](const schema::Field_record&, std::size_t, const std::string& member,
-                                         FieldTypeClass typeClass) {
-    out.append(kCrLf).append(kCrLf).append("// ").append(member).append(kCrLf);
-    switch (typeClass) {
-      case FieldTypeClass::String:
-        out.append(Cat({"// strncpy(rec_ptr->", member, ", ???, sizeof(rec_ptr->", member, ")-1);"}));
-        break;
-      case FieldTypeClass::Date:
-        out.append(Cat({"// rec_ptr->", member, ".date_time.tm_year = ???+1900;", kCrLf, "// rec_ptr->", member,
-                        ".date_time.tm_mon  = ???+1;", kCrLf, "// rec_ptr->", member,
-                        ".date_time.tm_mday  = ???;", kCrLf, "// rec_ptr->", member, ".valid = 1;"}));
-        break;
-      default:
-        out.append(Cat({"// rec_ptr->", member, " = ???;"}));
-        break;
-    }
-  });
+  forEachMemberField(
+      table, typeMap,
+      [&](const schema::Field_record&, std::size_t, const std::string& member, FieldTypeClass typeClass) {
+        out.append(kCrLf).append(kCrLf).append("// ").append(member).append(kCrLf);
+        switch (typeClass) {
+          case FieldTypeClass::String:
+            out.append(Cat({"// strncpy(rec_ptr->", member, ", ???, sizeof(rec_ptr->", member, ")-1);"}));
+            break;
+          case FieldTypeClass::Date:
+            out.append(Cat({"// rec_ptr->", member, ".date_time.tm_year = ???+1900;", kCrLf, "// rec_ptr->",
+                            member, ".date_time.tm_mon  = ???+1;", kCrLf, "// rec_ptr->", member,
+                            ".date_time.tm_mday  = ???;", kCrLf, "// rec_ptr->", member, ".valid = 1;"}));
+            break;
+          default:
+            out.append(Cat({"// rec_ptr->", member, " = ???;"}));
+            break;
+        }
+      });
   return out;
 }
 
@@ -193,9 +193,15 @@ std::string BuildInsertStatement(const schema::TableView_record& table, const Sq
   std::string out(kCrLf);
   if (written.empty()) return out;
   for (std::size_t k = 0; k + 1 < written.size(); ++k)
-    out.append("sql_stmt += ").append(1, kDq).append(sqlLiteral(written[k]->FieldName, serverType, ", "))
-        .append(1, kDq).append(";").append(kCrLf);
-  out.append("sql_stmt += ").append(1, kDq).append(sqlLiteral(written.back()->FieldName, serverType, ") values("));
+    out.append("sql_stmt += ")
+        .append(1, kDq)
+        .append(sqlLiteral(written[k]->FieldName, serverType, ", "))
+        .append(1, kDq)
+        .append(";")
+        .append(kCrLf);
+  out.append("sql_stmt += ")
+      .append(1, kDq)
+      .append(sqlLiteral(written.back()->FieldName, serverType, ") values("));
   for (std::size_t k = 1; k < written.size(); ++k) out.append(":").append(std::to_string(k)).append(", ");
   out.append(":").append(std::to_string(written.size())).append(")").append(1, kDq).append(";").append(kCrLf);
   return out;
@@ -208,8 +214,11 @@ std::string BuildUpdateStatement(const schema::TableView_record& table, const Sq
   for (std::size_t k = 0; k < written.size(); ++k) {
     const bool last = k + 1 == written.size();
     const std::string assignment = "=:" + std::to_string(k + 1) + (last ? " " : ", ");
-    out.append("sql_stmt += ").append(1, kDq).append(sqlLiteral(written[k]->FieldName, serverType, assignment))
-        .append(1, kDq).append(";");
+    out.append("sql_stmt += ")
+        .append(1, kDq)
+        .append(sqlLiteral(written[k]->FieldName, serverType, assignment))
+        .append(1, kDq)
+        .append(";");
     if (!last) out.append(kCrLf);
   }
   return out;
@@ -230,7 +239,8 @@ std::string BuildParamBinding(const schema::TableView_record& table, const SqlTy
     const std::string number = std::to_string(k);
     out.append(kCrLf).append("// ").append(member);
     const auto setter = [&](std::string_view kind) {
-      out.append(kCrLf).append(Cat({"m_Command.Param(", number, ").setAs", kind, "() = rec_ptr->", member, ";"}));
+      out.append(kCrLf).append(
+          Cat({"m_Command.Param(", number, ").setAs", kind, "() = rec_ptr->", member, ";"}));
     };
     switch (typeClass) {
       case FieldTypeClass::String:
@@ -252,7 +262,8 @@ std::string BuildParamBinding(const schema::TableView_record& table, const SqlTy
               std::string(" }"), Cat({"else if( rec_ptr->", member, ".valid == 1 ) // use user values"}),
               std::string(" {"), Cat({"  d = rec_ptr->", member, ".date_time;"}),
               Cat({"  m_Command.Param(", number,
-                   ").setAsDateTime() = SADateTime(d.tm_year, d.tm_mon, d.tm_mday, d.tm_hour, d.tm_min, d.tm_sec);"}),
+                   ").setAsDateTime() = SADateTime(d.tm_year, d.tm_mon, d.tm_mday, d.tm_hour, d.tm_min, "
+                   "d.tm_sec);"}),
               std::string(" }"), Cat({" else if( rec_ptr->", member, ".valid == -1 ) "}),
               Cat({"  m_Command.Param(", number, ").setAsNull();"})})
           out.append(kCrLf).append(line);
@@ -280,33 +291,39 @@ std::string BuildGetColPosition(const schema::TableView_record& table, const Sql
 
 std::string BuildFillGetRecordSet(const schema::TableView_record& table, const SqlTypeMap& typeMap) {
   std::string out(kCrLf);
-  forEachMemberField(table, typeMap, [&](const schema::Field_record&, std::size_t i, const std::string& member,
-                                         FieldTypeClass typeClass) {
-    const std::string position = std::to_string(i);
-    const std::string fieldAt = Cat({"m_Command.Field(field_pos[", position, "])"});
-    out.append(kCrLf).append("// ").append(member).append(kCrLf);
-    out.append("if (field_pos[").append(position).append("]!=-1){").append(kCrLf);
-    if (typeClass == FieldTypeClass::Date) {
-      for (const std::string& line :
-           {Cat({"if( ", fieldAt, ".isNull() ) { rec_ptr->", member, ".valid = -1; }"}), std::string(" else"),
-            std::string("{"), Cat({" rec_ptr->", member, ".date_time = ", fieldAt, ".asDateTime();"}),
-            Cat({" rec_ptr->", member, ".date_time.tm_year += 1900;"}),
-            Cat({" rec_ptr->", member, ".date_time.tm_mon += 1;"}), Cat({" rec_ptr->", member, ".valid = 1;"}),
-            std::string("}"), std::string()})
-        out.append(line).append(kCrLf);
-    } else {
-      out.append(readValue(typeClass, member, fieldAt)).append(kCrLf);
-    }
-    out.append("}");
-  });
+  forEachMemberField(
+      table, typeMap,
+      [&](const schema::Field_record&, std::size_t i, const std::string& member, FieldTypeClass typeClass) {
+        const std::string position = std::to_string(i);
+        const std::string fieldAt = Cat({"m_Command.Field(field_pos[", position, "])"});
+        out.append(kCrLf).append("// ").append(member).append(kCrLf);
+        out.append("if (field_pos[").append(position).append("]!=-1){").append(kCrLf);
+        if (typeClass == FieldTypeClass::Date) {
+          for (const std::string& line :
+               {Cat({"if( ", fieldAt, ".isNull() ) { rec_ptr->", member, ".valid = -1; }"}),
+                std::string(" else"), std::string("{"),
+                Cat({" rec_ptr->", member, ".date_time = ", fieldAt, ".asDateTime();"}),
+                Cat({" rec_ptr->", member, ".date_time.tm_year += 1900;"}),
+                Cat({" rec_ptr->", member, ".date_time.tm_mon += 1;"}),
+                Cat({" rec_ptr->", member, ".valid = 1;"}), std::string("}"), std::string()})
+            out.append(line).append(kCrLf);
+        } else {
+          out.append(readValue(typeClass, member, fieldAt)).append(kCrLf);
+        }
+        out.append("}");
+      });
   return ReplaceText(out, "rec_ptr->", "r->");
 }
 
 std::string BuildColNameTypeStruct(const schema::TableView_record& table, const SqlTypeMap& typeMap) {
   std::string out(kCrLf);
   for (const auto& field : table.Fields)
-    out.append("{").append(defineName(table, field)).append(",").append(std::to_string(typeMap.Code(field.FieldType)))
-        .append("},").append(kCrLf);
+    out.append("{")
+        .append(defineName(table, field))
+        .append(",")
+        .append(std::to_string(typeMap.Code(field.FieldType)))
+        .append("},")
+        .append(kCrLf);
   return out;
 }
 
@@ -315,12 +332,14 @@ std::string BuildIncludeDirs(std::string_view prefix) {
   folders.emplace_back(".\\SRC\\SQLAPI\\INCLUDE");
   const std::string clientBase = Cat({prefix, "..\\..\\SRC\\SQLAPI\\INCLUDE"});
   folders.push_back(clientBase);
-  for (const std::string_view client : kClientFolders) folders.push_back(Cat({clientBase, "\\", client, "_WIN32"}));
+  for (const std::string_view client : kClientFolders)
+    folders.push_back(Cat({clientBase, "\\", client, "_WIN32"}));
   for (const char* folder : {".\\SRC\\INCLUDE", ".", "..\\..", "..\\..\\..", "..\\..\\SRC\\INCLUDE",
                              "..\\..\\..\\SRC\\INCLUDE", ".\\gSOAP", ".\\..\\..\\gSOAP"})
     folders.emplace_back(folder);
   std::string out;
-  for (const std::string& folder : folders) out.append("/I ").append(1, kDq).append(folder).append(1, kDq).append(" ");
+  for (const std::string& folder : folders)
+    out.append("/I ").append(1, kDq).append(folder).append(1, kDq).append(" ");
   return out;
 }
 

@@ -32,8 +32,8 @@ std::string FieldMemberName(std::string_view fieldName, int code, bool skipUnsup
 // strings as pointers and dates as <serviceNamespace>__date_t.
 std::string CFieldDeclaration(std::string_view fieldName, int code, bool gsoapForm, std::int32_t length,
                               std::string_view serviceNamespace);
-std::string BuildStructMembers(const schema::TableView_record& table, const SqlTypeMap& typeMap, bool gsoapForm,
-                               std::string_view serviceNamespace);
+std::string BuildStructMembers(const schema::TableView_record& table, const SqlTypeMap& typeMap,
+                               bool gsoapForm, std::string_view serviceNamespace);
 
 std::string BuildDefineFields(const schema::TableView_record& table);
 std::string BuildFillGetRecord(const schema::TableView_record& table, const SqlTypeMap& typeMap);

@@ -84,7 +84,11 @@ std::string DelphiToCMember(std::string_view fieldName, int code, std::int32_t l
           Cat({" if Delphi_DataRecord.d_", name, ".valid=1 then"}), "  begin",
           Cat({"   DecodeDateTime(Delphi_DataRecord.d_", name, ".date_time, y, mo, d, h, m, s, ms);"})};
       for (const auto& [part, variable] : {std::pair<std::string_view, std::string_view>{"year", "y"},
-                                           {"mon", "mo"}, {"mday", "d"}, {"hour", "h"}, {"min", "m"}, {"sec", "s"}})
+                                           {"mon", "mo"},
+                                           {"mday", "d"},
+                                           {"hour", "h"},
+                                           {"min", "m"},
+                                           {"sec", "s"}})
         lines.push_back(UpTo(Cat({"   pC_DataRecord.d_", name, ".date_time.tm_", part}), 48) +
                         Cat({":=", variable, ";"}));
       lines.push_back(UpTo(Cat({"   pC_DataRecord.d_", name, ".valid"}), 48) +
@@ -138,12 +142,12 @@ std::string BuildDelphiToC(const schema::TableView_record& table, const SqlTypeM
   std::string out(kCrLf);
   std::string stringCopies;
   for (const auto& field : table.Fields) {
-    const std::string line = DelphiToCMember(field.FieldName, typeMap.Code(field.FieldType), field.FieldLength);
+    const std::string line =
+        DelphiToCMember(field.FieldName, typeMap.Code(field.FieldType), field.FieldLength);
     if (line.empty()) continue;
     if (line.find("StrPLCopy(pC_DataRecord.sz_") != std::string::npos)
       stringCopies.append(" ").append(line).append(kCrLf);
-    else
-      out.append(" ").append(line).append(kCrLf);
+    else out.append(" ").append(line).append(kCrLf);
   }
   out.append(kCrLf).append(stringCopies);
   return out;

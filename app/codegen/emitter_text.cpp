@@ -20,10 +20,8 @@ std::string ReplaceChar(std::string_view text, char from, std::string_view to) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    if (c == from)
-      out.append(to);
-    else
-      out.push_back(c);
+    if (c == from) out.append(to);
+    else out.push_back(c);
   }
   return out;
 }

@@ -13,7 +13,8 @@ namespace {
 
 enum class CopyDirection { IntoReply, FromRequest };
 
-std::string buildWsCopy(const schema::TableView_record& table, const SqlTypeMap& typeMap, CopyDirection direction) {
+std::string buildWsCopy(const schema::TableView_record& table, const SqlTypeMap& typeMap,
+                        CopyDirection direction) {
   std::vector<int> codes;
   codes.reserve(table.Fields.size());
   std::size_t width = 0;
@@ -30,15 +31,14 @@ std::string buildWsCopy(const schema::TableView_record& table, const SqlTypeMap&
     if (direction == CopyDirection::IntoReply) {
       if (typeClass == FieldTypeClass::Date)
         out.append(Cat({"copy_dsx_date(result->__ptr[j].", member, ", rec_ptr[j].", member, ");"}));
-      else
-        out.append(Cat({"result->__ptr[j].", member, blanks, " = rec_ptr[j].", member, ";"}));
+      else out.append(Cat({"result->__ptr[j].", member, blanks, " = rec_ptr[j].", member, ";"}));
     } else {
       if (typeClass == FieldTypeClass::Date)
         out.append(Cat({"copy_ns_date(rec_ptr.", member, ", m_RecPtr->", member, ");"}));
       else if (typeClass == FieldTypeClass::String)
-        out.append(Cat({"if (m_RecPtr->", member, "!=NULL) strcpy(rec_ptr.", member, ", m_RecPtr->", member, ");"}));
-      else
-        out.append(Cat({"rec_ptr.", member, blanks, " = m_RecPtr->", member, ";"}));
+        out.append(
+            Cat({"if (m_RecPtr->", member, "!=NULL) strcpy(rec_ptr.", member, ", m_RecPtr->", member, ");"}));
+      else out.append(Cat({"rec_ptr.", member, blanks, " = m_RecPtr->", member, ";"}));
     }
     out.append(kCrLf);
   }

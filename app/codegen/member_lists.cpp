@@ -30,40 +30,59 @@ constexpr std::string_view kTabbedComment = "\r\n\t\t\t\t// $m\r\n";
 constexpr std::string_view kTabbedValue = "\t\t\t\t$v";
 
 constexpr std::array<MemberListForms, 8> kForms = {{
-    {'+', kTabbedComment, kTabbedValue,
+    {'+',
+     kTabbedComment,
+     kTabbedValue,
      {"printf(\"%s,\", p[i].$m);", "printf(\"%d,\", p[i].$m);", "printf(\"%f,\", p[i].$m);",
       "printf(\"%s,\", DateToString(p[i].$m));", "printf(\"%s,\", p[i].$m?\"True\":\"False\");"},
      "  printf(\"\\n\");"},
-    {'c', kTabbedComment, kTabbedValue,
+    {'c',
+     kTabbedComment,
+     kTabbedValue,
      {"printf(\"%s,\", rec_ptr[j].$m);", "printf(\"%d,\", rec_ptr[j].$m);", "printf(\"%f,\", rec_ptr[j].$m);",
       "printf(\"%s,\", DateToString(rec_ptr[j].$m));", "printf(\"%s,\", rec_ptr[j].$m?\"True\":\"False\");"},
      "  printf(\"\\n\");"},
-    {'C', kTabbedComment, kTabbedValue,
+    {'C',
+     kTabbedComment,
+     kTabbedValue,
      {"li.SubItems.Add(rs[i].$s.ToString());", "li.SubItems.Add(rs[i].$s.ToString());",
       "li.SubItems.Add(rs[i].$s.ToString());", "li.SubItems.Add(dateToString(rs[i].$s));",
       "li.SubItems.Add(rs[i].$s.ToString());"},
      ""},
-    {'V', "\r\n\t\t\t\t' $m\r\n", kTabbedValue,
+    {'V',
+     "\r\n\t\t\t\t' $m\r\n",
+     kTabbedValue,
      {"li.SubItems.Add(r.$s.ToString)", "li.SubItems.Add(r.$s.ToString)", "li.SubItems.Add(r.$s.ToString)",
       "li.SubItems.Add(dateToString(r.$s))", "li.SubItems.Add(r.$s.ToString)"},
      ""},
-    {'D', kTabbedComment, kTabbedValue,
-     {"li.SubItems.Add(rs[i].$m);", "li.SubItems.Add(IntToStr(rs[i].$m));", "li.SubItems.Add(FloatToStr(rs[i].$m));",
-      "li.SubItems.Add(DateTimeToStr(ConvertDate(rs[i].$m)));", "li.SubItems.Add(BoolToStr(rs[i].$m));"},
+    {'D',
+     kTabbedComment,
+     kTabbedValue,
+     {"li.SubItems.Add(rs[i].$m);", "li.SubItems.Add(IntToStr(rs[i].$m));",
+      "li.SubItems.Add(FloatToStr(rs[i].$m));", "li.SubItems.Add(DateTimeToStr(ConvertDate(rs[i].$m)));",
+      "li.SubItems.Add(BoolToStr(rs[i].$m));"},
      ""},
-    {'d', kTabbedComment, kTabbedValue,
+    {'d',
+     kTabbedComment,
+     kTabbedValue,
      {"li.SubItems.Add(DataRecord[i].str_$n);", "li.SubItems.Add(IntToStr(DataRecord[i].$m));",
-      "li.SubItems.Add(FloatToStr(DataRecord[i].$m));", "li.SubItems.Add(DateTimeToStr(DataRecord[i].$m.date_time));",
+      "li.SubItems.Add(FloatToStr(DataRecord[i].$m));",
+      "li.SubItems.Add(DateTimeToStr(DataRecord[i].$m.date_time));",
       "li.SubItems.Add(BoolToStr(DataRecord[i].$m));"},
      ""},
-    {'J', kTabbedComment, kTabbedValue,
+    {'J',
+     kTabbedComment,
+     kTabbedValue,
      {"r.addElement((String) rec.get$p());", "r.addElement( (String) new Integer(rec.get$p()).toString() );",
       "r.addElement( (String) new Float(rec.get$p()).toString() );",
       "r.addElement( (String) dateTimeToString(rec.get$p()) );",
       "r.addElement( (String) new Boolean(rec.is$p()).toString() );"},
      ""},
-    {'R', "    <SourceLine>' $m</SourceLine>\r\n", "    <SourceLine>lvData.Cell(r, $i)=$v</SourceLine>\r\n",
-     {"rs(i).$m", "CStr(rs(i).$m)", "CStr(rs(i).$m)", "CStr(pq7DateTimeToRBDateTime(rs(i).$m))", "CStr(rs(i).$m)"},
+    {'R',
+     "    <SourceLine>' $m</SourceLine>\r\n",
+     "    <SourceLine>lvData.Cell(r, $i)=$v</SourceLine>\r\n",
+     {"rs(i).$m", "CStr(rs(i).$m)", "CStr(rs(i).$m)", "CStr(pq7DateTimeToRBDateTime(rs(i).$m))",
+      "CStr(rs(i).$m)"},
      ""},
 }};
 
@@ -147,7 +166,8 @@ std::string BuildMemberList(const schema::TableView_record& table, const SqlType
     if (!IsSupportedClass(typeClass)) continue;
     const std::string name = IdentifierForm(field.FieldName);
     const std::string squeezedMember = ReplaceChar(member, '_', "");
-    const std::string squeezedProperty = ReplaceChar(java::FieldPropertyName(field.FieldName, code, false), '_', "");
+    const std::string squeezedProperty =
+        ReplaceChar(java::FieldPropertyName(field.FieldName, code, false), '_', "");
     const std::string position = std::to_string(i + 1);
     values = {member, name, squeezedMember, squeezedProperty, position, {}};
     const std::string value = fill(forms->classForms[classIndex(typeClass)], values);

@@ -23,7 +23,11 @@ std::string escapeEachCharacter(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size()) {
     const auto lead = static_cast<unsigned char>(line[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 1;
     const std::string_view character = line.substr(i, length);
     try {
       out.append(HtmlEscape(character));
@@ -81,7 +85,8 @@ void closeWithNilCheck(std::vector<std::string>& lines, std::string whenNil, std
 using MemberText = std::string (*)(const schema::Field_record&, int code);
 
 // CR LF, then for each field with a non-empty text "  ", the text and CR LF.
-std::string buildMembers(const schema::TableView_record& table, const SqlTypeMap& typeMap, MemberText member) {
+std::string buildMembers(const schema::TableView_record& table, const SqlTypeMap& typeMap,
+                         MemberText member) {
   std::string out(kCrLf);
   for (const auto& field : table.Fields) {
     const std::string text = member(field, typeMap.Code(field.FieldType));
@@ -108,7 +113,8 @@ std::string RbStructMember(std::string_view fieldName, int code, std::int32_t le
   std::string_view type;
   switch (typeClass) {
     case FieldTypeClass::String:
-      return RbSourceLine(Cat({"sz_", IdentifierForm(fieldName), " As ", " String *", std::to_string(length)}));
+      return RbSourceLine(
+          Cat({"sz_", IdentifierForm(fieldName), " As ", " String *", std::to_string(length)}));
     case FieldTypeClass::Integer:
       type = "Integer";
       break;
@@ -135,8 +141,8 @@ std::string RbDateToXmlLines(std::string_view fieldName) {
   std::vector<std::string> lines = {"+Chr(13)+\"<d-%%rbCaptoin%%>\"_", "+Chr(13)+\"<valid>1</valid>\"_",
                                     "+Chr(13)+\"<date-time>\"_"};
   for (const std::string_view part : {"sec", "min", "hour", "mday", "mon", "year"})
-    lines.push_back(Cat({"+Chr(13)+\"<tm-", part, ">\"+CStr(Rec.d_%%Caption%%.date_time.tm_", part, ")+\"</tm-",
-                         part, ">\"_"}));
+    lines.push_back(Cat({"+Chr(13)+\"<tm-", part, ">\"+CStr(Rec.d_%%Caption%%.date_time.tm_", part,
+                         ")+\"</tm-", part, ">\"_"}));
   for (const char* line : {"+Chr(13)+\"<tm-wday>0</tm-wday>\"_", "+Chr(13)+\"<tm-yday>0</tm-yday>\"_",
                            "+Chr(13)+\"<tm-isdst>0</tm-isdst>\"_", "+Chr(13)+\"</date-time>\"_",
                            "+Chr(13)+\"</d-%%rbCaptoin%%>\"_"})
@@ -159,8 +165,8 @@ std::string RbRecordToXmlMember(std::string_view fieldName, int code) {
     case FieldTypeClass::Integer:
     case FieldTypeClass::Float:
     case FieldTypeClass::Boolean:
-      return RbSourceLine(Cat({"+Chr(13)+\"<", element, ">\"+CStr(Rec.", MemberPrefix(typeClass), name, ")+\"</",
-                               element, ">\"_"}));
+      return RbSourceLine(Cat({"+Chr(13)+\"<", element, ">\"+CStr(Rec.", MemberPrefix(typeClass), name,
+                               ")+\"</", element, ">\"_"}));
     case FieldTypeClass::Date:
       return RbDateToXmlLines(fieldName);
     default:
@@ -198,17 +204,20 @@ std::string RbFillScalarMember(std::string_view classTail, int fieldPosition, st
 
 std::string RbFillDatePart(std::string_view classTail, std::string_view member, std::string_view part) {
   const std::string memberName = IdentifierForm(member);
-  const std::string target = Cat({IdentifierForm(classTail), "RecArray(i).", memberName, ".date_time.tm_", part});
+  const std::string target =
+      Cat({IdentifierForm(classTail), "RecArray(i).", memberName, ".date_time.tm_", part});
   std::vector<std::string> lines = {
       Cat({"xnl = sr.document.Xql(\"//item/", dashName(memberName), "/date-time/tm-", part, "\")"}),
       "for i=0 to xnl.Length-1", "  xn=  xnl.Item(i)"};
-  closeWithNilCheck(lines, Cat({"   ", target, "=0"}), Cat({"   ", target, "=val(xn.FirstChild.Value.Trim)"}));
+  closeWithNilCheck(lines, Cat({"   ", target, "=0"}),
+                    Cat({"   ", target, "=val(xn.FirstChild.Value.Trim)"}));
   return sourceLines(lines);
 }
 
 std::string RbFillDateMember(std::string_view classTail, int fieldPosition, std::string_view member) {
   auto [lines, target] = openBlock(classTail, fieldPosition, member, "/valid");
-  closeWithNilCheck(lines, Cat({"   ", target, ".valid=0"}), Cat({"  ", target, ".valid=val(xn.FirstChild.Value.Trim)"}));
+  closeWithNilCheck(lines, Cat({"   ", target, ".valid=0"}),
+                    Cat({"  ", target, ".valid=val(xn.FirstChild.Value.Trim)"}));
   std::string out = sourceLines(lines);
   for (const std::string_view part : {"year", "mon", "mday", "hour", "min", "sec"})
     out.append(RbFillDatePart(classTail, member, part));

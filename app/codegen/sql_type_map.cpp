@@ -54,8 +54,8 @@ int StrToInt(std::string_view text) {
   long long magnitude = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
   const long long value = negative ? -magnitude : magnitude;
-  if (digits.empty() || digits.front() == '-' || error != std::errc() || end != digits.data() + digits.size() ||
-      value < INT32_MIN || value > INT32_MAX)
+  if (digits.empty() || digits.front() == '-' || error != std::errc() ||
+      end != digits.data() + digits.size() || value < INT32_MIN || value > INT32_MAX)
     throw schema::ConversionError("'" + std::string(text) + "' is not a valid integer value");
   return static_cast<int>(value);
 }

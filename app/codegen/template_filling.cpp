@@ -105,28 +105,97 @@ constexpr std::array<std::string_view, 85> kTableMarkers = {
 
 // The names of the project marker list (in marker form below).
 constexpr std::array<std::string_view, 66> kProjectNames = {
-    "AUTHOR", "VERSION", "COPYRIGHT", "DATETIME", "SQL_SERVER_TYPE", "SERVER_PWD", "SERVER_UID",
-    "REAL_DATABASE_NAME", "DATABASE_NAME", "PROJECT_NAME", "UPPER_PROJECT_NAME", "WS_NAMESPACE", "WS_SERVICENAME",
-    "WS_URL", "WS_PORT", "INCLUDE_DIRECTORIES", "INCLUDE_DIRECTORIES2", "INCLUDE_DIRECTORIES_VS2005",
-    "INCLUDE_DIRECTORIES_VS2005_LIB", "AXIS_ROOT", "BORLAND_CPP_LANGUAGE", "BORLAND_PAS_LANGUAGE",
-    "BORLAND_OUTPUT_CPP_FOLDER", "BORLAND_OUTPUT_PAS_FOLDER", "GSOAP_IMPORT_FOLDER",
-    "MSVS_CLIENT_CPP_NET_OUTPUT_FOLDER", "MSVS_CLIENT_C#_OUTPUT_FOLDER", "MSVS_CLIENT_JS_OUTPUT_FOLDER",
-    "MSVS_CLIENT_VB_OUTPUT_FOLDER", "MSVS_OUTPUT_LANGUAGE_CPP", "MSVS_OUTPUT_LANGUAGE_CS", "MSVS_OUTPUT_LANGUAGE_JS",
-    "MSVS_OUTPUT_LANGUAGE_VB", "MSVS_WSDL", "PROJECT_WSDL", "SERVICE_HEADER_FILE", "SOAP_CLIENT_CPP_OUTPUT_FOLDER",
-    "SOAP_COMPILER", "SOAP_JAVA_CLIENT_OUTPUT_FOLDER", "SOAP_SERVER_OUTPUT_FOLDER", "WSDLIMP", "JAVA_HOME",
-    "PROJECT_GUID1_", "PROJECT_GUID2", "PROJECT_GUID3_", "PROJECT_GUID4", "RB_OBJID", "RB_USER_STRUCTS_DEF",
-    "LIST_RECORD_MEMBERS", "LOWERCASE_TABLE_NAME_DOTNET", "CLASS_NAME_DOTNET", "CS_TABLE_FIELDS", "VB_TABLE_FIELDS",
-    "DELPHI_TABLE_FIELDS", "DELPHI_DLL_MEMBERS_EX", "RB_MEMBERS", "CPP_MEMBERS", "COMPUTER_NAME",
-    "SQL_USER_PASSWORD", "JAVA_MEMBERS", "CPP_MEMBERS_EX", "WINDOWS_SERVICE_PATH", "SQL_SERVER_TYPE_NUMERIC",
-    "JAVA_TABLE_COLUMNS", "WS_PORT_WCF", "WS_SERVICENAME_JAVA",
+    "AUTHOR",
+    "VERSION",
+    "COPYRIGHT",
+    "DATETIME",
+    "SQL_SERVER_TYPE",
+    "SERVER_PWD",
+    "SERVER_UID",
+    "REAL_DATABASE_NAME",
+    "DATABASE_NAME",
+    "PROJECT_NAME",
+    "UPPER_PROJECT_NAME",
+    "WS_NAMESPACE",
+    "WS_SERVICENAME",
+    "WS_URL",
+    "WS_PORT",
+    "INCLUDE_DIRECTORIES",
+    "INCLUDE_DIRECTORIES2",
+    "INCLUDE_DIRECTORIES_VS2005",
+    "INCLUDE_DIRECTORIES_VS2005_LIB",
+    "AXIS_ROOT",
+    "BORLAND_CPP_LANGUAGE",
+    "BORLAND_PAS_LANGUAGE",
+    "BORLAND_OUTPUT_CPP_FOLDER",
+    "BORLAND_OUTPUT_PAS_FOLDER",
+    "GSOAP_IMPORT_FOLDER",
+    "MSVS_CLIENT_CPP_NET_OUTPUT_FOLDER",
+    "MSVS_CLIENT_C#_OUTPUT_FOLDER",
+    "MSVS_CLIENT_JS_OUTPUT_FOLDER",
+    "MSVS_CLIENT_VB_OUTPUT_FOLDER",
+    "MSVS_OUTPUT_LANGUAGE_CPP",
+    "MSVS_OUTPUT_LANGUAGE_CS",
+    "MSVS_OUTPUT_LANGUAGE_JS",
+    "MSVS_OUTPUT_LANGUAGE_VB",
+    "MSVS_WSDL",
+    "PROJECT_WSDL",
+    "SERVICE_HEADER_FILE",
+    "SOAP_CLIENT_CPP_OUTPUT_FOLDER",
+    "SOAP_COMPILER",
+    "SOAP_JAVA_CLIENT_OUTPUT_FOLDER",
+    "SOAP_SERVER_OUTPUT_FOLDER",
+    "WSDLIMP",
+    "JAVA_HOME",
+    "PROJECT_GUID1_",
+    "PROJECT_GUID2",
+    "PROJECT_GUID3_",
+    "PROJECT_GUID4",
+    "RB_OBJID",
+    "RB_USER_STRUCTS_DEF",
+    "LIST_RECORD_MEMBERS",
+    "LOWERCASE_TABLE_NAME_DOTNET",
+    "CLASS_NAME_DOTNET",
+    "CS_TABLE_FIELDS",
+    "VB_TABLE_FIELDS",
+    "DELPHI_TABLE_FIELDS",
+    "DELPHI_DLL_MEMBERS_EX",
+    "RB_MEMBERS",
+    "CPP_MEMBERS",
+    "COMPUTER_NAME",
+    "SQL_USER_PASSWORD",
+    "JAVA_MEMBERS",
+    "CPP_MEMBERS_EX",
+    "WINDOWS_SERVICE_PATH",
+    "SQL_SERVER_TYPE_NUMERIC",
+    "JAVA_TABLE_COLUMNS",
+    "WS_PORT_WCF",
+    "WS_SERVICENAME_JAVA",
 };
 
 constexpr std::array<std::string_view, 22> kBlockNames = {
-    "FILL_GET_RECORD_STRUCTURE", "CONSTRUCT_INSERT_STATEMENT", "CONSTRUCT_INSERT_PARAM", "CONSTRUCT_UPDATE_STATEMENT",
-    "CONSTRUCT_UPDATE_PARAM", "GET_COL_POSITION", "FILL_GET_RECORD_SET_STRUCTURE", "WS_COPY_STRUCT_MEMBERS",
-    "WS_COPY_STRUCT_MEMBERS2", "CS_TABLE_FIELDS", "VB_TABLE_FIELDS", "DELPHI_TABLE_FIELDS", "DELPHI_DLL_MEMBERS_EX",
-    "RB_MEMBERS", "CPP_MEMBERS", "COMPUTER_NAME", "SQL_USER_PASSWORD", "JAVA_MEMBERS", "CPP_MEMBERS_EX",
-    "WINDOWS_SERVICE_PATH", "SQL_SERVER_TYPE_NUMERIC", "JAVA_TABLE_COLUMNS",
+    "FILL_GET_RECORD_STRUCTURE",
+    "CONSTRUCT_INSERT_STATEMENT",
+    "CONSTRUCT_INSERT_PARAM",
+    "CONSTRUCT_UPDATE_STATEMENT",
+    "CONSTRUCT_UPDATE_PARAM",
+    "GET_COL_POSITION",
+    "FILL_GET_RECORD_SET_STRUCTURE",
+    "WS_COPY_STRUCT_MEMBERS",
+    "WS_COPY_STRUCT_MEMBERS2",
+    "CS_TABLE_FIELDS",
+    "VB_TABLE_FIELDS",
+    "DELPHI_TABLE_FIELDS",
+    "DELPHI_DLL_MEMBERS_EX",
+    "RB_MEMBERS",
+    "CPP_MEMBERS",
+    "COMPUTER_NAME",
+    "SQL_USER_PASSWORD",
+    "JAVA_MEMBERS",
+    "CPP_MEMBERS_EX",
+    "WINDOWS_SERVICE_PATH",
+    "SQL_SERVER_TYPE_NUMERIC",
+    "JAVA_TABLE_COLUMNS",
 };
 
 // A name in marker form; a name that ends in an underscore brings its own
@@ -177,7 +246,9 @@ std::string TWebServiceCodeGen::ClassNameTail(int objectIndex) const {
 
 std::string TWebServiceCodeGen::GetObjName(int objectIndex) const { return object(objectIndex).ObjName; }
 
-std::string TWebServiceCodeGen::GetObjClassName(int objectIndex) const { return object(objectIndex).ObjClassName; }
+std::string TWebServiceCodeGen::GetObjClassName(int objectIndex) const {
+  return object(objectIndex).ObjClassName;
+}
 
 std::string TWebServiceCodeGen::GetObjModuleName(int objectIndex) const {
   return object(objectIndex).ObjModuleName;
@@ -206,94 +277,94 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
     TablePlaceholders.SetValue(kTableMarkers[number], std::move(value));
     ++number;
   };
-  store(AuthorText);                                        // 1
-  store(CodeVersion);                                       // 2
-  store(CopyrightText);                                     // 3
-  store(currentDateTimeText());                             // 4
-  store("C" + tail);                                        // 5
-  store(table.ObjName);                                     // 6
-  store(ascii::lowered(table.ObjName + "_t"));                       // 7
-  store(BuildFillGetRecord(objectIndex));                   // 8
-  store(BuildInsertStatement(objectIndex));                 // 9
+  store(AuthorText);                            // 1
+  store(CodeVersion);                           // 2
+  store(CopyrightText);                         // 3
+  store(currentDateTimeText());                 // 4
+  store("C" + tail);                            // 5
+  store(table.ObjName);                         // 6
+  store(ascii::lowered(table.ObjName + "_t"));  // 7
+  store(BuildFillGetRecord(objectIndex));       // 8
+  store(BuildInsertStatement(objectIndex));     // 9
   const std::string binding = BuildParamBinding(objectIndex);
-  store(binding);                                           // 10
-  store(BuildUpdateStatement(objectIndex));                 // 11
-  store(binding);                                           // 12
-  store(BuildFillGetRecordSet(objectIndex));                // 13
-  store(table.ObjModuleName);                               // 14
-  store(ascii::lowered(table.ObjName));                              // 15
-  store("class_" + table.ObjName);                          // 16
-  store(ascii::uppered(table.ObjModuleName));                        // 17
-  store("PQ7_ST_SQLServer");                                // 18
-  store(m_databasePasswordSetting);                         // 19
-  store(UserID);                                            // 20
-  store(RealDatabaseName);                                  // 21
-  store(DatabaseName);                                      // 22
-  store(BuildDefineFields(objectIndex));                    // 23
-  store(BuildStructure(objectIndex));                       // 24
-  store(ascii::lowered(table.ObjModuleName));                        // 25
-  store(BuildGetColPosition(objectIndex));                  // 26
-  store(std::to_string(GetLastFieldIndex(objectIndex)));    // 27
-  store(BuildColNameTypeStruct(objectIndex));               // 28
-  store("T" + tail);                                        // 29
-  store(tail);                                              // 30
-  store("T" + table.ObjModuleName + "_Record");             // 31
-  store(BuildDelphiRecord(objectIndex));                    // 32
-  store(BuildDelphiToC(objectIndex));                       // 33
-  store(BuildCToDelphi(objectIndex));                       // 34
-  store(BuildDelphiStructure(objectIndex));                 // 35
-  store(ProjectName);                                       // 36
-  store(ascii::uppered(ProjectName));                                // 37
-  store(table.ObjModuleName + "Example.CPP");               // 38
-  store(ServiceNamespace);                                  // 39
-  store(ServiceName);                                       // 40
-  store(DefaultServiceURL);                                 // 41
-  store(std::to_string(ServicePort));                       // 42
-  store(ascii::lowered(table.ObjName) + "_t");                       // 43
-  store(BuildWsStructure(objectIndex));                     // 44
-  store("C" + tail + "Array");                              // 45
-  store(BuildWsCopyMembers(objectIndex));                   // 46
-  store(BuildWsCopyMembers2(objectIndex));                  // 47
-  store(BuildIncludeDirs(""));                              // 48
-  store(table.ObjModuleName + "Example");                   // 49
-  store(ProjectGuid1);                                      // 50
-  store(ProjectGuid2);                                      // 51
-  store(ProjectGuid3);                                      // 52
-  store(ProjectGuid4);                                      // 53
-  store(BuildIncludeDirsVs2005());                          // 54
-  store(BuildIncludeDirsVs2005Lib());                       // 55
-  store(BuildRbStructMembers(objectIndex));                 // 56
-  store(tail);                                              // 57
-  store(tail + "Rec");                                      // 58
-  store(BuildRbFillRecordSet(objectIndex));                 // 59
-  store(BuildRbRecordToXml(objectIndex));                   // 60
-  store(BuildRbObjId());                                    // 61
-  store(RbUserStructs);                                     // 62
-  store(BuildListRecordMembers(objectIndex));               // 63
-  store(ascii::lowered(without(table.ObjName, '_')));                // 64
-  store(without(tail, '_'));                                // 65
-  store(BuildTableFields(objectIndex, 'C'));                // 66
-  store(BuildTableFields(objectIndex, 'V'));                // 67
-  store(BuildTableFields(objectIndex, 'D'));                // 68
-  store(BuildTableFields(objectIndex, 'd'));                // 69
-  store(BuildTableFields(objectIndex, 'R'));                // 70
-  store(BuildTableFields(objectIndex, '+'));                // 71
-  store(ServerIP);                                          // 72
-  store(SqlUserPassword);                                   // 73
-  store(BuildTableFields(objectIndex, 'J'));                // 74
-  store(BuildTableFields(objectIndex, 'c'));                // 75
-  store(BuildIncludeDirs("..\\"));                          // 76
-  store(OutputFolder + "\\" + ProjectName + "\\Bin\\");     // 77
-  store(std::to_string(ServerTypeNumber()));                // 78
-  store(BuildJavaColumns(objectIndex));                     // 79
-  store(ReplaceChar(table.ObjName, '_', "-"));                 // 80
+  store(binding);                                                     // 10
+  store(BuildUpdateStatement(objectIndex));                           // 11
+  store(binding);                                                     // 12
+  store(BuildFillGetRecordSet(objectIndex));                          // 13
+  store(table.ObjModuleName);                                         // 14
+  store(ascii::lowered(table.ObjName));                               // 15
+  store("class_" + table.ObjName);                                    // 16
+  store(ascii::uppered(table.ObjModuleName));                         // 17
+  store("PQ7_ST_SQLServer");                                          // 18
+  store(m_databasePasswordSetting);                                   // 19
+  store(UserID);                                                      // 20
+  store(RealDatabaseName);                                            // 21
+  store(DatabaseName);                                                // 22
+  store(BuildDefineFields(objectIndex));                              // 23
+  store(BuildStructure(objectIndex));                                 // 24
+  store(ascii::lowered(table.ObjModuleName));                         // 25
+  store(BuildGetColPosition(objectIndex));                            // 26
+  store(std::to_string(GetLastFieldIndex(objectIndex)));              // 27
+  store(BuildColNameTypeStruct(objectIndex));                         // 28
+  store("T" + tail);                                                  // 29
+  store(tail);                                                        // 30
+  store("T" + table.ObjModuleName + "_Record");                       // 31
+  store(BuildDelphiRecord(objectIndex));                              // 32
+  store(BuildDelphiToC(objectIndex));                                 // 33
+  store(BuildCToDelphi(objectIndex));                                 // 34
+  store(BuildDelphiStructure(objectIndex));                           // 35
+  store(ProjectName);                                                 // 36
+  store(ascii::uppered(ProjectName));                                 // 37
+  store(table.ObjModuleName + "Example.CPP");                         // 38
+  store(ServiceNamespace);                                            // 39
+  store(ServiceName);                                                 // 40
+  store(DefaultServiceURL);                                           // 41
+  store(std::to_string(ServicePort));                                 // 42
+  store(ascii::lowered(table.ObjName) + "_t");                        // 43
+  store(BuildWsStructure(objectIndex));                               // 44
+  store("C" + tail + "Array");                                        // 45
+  store(BuildWsCopyMembers(objectIndex));                             // 46
+  store(BuildWsCopyMembers2(objectIndex));                            // 47
+  store(BuildIncludeDirs(""));                                        // 48
+  store(table.ObjModuleName + "Example");                             // 49
+  store(ProjectGuid1);                                                // 50
+  store(ProjectGuid2);                                                // 51
+  store(ProjectGuid3);                                                // 52
+  store(ProjectGuid4);                                                // 53
+  store(BuildIncludeDirsVs2005());                                    // 54
+  store(BuildIncludeDirsVs2005Lib());                                 // 55
+  store(BuildRbStructMembers(objectIndex));                           // 56
+  store(tail);                                                        // 57
+  store(tail + "Rec");                                                // 58
+  store(BuildRbFillRecordSet(objectIndex));                           // 59
+  store(BuildRbRecordToXml(objectIndex));                             // 60
+  store(BuildRbObjId());                                              // 61
+  store(RbUserStructs);                                               // 62
+  store(BuildListRecordMembers(objectIndex));                         // 63
+  store(ascii::lowered(without(table.ObjName, '_')));                 // 64
+  store(without(tail, '_'));                                          // 65
+  store(BuildTableFields(objectIndex, 'C'));                          // 66
+  store(BuildTableFields(objectIndex, 'V'));                          // 67
+  store(BuildTableFields(objectIndex, 'D'));                          // 68
+  store(BuildTableFields(objectIndex, 'd'));                          // 69
+  store(BuildTableFields(objectIndex, 'R'));                          // 70
+  store(BuildTableFields(objectIndex, '+'));                          // 71
+  store(ServerIP);                                                    // 72
+  store(SqlUserPassword);                                             // 73
+  store(BuildTableFields(objectIndex, 'J'));                          // 74
+  store(BuildTableFields(objectIndex, 'c'));                          // 75
+  store(BuildIncludeDirs("..\\"));                                    // 76
+  store(OutputFolder + "\\" + ProjectName + "\\Bin\\");               // 77
+  store(std::to_string(ServerTypeNumber()));                          // 78
+  store(BuildJavaColumns(objectIndex));                               // 79
+  store(ReplaceChar(table.ObjName, '_', "-"));                        // 80
   store(std::to_string(static_cast<std::int64_t>(ServicePort) + 2));  // 81
-  store(JavaRecordName(table.ObjName));                     // 82
+  store(JavaRecordName(table.ObjName));                               // 82
   const std::string squeezedClass = without(className, '_');
   store(squeezedClass.size() > 1 ? squeezedClass.substr(1, 128) : std::string());  // 83
   std::string serviceName = ServiceName.substr(0, 129);
   if (!serviceName.empty()) serviceName.front() = ascii::uppered(serviceName.substr(0, 1)).front();
-  store(serviceName);                                       // 84
+  store(serviceName);  // 84
   const std::string dashedClass = ReplaceChar(className, '_', "-");
   store(dashedClass.size() > 1 ? dashedClass.substr(1, 128) : std::string());  // 85
 }
@@ -307,7 +378,8 @@ std::string TWebServiceCodeGen::ProcessTemplateText(std::string_view templateTex
   FillTablePlaceholders(objectIndex);
   std::vector<MarkerValue> markers;
   markers.reserve(TablePlaceholders.Count());
-  for (const MarkerList::Entry& entry : TablePlaceholders.Entries()) markers.push_back({entry.marker, entry.value});
+  for (const MarkerList::Entry& entry : TablePlaceholders.Entries())
+    markers.push_back({entry.marker, entry.value});
   text = ReplaceMarkers(std::move(text), markers, ProcessMessages);
   return NormalizeLineBreaks(RemoveTableOnlyTags(text));
 }

@@ -20,7 +20,8 @@ std::size_t findText(std::string_view text, std::string_view find, std::size_t f
   const char firstLower = ascii::lower(first);
   for (std::size_t i = from; i + find.size() <= text.size(); ++i) {
     const char c = text[i];
-    if ((c == first || c == firstLower) && ascii::equalsIgnoringCase(text.substr(i, find.size()), find)) return i;
+    if ((c == first || c == firstLower) && ascii::equalsIgnoringCase(text.substr(i, find.size()), find))
+      return i;
   }
   return std::string_view::npos;
 }
@@ -53,7 +54,8 @@ bool holdsLoneLineBreak(std::string_view piece) noexcept {
 
 // Appends the places of kMarkerStart that begin at from .. to - 1 (and may
 // reach beyond to).
-void collectStarts(std::string_view text, std::size_t from, std::size_t to, std::vector<std::size_t>& starts) {
+void collectStarts(std::string_view text, std::size_t from, std::size_t to,
+                   std::vector<std::size_t>& starts) {
   // Only the window that such starts can reach is searched.
   const std::string_view window = text.substr(0, std::min(text.size(), to + kMarkerStart.size() - 1));
   std::size_t pos = window.find(kMarkerStart, from);
@@ -155,7 +157,8 @@ std::string ReplaceMarkers(std::string text, const std::vector<MarkerValue>& mar
       next.append(value);
       copied = pos + marker.size();
     }
-    const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(next.size()) - static_cast<std::ptrdiff_t>(copied);
+    const std::ptrdiff_t shift =
+        static_cast<std::ptrdiff_t>(next.size()) - static_cast<std::ptrdiff_t>(copied);
     for (; startIndex < starts.size(); ++startIndex)
       carried.push_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts[startIndex]) + shift));
     next.append(text, copied, std::string::npos);

@@ -60,7 +60,8 @@ void MarkerList::ClearValues() {
 
 // ---------------------------------------------------------------- construction
 
-TWebServiceCodeGen::TWebServiceCodeGen(const std::string& databaseName, const std::filesystem::path& programPath,
+TWebServiceCodeGen::TWebServiceCodeGen(const std::string& databaseName,
+                                       const std::filesystem::path& programPath,
                                        schema::SchemaReader* dataModule, bool useAdo,
                                        const std::filesystem::path& projectFile)
     : DatabaseName(databaseName), m_dataModule(dataModule) {
@@ -88,10 +89,8 @@ TWebServiceCodeGen::TWebServiceCodeGen(const std::string& databaseName, const st
 
 void TWebServiceCodeGen::LoadDataModelFromProject(const std::filesystem::path& projectFile) {
   schema::ArrayOfTables model;
-  if (m_dataModule)
-    m_dataModule->LoadDataModel(projectFile, model);
-  else
-    schema::ReadDataModel(projectFile, model, {});
+  if (m_dataModule) m_dataModule->LoadDataModel(projectFile, model);
+  else schema::ReadDataModel(projectFile, model, {});
   Tables = std::move(model);
 }
 
@@ -100,15 +99,18 @@ void TWebServiceCodeGen::ReadProjectSettings(const std::filesystem::path& projec
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
   if (!parsed)
-    throw std::runtime_error("The project file " + projectFile.string() + " cannot be read: " + parsed.description());
+    throw std::runtime_error("The project file " + projectFile.string() +
+                             " cannot be read: " + parsed.description());
   const auto section = [&](const char* name) {
     const pugi::xml_node node = findElement(document.document_element(), name);
-    if (!node) throw std::runtime_error("The project file " + projectFile.string() + " has no " + name + " section");
+    if (!node)
+      throw std::runtime_error("The project file " + projectFile.string() + " has no " + name + " section");
     return node;
   };
   const auto value = [&](const pugi::xml_node& node, const char* name) -> std::string {
     const pugi::xml_node element = findElement(node, name);
-    if (!element) throw std::runtime_error("The project file " + projectFile.string() + " has no " + name + " value");
+    if (!element)
+      throw std::runtime_error("The project file " + projectFile.string() + " has no " + name + " value");
     return element.text().get();
   };
   AuthorText = "Harnwick Quillmar";
@@ -277,15 +279,18 @@ void TWebServiceCodeGen::GetTables(schema::ArrayOfTables& tables) {
 }
 
 int TWebServiceCodeGen::CountTables() const {
-  return static_cast<int>(std::count_if(Tables.begin(), Tables.end(), [](const auto& t) { return t.ObjType == 'T'; }));
+  return static_cast<int>(
+      std::count_if(Tables.begin(), Tables.end(), [](const auto& t) { return t.ObjType == 'T'; }));
 }
 
 int TWebServiceCodeGen::CountViews() const {
-  return static_cast<int>(std::count_if(Tables.begin(), Tables.end(), [](const auto& t) { return t.ObjType == 'V'; }));
+  return static_cast<int>(
+      std::count_if(Tables.begin(), Tables.end(), [](const auto& t) { return t.ObjType == 'V'; }));
 }
 
 int TWebServiceCodeGen::CountUserStructures() const {
-  return static_cast<int>(std::count_if(Tables.begin(), Tables.end(), [](const auto& t) { return t.ObjType == 'U'; }));
+  return static_cast<int>(
+      std::count_if(Tables.begin(), Tables.end(), [](const auto& t) { return t.ObjType == 'U'; }));
 }
 
 int TWebServiceCodeGen::CountObjects() const { return CountTables() + CountViews() + CountUserStructures(); }

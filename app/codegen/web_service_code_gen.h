@@ -63,8 +63,7 @@ class TWebServiceCodeGen {
   // Errors of the loading, of the settings and of the type map reach the
   // caller; no generator is left.
   TWebServiceCodeGen(const std::string& databaseName, const std::filesystem::path& programPath,
-                     schema::SchemaReader* dataModule, bool useAdo,
-                     const std::filesystem::path& projectFile);
+                     schema::SchemaReader* dataModule, bool useAdo, const std::filesystem::path& projectFile);
 
   // --- model and settings -----------------------------------------------
   schema::ArrayOfTables Tables;
@@ -189,7 +188,8 @@ class TWebServiceCodeGen {
 
   // C++ data access
   static std::string FieldMemberName(std::string_view fieldName, int code, bool skipUnsupported);
-  std::string CFieldDeclaration(std::string_view fieldName, int code, bool gsoapForm, std::int32_t length) const;
+  std::string CFieldDeclaration(std::string_view fieldName, int code, bool gsoapForm,
+                                std::int32_t length) const;
   std::string BuildStructMembers(int objectIndex, bool gsoapForm) const;
   std::string BuildStructure(int objectIndex) const { return BuildStructMembers(objectIndex, false); }
   std::string BuildWsStructure(int objectIndex) const { return BuildStructMembers(objectIndex, true); }
@@ -228,12 +228,15 @@ class TWebServiceCodeGen {
   static std::string RbRecordToXmlMember(std::string_view name, int code);
   static std::string RbDateToXmlLines(std::string_view name);
   std::string BuildRbRecordToXml(int objectIndex) const;
-  static std::string RbFillMember(std::string_view classTail, int fieldPosition, std::string_view name, int code);
-  static std::string RbFillStringMember(std::string_view classTail, int fieldPosition, std::string_view member);
-  static std::string RbFillScalarMember(std::string_view classTail, int fieldPosition, std::string_view member,
-                                        FieldTypeClass typeClass);
+  static std::string RbFillMember(std::string_view classTail, int fieldPosition, std::string_view name,
+                                  int code);
+  static std::string RbFillStringMember(std::string_view classTail, int fieldPosition,
+                                        std::string_view member);
+  static std::string RbFillScalarMember(std::string_view classTail, int fieldPosition,
+                                        std::string_view member, FieldTypeClass typeClass);
   static std::string RbFillDateMember(std::string_view classTail, int fieldPosition, std::string_view member);
-  static std::string RbFillDatePart(std::string_view classTail, std::string_view member, std::string_view part);
+  static std::string RbFillDatePart(std::string_view classTail, std::string_view member,
+                                    std::string_view part);
   std::string BuildRbFillRecordSet(int objectIndex) const;
 
   // Member lists; language: '+', 'c', 'C', 'V', 'D', 'd', 'J' or 'R'.

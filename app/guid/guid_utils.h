@@ -13,10 +13,10 @@ namespace quillmar::guid {
 // The 16-byte GUID record: D1 the first 32 bits, D2 and D3 the next two
 // 16-bit groups, D4 the last eight bytes, in the order of the registry form.
 struct Guid {
-    std::uint32_t D1 = 0;
-    std::uint16_t D2 = 0;
-    std::uint16_t D3 = 0;
-    std::array<std::uint8_t, 8> D4{};
+  std::uint32_t D1 = 0;
+  std::uint16_t D2 = 0;
+  std::uint16_t D3 = 0;
+  std::array<std::uint8_t, 8> D4{};
 };
 
 // Fills guid with a new random (version 4) GUID.

@@ -30,11 +30,13 @@ class Statement {
     char buffer[512];
     SQLLEN indicator = 0;
     for (;;) {
-      const SQLRETURN result = SQLGetData(m_handle.get(), column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+      const SQLRETURN result =
+          SQLGetData(m_handle.get(), column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
       if (result == SQL_NO_DATA || !SQL_SUCCEEDED(result) || indicator == SQL_NULL_DATA) break;
       const std::size_t available =
-          indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer) ? sizeof buffer - 1
-                                                                                       : static_cast<std::size_t>(indicator);
+          indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer)
+              ? sizeof buffer - 1
+              : static_cast<std::size_t>(indicator);
       value.append(buffer, available);
       if (result == SQL_SUCCESS) break;
     }
@@ -89,32 +91,49 @@ std::string quotedIdentifier(const std::string& name, const std::string& quote) 
 AdoFieldType AdoFieldTypeFromOdbc(int sqlType, bool autoUnique) noexcept {
   switch (sqlType) {
     case SQL_CHAR:
-    case SQL_WCHAR: return AdoFieldType::FixedChar;
-    case SQL_VARCHAR: return AdoFieldType::String;
-    case SQL_WVARCHAR: return AdoFieldType::WideString;
+    case SQL_WCHAR:
+      return AdoFieldType::FixedChar;
+    case SQL_VARCHAR:
+      return AdoFieldType::String;
+    case SQL_WVARCHAR:
+      return AdoFieldType::WideString;
     case SQL_LONGVARCHAR:
-    case SQL_WLONGVARCHAR: return AdoFieldType::Memo;
+    case SQL_WLONGVARCHAR:
+      return AdoFieldType::Memo;
     case SQL_TINYINT:
-    case SQL_SMALLINT: return autoUnique ? AdoFieldType::AutoInc : AdoFieldType::SmallInt;
-    case SQL_INTEGER: return autoUnique ? AdoFieldType::AutoInc : AdoFieldType::Integer;
-    case SQL_BIGINT: return autoUnique ? AdoFieldType::AutoInc : AdoFieldType::LargeInt;
-    case SQL_BIT: return AdoFieldType::Boolean;
+    case SQL_SMALLINT:
+      return autoUnique ? AdoFieldType::AutoInc : AdoFieldType::SmallInt;
+    case SQL_INTEGER:
+      return autoUnique ? AdoFieldType::AutoInc : AdoFieldType::Integer;
+    case SQL_BIGINT:
+      return autoUnique ? AdoFieldType::AutoInc : AdoFieldType::LargeInt;
+    case SQL_BIT:
+      return AdoFieldType::Boolean;
     case SQL_REAL:
     case SQL_FLOAT:
-    case SQL_DOUBLE: return AdoFieldType::Float;
+    case SQL_DOUBLE:
+      return AdoFieldType::Float;
     case SQL_DECIMAL:
-    case SQL_NUMERIC: return AdoFieldType::BCD;
+    case SQL_NUMERIC:
+      return AdoFieldType::BCD;
     case SQL_TYPE_DATE:
-    case SQL_DATE: return AdoFieldType::Date;
+    case SQL_DATE:
+      return AdoFieldType::Date;
     case SQL_TYPE_TIME:
-    case SQL_TIME: return AdoFieldType::Time;
+    case SQL_TIME:
+      return AdoFieldType::Time;
     case SQL_TYPE_TIMESTAMP:
-    case SQL_TIMESTAMP: return AdoFieldType::DateTime;
+    case SQL_TIMESTAMP:
+      return AdoFieldType::DateTime;
     case SQL_BINARY:
-    case SQL_VARBINARY: return AdoFieldType::Bytes;
-    case SQL_LONGVARBINARY: return AdoFieldType::Blob;
-    case SQL_GUID: return AdoFieldType::Guid;
-    default: return AdoFieldType::Unknown;
+    case SQL_VARBINARY:
+      return AdoFieldType::Bytes;
+    case SQL_LONGVARBINARY:
+      return AdoFieldType::Blob;
+    case SQL_GUID:
+      return AdoFieldType::Guid;
+    default:
+      return AdoFieldType::Unknown;
   }
 }
 
@@ -175,9 +194,9 @@ void TADOTable::Open() {
   std::map<std::string, bool> autoUnique;
   try {
     Statement select(connection);
-    const std::string sql = "SELECT * FROM " +
-                            quotedIdentifier(TableName, getInfoText(connection.get(), SQL_IDENTIFIER_QUOTE_CHAR)) +
-                            " WHERE 1=0";
+    const std::string sql =
+        "SELECT * FROM " +
+        quotedIdentifier(TableName, getInfoText(connection.get(), SQL_IDENTIFIER_QUOTE_CHAR)) + " WHERE 1=0";
     if (SQL_SUCCEEDED(SQLExecDirect(select.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
                                     SQL_NTS))) {
       SQLSMALLINT count = 0;
@@ -186,10 +205,10 @@ void TADOTable::Open() {
         SQLCHAR name[512] = {};
         SQLSMALLINT nameLength = 0;
         SQLLEN value = 0;
-        SQLColAttribute(select.get(), static_cast<SQLUSMALLINT>(i), SQL_DESC_NAME, name, sizeof name, &nameLength,
-                        nullptr);
-        SQLColAttribute(select.get(), static_cast<SQLUSMALLINT>(i), SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr,
-                        &value);
+        SQLColAttribute(select.get(), static_cast<SQLUSMALLINT>(i), SQL_DESC_NAME, name, sizeof name,
+                        &nameLength, nullptr);
+        SQLColAttribute(select.get(), static_cast<SQLUSMALLINT>(i), SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0,
+                        nullptr, &value);
         autoUnique[reinterpret_cast<const char*>(name)] = value == SQL_TRUE;
       }
     }
@@ -198,9 +217,11 @@ void TADOTable::Open() {
   }
 
   Statement columns(connection);
-  const std::string pattern = literalPattern(TableName, getInfoText(connection.get(), SQL_SEARCH_PATTERN_ESCAPE));
+  const std::string pattern =
+      literalPattern(TableName, getInfoText(connection.get(), SQL_SEARCH_PATTERN_ESCAPE));
   columns.check(SQLColumns(columns.get(), nullptr, 0, nullptr, 0,
-                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(pattern.c_str())), SQL_NTS, nullptr, 0));
+                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(pattern.c_str())), SQL_NTS, nullptr,
+                           0));
   while (SQL_SUCCEEDED(SQLFetch(columns.get()))) {
     // A pattern match on a driver without an escape may bring other tables.
     if (columns.text(3) != TableName) continue;
@@ -212,9 +233,15 @@ void TADOTable::Open() {
     switch (field.type) {
       case AdoFieldType::String:
       case AdoFieldType::WideString:
-      case AdoFieldType::FixedChar: field.size = static_cast<std::int32_t>(columns.integer(7)); break;
-      case AdoFieldType::BCD: field.size = static_cast<std::int32_t>(columns.integer(9)); break;
-      default: field.size = 0; break;
+      case AdoFieldType::FixedChar:
+        field.size = static_cast<std::int32_t>(columns.integer(7));
+        break;
+      case AdoFieldType::BCD:
+        field.size = static_cast<std::int32_t>(columns.integer(9));
+        break;
+      default:
+        field.size = 0;
+        break;
     }
     m_fields.push_back(std::move(field));
   }

@@ -96,7 +96,10 @@ class TADOTable {
   // Reads the columns of TableName. Throws AdoError when the connection is
   // closed or the table has no columns (it does not exist).
   void Open();
-  void Close() noexcept { m_fields.clear(); m_open = false; }
+  void Close() noexcept {
+    m_fields.clear();
+    m_open = false;
+  }
   bool Active() const noexcept { return m_open; }
   const std::vector<AdoField>& Fields() const noexcept { return m_fields; }
 

@@ -12,8 +12,8 @@ namespace quillmar::schema {
 
 // One column of a table or view, or one member of a user-defined structure.
 struct Field_record {
-  std::string FieldName;     // as the source gives it
-  std::string FieldType;     // SQL type name ("varchar", "int", ...)
+  std::string FieldName;  // as the source gives it
+  std::string FieldType;  // SQL type name ("varchar", "int", ...)
   std::int32_t FieldLength = 0;
   bool FieldPrimaryKey = false;  // never set by schema reading; the document carries it
   bool FieldIdentity = false;

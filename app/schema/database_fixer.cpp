@@ -56,8 +56,8 @@ std::string TDatabaseFixer::GetScript(std::int32_t k, bool isView) const {
 std::int32_t TDatabaseFixer::CountObjects(const std::string& name) {
   ArrayOfTables objects;
   m_reader.GetTablesAndViews(m_databaseName, objects);
-  return static_cast<std::int32_t>(
-      std::count_if(objects.begin(), objects.end(), [&](const TableView_record& o) { return o.ObjName == name; }));
+  return static_cast<std::int32_t>(std::count_if(
+      objects.begin(), objects.end(), [&](const TableView_record& o) { return o.ObjName == name; }));
 }
 
 bool TDatabaseFixer::NeedsFix() const noexcept {

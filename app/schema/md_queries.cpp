@@ -50,17 +50,17 @@ void copyColumnsRow(const mdcolumns_t& row, TMDColumns_Record& record) {
 #undef QUILLMAR_FIELD_TEXT
 
 const MetadataClassFunctions<mddatabases_t, TMDDatabases_Record> kDatabasesFunctions{
-    "MDDatabases", CreateMDDatabasesClass, ExecuteMDDatabasesCall, free_mddatabases_record_set,
+    "MDDatabases",        CreateMDDatabasesClass, ExecuteMDDatabasesCall, free_mddatabases_record_set,
     FreeMDDatabasesClass, copyDatabasesRow};
 const MetadataClassFunctions<mdtables_t, TMDTables_Record> kTablesFunctions{
-    "MDTables", CreateMDTablesClass, ExecuteMDTablesCall, free_mdtables_record_set, FreeMDTablesClass,
-    copyTablesRow};
+    "MDTables",        CreateMDTablesClass, ExecuteMDTablesCall, free_mdtables_record_set,
+    FreeMDTablesClass, copyTablesRow};
 const MetadataClassFunctions<mdviews_t, TMDViews_Record> kViewsFunctions{
-    "MDViews", CreateMDViewsClass, ExecuteMDViewsCall, free_mdviews_record_set, FreeMDViewsClass,
-    copyViewsRow};
+    "MDViews",        CreateMDViewsClass, ExecuteMDViewsCall, free_mdviews_record_set,
+    FreeMDViewsClass, copyViewsRow};
 const MetadataClassFunctions<mdcolumns_t, TMDColumns_Record> kColumnsFunctions{
-    "MDColumns", CreateMDColumnsClass, ExecuteMDColumnsCall, free_mdcolumns_record_set, FreeMDColumnsClass,
-    copyColumnsRow};
+    "MDColumns",        CreateMDColumnsClass, ExecuteMDColumnsCall, free_mdcolumns_record_set,
+    FreeMDColumnsClass, copyColumnsRow};
 
 }  // namespace detail
 
@@ -115,7 +115,8 @@ const Record* MetadataQuery<Row, Record, Functions>::GetRow(std::int32_t i) {
   // The rows lie one row size apart; copy one out so no member is read
   // through a misaligned pointer.
   Row row;
-  std::memcpy(&row, static_cast<const unsigned char*>(m_call.records) + static_cast<std::size_t>(i) * sizeof(Row),
+  std::memcpy(&row,
+              static_cast<const unsigned char*>(m_call.records) + static_cast<std::size_t>(i) * sizeof(Row),
               sizeof(Row));
   Functions.copyRow(row, m_row);
   return &m_row;

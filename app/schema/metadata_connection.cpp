@@ -36,8 +36,7 @@ std::string readScript(const std::filesystem::path& file) {
 
 bool reachesServerByHost(int clientCode) {
   return clientCode == MetadataConnection::kClientSqlServer ||
-         clientCode == MetadataConnection::kClientSybase ||
-         clientCode == MetadataConnection::kClientMySql ||
+         clientCode == MetadataConnection::kClientSybase || clientCode == MetadataConnection::kClientMySql ||
          clientCode == MetadataConnection::kClientPostgres;
 }
 
@@ -50,13 +49,20 @@ MetadataConnection::~MetadataConnection() { wipe(m_dbPassword.data(), m_dbPasswo
 
 std::string MetadataConnection::scriptSubfolder(int clientCode, int is2005) {
   switch (clientCode) {
-    case kClientOracle: return "Oracle/";
-    case kClientSqlServer: return is2005 == 0 ? "MSSQL/" : "MSSQL2005/";
-    case kClientDb2: return "DB2/";
-    case kClientSybase: return "Sybase/";
-    case kClientMySql: return "MySQL/";
-    case kClientPostgres: return "Postgres/";
-    default: return {};
+    case kClientOracle:
+      return "Oracle/";
+    case kClientSqlServer:
+      return is2005 == 0 ? "MSSQL/" : "MSSQL2005/";
+    case kClientDb2:
+      return "DB2/";
+    case kClientSybase:
+      return "Sybase/";
+    case kClientMySql:
+      return "MySQL/";
+    case kClientPostgres:
+      return "Postgres/";
+    default:
+      return {};
   }
 }
 

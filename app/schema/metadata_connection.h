@@ -69,15 +69,16 @@ class MetadataConnection {
   // Throws MetadataScriptError when a script is missing; the library is
   // initialised by then and the scripts read before the missing one hold
   // their new texts.
-  void ConnectMetadata(const std::string& userId, const std::string& password, int clientCode,
-                       int is2005, const std::string& serverHost, const std::string& connectText);
+  void ConnectMetadata(const std::string& userId, const std::string& password, int clientCode, int is2005,
+                       const std::string& serverHost, const std::string& connectText);
 
   // The per-database connect text. For the clients whose connect text is
   // "[host[:port]@]database" (SQL Server, Sybase, MySQL, PostgreSQL) it is
   // host + "@" + database, the at sign written also when no host is stored,
   // so that a database name holding "@" is never read as a server. For any
   // other client: the database alone without a host, host@database with one.
-  static std::string DatabaseConnectText(int clientCode, const std::string& host, const std::string& database);
+  static std::string DatabaseConnectText(int clientCode, const std::string& host,
+                                         const std::string& database);
 
   // The longest connect text the connection record holds.
   static constexpr std::size_t kMaxConnectText = 255;

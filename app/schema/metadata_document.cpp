@@ -84,15 +84,33 @@ void appendEscaped(std::string& out, std::string_view text, TextPlace place) {
       continue;
     }
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      case '\r': out += "&#13;"; break;
-      case '\t': out += place == TextPlace::Attribute ? "&#9;" : "\t"; break;
-      case '\n': out += place == TextPlace::Attribute ? "&#10;" : "\n"; break;
-      default: out += c; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      case '\t':
+        out += place == TextPlace::Attribute ? "&#9;" : "\t";
+        break;
+      case '\n':
+        out += place == TextPlace::Attribute ? "&#10;" : "\n";
+        break;
+      default:
+        out += c;
+        break;
     }
   }
 }
@@ -203,13 +221,15 @@ void collect(const pugi::xml_node& parent, std::string_view name, std::vector<pu
   // Iterative depth-first walk in document order, so that deep documents
   // cannot exhaust the stack.
   std::vector<pugi::xml_node> stack;
-  for (pugi::xml_node child = parent.last_child(); child; child = child.previous_sibling()) stack.push_back(child);
+  for (pugi::xml_node child = parent.last_child(); child; child = child.previous_sibling())
+    stack.push_back(child);
   while (!stack.empty()) {
     const pugi::xml_node node = stack.back();
     stack.pop_back();
     if (node.type() != pugi::node_element) continue;
     if (sameName(node.name(), name)) found.push_back(node);
-    for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling()) stack.push_back(child);
+    for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+      stack.push_back(child);
   }
 }
 
@@ -252,12 +272,12 @@ ArrayOfTables readModel(const pugi::xml_document& document) {
   return model;
 }
 
-void readParsed(const pugi::xml_document& document, const pugi::xml_parse_result& parsed, ArrayOfTables& model,
-                const DocumentLog& log) {
+void readParsed(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+                ArrayOfTables& model, const DocumentLog& log) {
   try {
     if (!parsed) {
-      throw DocumentError(std::string("The document is not well-formed: ") + parsed.description() + " at offset " +
-                          std::to_string(parsed.offset));
+      throw DocumentError(std::string("The document is not well-formed: ") + parsed.description() +
+                          " at offset " + std::to_string(parsed.offset));
     }
     model = readModel(document);
   } catch (const std::exception& error) {
@@ -309,12 +329,10 @@ void WriteFieldNode(XmlElement& objectElement, const Field_record& field, int& i
 void WriteObjectNode(XmlElement& container, const TableView_record& object, int& illegalNameCount) {
   if (!object.Selected) return;
   XmlElement& element = container.add("DataObj");
-  element.attributes = {{"ObjType", std::string(1, object.ObjType)},
-                        {"ObjName", object.ObjName},
-                        {"ObjModuleName", object.ObjModuleName},
-                        {"ObjClassName", object.ObjClassName},
-                        {"ObjID", std::to_string(object.ObjID)},
-                        {"ReadOnly", booleanText(object.ReadOnly)}};
+  element.attributes = {
+      {"ObjType", std::string(1, object.ObjType)}, {"ObjName", object.ObjName},
+      {"ObjModuleName", object.ObjModuleName},     {"ObjClassName", object.ObjClassName},
+      {"ObjID", std::to_string(object.ObjID)},     {"ReadOnly", booleanText(object.ReadOnly)}};
   if (HoldsIllegalCharacter(object.ObjName)) ++illegalNameCount;
   std::unordered_set<std::string> seen;
   for (const Field_record& field : object.Fields) {
@@ -354,10 +372,17 @@ XmlElement BuildMetadataDocument(const MetadataDocumentValues& values, const Arr
   for (const TableView_record& object : model) {
     if (IsSystemObject(object.ObjName)) continue;
     switch (object.ObjType) {
-      case 'T': WriteObjectNode(root.children[kTables], object, illegalNameCount); break;
-      case 'V': WriteObjectNode(root.children[kViews], object, illegalNameCount); break;
-      case 'U': WriteObjectNode(root.children[kUserData], object, illegalNameCount); break;
-      default: break;
+      case 'T':
+        WriteObjectNode(root.children[kTables], object, illegalNameCount);
+        break;
+      case 'V':
+        WriteObjectNode(root.children[kViews], object, illegalNameCount);
+        break;
+      case 'U':
+        WriteObjectNode(root.children[kUserData], object, illegalNameCount);
+        break;
+      default:
+        break;
     }
   }
   return root;

@@ -78,20 +78,28 @@ std::string AdoFieldTypeToSqlType(AdoFieldType type) {
   switch (type) {
     case AdoFieldType::String:
     case AdoFieldType::Memo:
-    case AdoFieldType::WideString: return "varchar";
+    case AdoFieldType::WideString:
+      return "varchar";
     case AdoFieldType::SmallInt:
     case AdoFieldType::Integer:
-    case AdoFieldType::LargeInt: return "int";
-    case AdoFieldType::Boolean: return "bit";
+    case AdoFieldType::LargeInt:
+      return "int";
+    case AdoFieldType::Boolean:
+      return "bit";
     case AdoFieldType::Float:
     case AdoFieldType::Currency:
-    case AdoFieldType::BCD: return "float";
+    case AdoFieldType::BCD:
+      return "float";
     case AdoFieldType::Date:
     case AdoFieldType::Time:
-    case AdoFieldType::DateTime: return "datetime";
-    case AdoFieldType::AutoInc: return "uniqueidentifier";
-    case AdoFieldType::FixedChar: return "char";
-    default: return "unknown";
+    case AdoFieldType::DateTime:
+      return "datetime";
+    case AdoFieldType::AutoInc:
+      return "uniqueidentifier";
+    case AdoFieldType::FixedChar:
+      return "char";
+    default:
+      return "unknown";
   }
 }
 
@@ -175,7 +183,7 @@ std::vector<std::string> SplitCommaText(const std::string& text) {
         item += text[i++];
       }
     } else {
-      while (i < n && static_cast<unsigned char>(text[i]) > ' ' && text[i] != ',') item += text[i++];
+      while (i<n&& static_cast<unsigned char>(text[i])> ' ' && text[i] != ',') item += text[i++];
     }
     // Entries keep no leading or trailing blanks.
     while (!item.empty() && item.front() == ' ') item.erase(item.begin());
@@ -235,9 +243,7 @@ void SchemaReader::GetDatabases(DatabasesArray& databases) {
   }
 }
 
-std::string SchemaReader::GetDb2Path() const {
-  return ini::Settings(m_connection.programFolder()).db2Path();
-}
+std::string SchemaReader::GetDb2Path() const { return ini::Settings(m_connection.programFolder()).db2Path(); }
 
 void SchemaReader::GetDb2Databases(DatabasesArray& databases) {
   const std::string path = GetDb2Path() + "DB2/SQLDBDIR/SQLDBDIR";
@@ -324,14 +330,18 @@ void SchemaReader::GetTableFieldsAdo(const std::string& database, const std::str
   }
 }
 
-void SchemaReader::GetColumnsMD(const std::string& database, const std::string& table, ArrayOfFields& fields) {
+void SchemaReader::GetColumnsMD(const std::string& database, const std::string& table,
+                                ArrayOfFields& fields) {
   fields.clear();
   if (!usableName("table", table) || !reconnect(database)) return;
   const int client = m_connection.ClientCode();
-  std::string script = ReplaceMarker(m_connection.ColumnsScript(), kDbNameMarker, SqlStringContent(database, client));
+  std::string script =
+      ReplaceMarker(m_connection.ColumnsScript(), kDbNameMarker, SqlStringContent(database, client));
   script = ReplaceMarker(std::move(script), kTableNameMarker, SqlStringContent(table, client));
 
-  const auto literal = [client](const std::string& text) { return "'" + SqlStringContent(text, client) + "'"; };
+  const auto literal = [client](const std::string& text) {
+    return "'" + SqlStringContent(text, client) + "'";
+  };
   std::string identityQuery;
   if (client == MetadataConnection::kClientSqlServer) {
     // The object is named with both parts delimited, so that table names
@@ -399,7 +409,8 @@ bool SchemaReader::GetDatabaseColumnsMD(const std::string& database, DatabaseCol
     if (!row->OWNER.empty()) identities.try_emplace(row->TABLE_NAME, row->OWNER);
   }
   for (const auto& [name, identityColumn] : identities) {
-    for (Field_record& field : columns.m_fields[name]) field.FieldIdentity = field.FieldName == identityColumn;
+    for (Field_record& field : columns.m_fields[name])
+      field.FieldIdentity = field.FieldName == identityColumn;
   }
   return true;
 }
@@ -454,7 +465,8 @@ void SchemaReader::ConnectAccessDsn(const std::string& dataSource, const std::st
   if (file.empty()) file = OdbcDataSourceValue(dataSource, "Database");
   std::error_code error;
   if (!file.empty() && !std::filesystem::exists(file, error)) {
-    throw AdoError("The database file \"" + file + "\" of the data source \"" + dataSource + "\" does not exist");
+    throw AdoError("The database file \"" + file + "\" of the data source \"" + dataSource +
+                   "\" does not exist");
   }
   ADOConn.ConnectionString = GetAccessConnectionString(dataSource);
   ADOConn.Open();
@@ -476,7 +488,8 @@ void SchemaReader::GetTablesAdo(ArrayOfTables& model) {
   AppendUdsObjects(model);
 }
 
-void SchemaReader::GetColumnsAdo(const std::string& /*database*/, const std::string& table, ArrayOfFields& fields) {
+void SchemaReader::GetColumnsAdo(const std::string& /*database*/, const std::string& table,
+                                 ArrayOfFields& fields) {
   ADOTable.Close();
   ADOTable.TableName = table;
   ADOTable.Open();

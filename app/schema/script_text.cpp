@@ -20,7 +20,8 @@ std::optional<std::string> ReadScriptText(const std::filesystem::path& file) {
   return text;
 }
 
-std::string ReplaceMarkerIgnoringCase(const std::string& text, const std::string& marker, const std::string& value) {
+std::string ReplaceMarkerIgnoringCase(const std::string& text, const std::string& marker,
+                                      const std::string& value) {
   if (marker.empty()) return text;
   std::string result;
   std::size_t i = 0;

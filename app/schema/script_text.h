@@ -15,6 +15,7 @@ std::optional<std::string> ReadScriptText(const std::filesystem::path& file);
 
 // Every occurrence of marker replaced by value, the marker matched without
 // regard to letter case (ASCII).
-std::string ReplaceMarkerIgnoringCase(const std::string& text, const std::string& marker, const std::string& value);
+std::string ReplaceMarkerIgnoringCase(const std::string& text, const std::string& marker,
+                                      const std::string& value);
 
 }  // namespace quillmar::schema

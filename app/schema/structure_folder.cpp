@@ -100,7 +100,8 @@ std::filesystem::path StructureFolder::find(std::string_view fileName) const {
   std::error_code error;
   if (std::filesystem::exists(exact, error)) return exact;
   std::vector<std::filesystem::path> matches;
-  for (std::filesystem::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
+  for (std::filesystem::directory_iterator it(m_folder, error), end; !error && it != end;
+       it.increment(error)) {
     const std::string entry = it->path().filename().string();
     if (EqualIgnoringCase(entry, fileName)) matches.push_back(it->path());
   }

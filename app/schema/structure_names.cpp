@@ -30,13 +30,13 @@ std::string SanitizeName(std::string_view text) {
 }
 
 bool EqualIgnoringCase(std::string_view left, std::string_view right) {
-  return left.size() == right.size() &&
-         std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) { return foldCase(a) == foldCase(b); });
+  return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
+                                                   [](char a, char b) { return foldCase(a) == foldCase(b); });
 }
 
 std::int32_t CountNameIgnoringCase(const std::vector<std::string>& names, std::string_view text) {
-  return static_cast<std::int32_t>(
-      std::count_if(names.begin(), names.end(), [text](const std::string& name) { return EqualIgnoringCase(name, text); }));
+  return static_cast<std::int32_t>(std::count_if(
+      names.begin(), names.end(), [text](const std::string& name) { return EqualIgnoringCase(name, text); }));
 }
 
 std::string NextFreeName(std::string_view prefix, const std::vector<std::string>& names, bool ignoreCase) {

@@ -23,6 +23,8 @@ std::string UnzipItemFailureText(std::string_view fileName) {
   return text;
 }
 
-void LogUnzipItemFailure(std::string_view fileName) { MetadataConnection::LogMessage(UnzipItemFailureText(fileName)); }
+void LogUnzipItemFailure(std::string_view fileName) {
+  MetadataConnection::LogMessage(UnzipItemFailureText(fileName));
+}
 
 }  // namespace quillmar::schema

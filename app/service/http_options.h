@@ -8,11 +8,11 @@
 namespace quillmar::service {
 
 struct HttpOptions {
-    // Time to establish the TCP connection.
-    std::chrono::milliseconds connectTimeout{30'000};
-    // Time for the whole exchange, from connecting to the last byte of the
-    // answer.
-    std::chrono::milliseconds totalTimeout{120'000};
+  // Time to establish the TCP connection.
+  std::chrono::milliseconds connectTimeout{30'000};
+  // Time for the whole exchange, from connecting to the last byte of the
+  // answer.
+  std::chrono::milliseconds totalTimeout{120'000};
 };
 
 }  // namespace quillmar::service

@@ -11,91 +11,91 @@ namespace quillmar::service {
 namespace {
 
 void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct SinkContext {
-    const BodySink* sink;
-    bool stopped = false;
+  const BodySink* sink;
+  bool stopped = false;
 };
 
 size_t receiveBody(char* data, size_t size, size_t count, void* context) {
-    auto* sinkContext = static_cast<SinkContext*>(context);
-    const size_t bytes = size * count;
-    if (!(*sinkContext->sink)(std::string_view(data, bytes))) {
-        sinkContext->stopped = true;
-        return CURL_WRITEFUNC_ERROR;
-    }
-    return bytes;
+  auto* sinkContext = static_cast<SinkContext*>(context);
+  const size_t bytes = size * count;
+  if (!(*sinkContext->sink)(std::string_view(data, bytes))) {
+    sinkContext->stopped = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  return bytes;
 }
 
 class HeaderList {
-public:
-    explicit HeaderList(const std::vector<std::string>& headers) {
-        for (const auto& header : headers) {
-            auto* appended = curl_slist_append(m_list, header.c_str());
-            if (!appended) throw TransportFailure("Out of memory for the request headers");
-            m_list = appended;
-        }
+ public:
+  explicit HeaderList(const std::vector<std::string>& headers) {
+    for (const auto& header : headers) {
+      auto* appended = curl_slist_append(m_list, header.c_str());
+      if (!appended) throw TransportFailure("Out of memory for the request headers");
+      m_list = appended;
     }
-    ~HeaderList() { curl_slist_free_all(m_list); }
-    HeaderList(const HeaderList&) = delete;
-    HeaderList& operator=(const HeaderList&) = delete;
-    curl_slist* get() const noexcept { return m_list; }
+  }
+  ~HeaderList() { curl_slist_free_all(m_list); }
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  curl_slist* get() const noexcept { return m_list; }
 
-private:
-    curl_slist* m_list = nullptr;
+ private:
+  curl_slist* m_list = nullptr;
 };
 
 }  // namespace
 
 HttpTransport::HttpTransport() {
-    initialiseCurlOnce();
-    m_handle = curl_easy_init();
-    if (!m_handle) throw TransportFailure("The HTTP transport could not be created");
+  initialiseCurlOnce();
+  m_handle = curl_easy_init();
+  if (!m_handle) throw TransportFailure("The HTTP transport could not be created");
 }
 
 HttpTransport::~HttpTransport() { curl_easy_cleanup(static_cast<CURL*>(m_handle)); }
 
-HttpResult HttpTransport::perform(const HttpRequest& request, const HttpOptions& options, const BodySink& sink,
-                                  std::size_t chunkSize) {
-    CURL* curl = static_cast<CURL*>(m_handle);
-    curl_easy_reset(curl);
-    HeaderList headers(request.headers);
-    SinkContext context{&sink};
-    char errorBuffer[CURL_ERROR_SIZE] = {};
+HttpResult HttpTransport::perform(const HttpRequest& request, const HttpOptions& options,
+                                  const BodySink& sink, std::size_t chunkSize) {
+  CURL* curl = static_cast<CURL*>(m_handle);
+  curl_easy_reset(curl);
+  HeaderList headers(request.headers);
+  SinkContext context{&sink};
+  char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, request.protocols.c_str());
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, request.protocols.c_str());
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(chunkSize));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receiveBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    if (!request.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
-    if (request.acceptCookies) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-    if (request.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    } else {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    }
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, request.protocols.c_str());
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, request.protocols.c_str());
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(chunkSize));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receiveBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  if (!request.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, request.userAgent.c_str());
+  if (request.acceptCookies) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+  if (request.method == "POST") {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
 
-    const CURLcode code = curl_easy_perform(curl);
-    HttpResult result;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    if (code != CURLE_OK && !(context.stopped && code == CURLE_WRITE_ERROR)) {
-        result.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
-    }
-    return result;
+  const CURLcode code = curl_easy_perform(curl);
+  HttpResult result;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  if (code != CURLE_OK && !(context.stopped && code == CURLE_WRITE_ERROR)) {
+    result.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+  }
+  return result;
 }
 
 }  // namespace quillmar::service

@@ -13,23 +13,23 @@
 namespace quillmar::service {
 
 struct HttpRequest {
-    std::string url;
-    std::string method = "GET";  // "GET" or "POST"
-    std::vector<std::string> headers;
-    std::string body;
-    std::string userAgent;
-    bool followRedirects = false;
-    // Allowed schemes, as libcurl's protocol list ("http", "http,https").
-    std::string protocols = "http";
-    bool acceptCookies = false;
+  std::string url;
+  std::string method = "GET";  // "GET" or "POST"
+  std::vector<std::string> headers;
+  std::string body;
+  std::string userAgent;
+  bool followRedirects = false;
+  // Allowed schemes, as libcurl's protocol list ("http", "http,https").
+  std::string protocols = "http";
+  bool acceptCookies = false;
 };
 
 struct HttpResult {
-    // 0 when no answer arrived.
-    long status = 0;
-    // Empty when the exchange ended normally; else what went wrong.
-    std::string error;
-    bool completed() const noexcept { return error.empty(); }
+  // 0 when no answer arrived.
+  long status = 0;
+  // Empty when the exchange ended normally; else what went wrong.
+  std::string error;
+  bool completed() const noexcept { return error.empty(); }
 };
 
 // Called with each run of received body bytes; answers false to stop.
@@ -38,19 +38,19 @@ using BodySink = std::function<bool(std::string_view bytes)>;
 // A libcurl easy handle, reused across the exchanges of one owner (one proxy,
 // one transfer). Not for use from two threads at once.
 class HttpTransport {
-public:
-    HttpTransport();
-    ~HttpTransport();
-    HttpTransport(const HttpTransport&) = delete;
-    HttpTransport& operator=(const HttpTransport&) = delete;
+ public:
+  HttpTransport();
+  ~HttpTransport();
+  HttpTransport(const HttpTransport&) = delete;
+  HttpTransport& operator=(const HttpTransport&) = delete;
 
-    // Runs the request; the body arrives at sink in chunks of at most
-    // chunkSize bytes. Never throws for a network failure: see HttpResult.
-    HttpResult perform(const HttpRequest& request, const HttpOptions& options, const BodySink& sink,
-                       std::size_t chunkSize = 16384);
+  // Runs the request; the body arrives at sink in chunks of at most
+  // chunkSize bytes. Never throws for a network failure: see HttpResult.
+  HttpResult perform(const HttpRequest& request, const HttpOptions& options, const BodySink& sink,
+                     std::size_t chunkSize = 16384);
 
-private:
-    void* m_handle;
+ private:
+  void* m_handle;
 };
 
 }  // namespace quillmar::service

@@ -14,181 +14,188 @@ namespace {
 using soap::Parameter;
 
 bool isHostCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
 // "http://" host ":" port, with a host name or IPv4 address (letters, digits,
 // "-" and "."), or an IPv6 address in brackets, and a port from 1 to 65535.
 bool isServiceAddress(std::string_view address) {
-    constexpr std::string_view scheme = "http://";
-    if (!address.starts_with(scheme)) return false;
-    address.remove_prefix(scheme.size());
-    const auto colon = address.rfind(':');
-    if (colon == std::string_view::npos) return false;
-    const std::string_view host = address.substr(0, colon);
-    const std::string_view port = address.substr(colon + 1);
-    bool hostValid = false;
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-        const auto inner = host.substr(1, host.size() - 2);
-        hostValid = std::all_of(inner.begin(), inner.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
-        });
-    } else {
-        hostValid = !host.empty() && std::all_of(host.begin(), host.end(), isHostCharacter);
-    }
-    unsigned number = 0;
-    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
-    const bool portValid = !port.empty() && port.size() <= 5 && error == std::errc() &&
-                           end == port.data() + port.size() && number >= 1 && number <= 65535;
-    return hostValid && portValid;
+  constexpr std::string_view scheme = "http://";
+  if (!address.starts_with(scheme)) return false;
+  address.remove_prefix(scheme.size());
+  const auto colon = address.rfind(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view host = address.substr(0, colon);
+  const std::string_view port = address.substr(colon + 1);
+  bool hostValid = false;
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    const auto inner = host.substr(1, host.size() - 2);
+    hostValid = std::all_of(inner.begin(), inner.end(), [](char c) {
+      return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
+             c == '.';
+    });
+  } else {
+    hostValid = !host.empty() && std::all_of(host.begin(), host.end(), isHostCharacter);
+  }
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+  const bool portValid = !port.empty() && port.size() <= 5 && error == std::errc() &&
+                         end == port.data() + port.size() && number >= 1 && number <= 65535;
+  return hostValid && portValid;
 }
 
 class KestrinServiceProxy final : public KestrinServicePortType {
-public:
-    KestrinServiceProxy(std::string address, const HttpOptions& options)
-        : m_address(std::move(address)), m_options(options) {}
+ public:
+  KestrinServiceProxy(std::string address, const HttpOptions& options)
+      : m_address(std::move(address)), m_options(options) {}
 
-    std::string Login(const std::string& szUserID, const std::string& szPassword) override {
-        return call<std::string>("Login", {{"szUserID", szUserID}, {"szPassword", szPassword}});
-    }
-    int ExecuteSQL(const std::string& session_token, const std::string& szCommand) override {
-        return call<int>("ExecuteSQL", {{"session_token", session_token}, {"szCommand", szCommand}});
-    }
-    std::string Helper3(const std::string& session_token, const std::string& szParam1, const std::string& szParam2,
-                        const std::string& szParam3) override {
-        return call<std::string>("Helper3", {{"session_token", session_token},
-                                             {"szParam1", szParam1},
-                                             {"szParam2", szParam2},
-                                             {"szParam3", szParam3}});
-    }
-    int iHelper1(const std::string& session_token, const std::string& szParam1) override {
-        return call<int>("iHelper1", {{"session_token", session_token}, {"szParam1", szParam1}});
-    }
-    int iHelper2(const std::string& session_token, const std::string& szParam1,
-                 const std::string& szParam2) override {
-        return call<int>("iHelper2",
-                         {{"session_token", session_token}, {"szParam1", szParam1}, {"szParam2", szParam2}});
-    }
-    int iHelper3(const std::string& session_token, const std::string& szParam1, const std::string& szParam2,
-                 const std::string& szParam3) override {
-        return call<int>("iHelper3", {{"session_token", session_token},
-                                      {"szParam1", szParam1},
-                                      {"szParam2", szParam2},
-                                      {"szParam3", szParam3}});
-    }
+  std::string Login(const std::string& szUserID, const std::string& szPassword) override {
+    return call<std::string>("Login", {{"szUserID", szUserID}, {"szPassword", szPassword}});
+  }
+  int ExecuteSQL(const std::string& session_token, const std::string& szCommand) override {
+    return call<int>("ExecuteSQL", {{"session_token", session_token}, {"szCommand", szCommand}});
+  }
+  std::string Helper3(const std::string& session_token, const std::string& szParam1,
+                      const std::string& szParam2, const std::string& szParam3) override {
+    return call<std::string>("Helper3", {{"session_token", session_token},
+                                         {"szParam1", szParam1},
+                                         {"szParam2", szParam2},
+                                         {"szParam3", szParam3}});
+  }
+  int iHelper1(const std::string& session_token, const std::string& szParam1) override {
+    return call<int>("iHelper1", {{"session_token", session_token}, {"szParam1", szParam1}});
+  }
+  int iHelper2(const std::string& session_token, const std::string& szParam1,
+               const std::string& szParam2) override {
+    return call<int>("iHelper2",
+                     {{"session_token", session_token}, {"szParam1", szParam1}, {"szParam2", szParam2}});
+  }
+  int iHelper3(const std::string& session_token, const std::string& szParam1, const std::string& szParam2,
+               const std::string& szParam3) override {
+    return call<int>("iHelper3", {{"session_token", session_token},
+                                  {"szParam1", szParam1},
+                                  {"szParam2", szParam2},
+                                  {"szParam3", szParam3}});
+  }
 
-    ArrayOfaccounts_t GetAccountsRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
-                                           int start, int max_rec) override {
-        return call<ArrayOfaccounts_t>("GetAccountsRecordSet", recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
-    }
-    int UpdateAccountsRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
-                              const accounts_t& m_RecPtr) override {
-        return call<int>("UpdateAccountsRecords", {{"session_token", session_token},
-                                                   {"sz_sql_where_phrase", sz_sql_where_phrase},
-                                                   {"m_RecPtr", &m_RecPtr}});
-    }
-    int DeleteAccountsRecords(const std::string& session_token, const std::string& sz_sql_stmt) override {
-        return call<int>("DeleteAccountsRecords", {{"session_token", session_token}, {"sz_sql_stmt", sz_sql_stmt}});
-    }
-    int InsertAccountsRecord(const std::string& session_token, const accounts_t& m_RecPtr) override {
-        return call<int>("InsertAccountsRecord", {{"session_token", session_token}, {"m_RecPtr", &m_RecPtr}});
-    }
+  ArrayOfaccounts_t GetAccountsRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
+                                         int start, int max_rec) override {
+    return call<ArrayOfaccounts_t>("GetAccountsRecordSet",
+                                   recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
+  }
+  int UpdateAccountsRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
+                            const accounts_t& m_RecPtr) override {
+    return call<int>("UpdateAccountsRecords", {{"session_token", session_token},
+                                               {"sz_sql_where_phrase", sz_sql_where_phrase},
+                                               {"m_RecPtr", &m_RecPtr}});
+  }
+  int DeleteAccountsRecords(const std::string& session_token, const std::string& sz_sql_stmt) override {
+    return call<int>("DeleteAccountsRecords",
+                     {{"session_token", session_token}, {"sz_sql_stmt", sz_sql_stmt}});
+  }
+  int InsertAccountsRecord(const std::string& session_token, const accounts_t& m_RecPtr) override {
+    return call<int>("InsertAccountsRecord", {{"session_token", session_token}, {"m_RecPtr", &m_RecPtr}});
+  }
 
-    ArrayOfsession_t GetSessionRecordSet(const std::string& session_token, const std::string& sz_sql_stmt, int start,
-                                         int max_rec) override {
-        return call<ArrayOfsession_t>("GetSessionRecordSet", recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
-    }
-    int UpdateSessionRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
-                             const session_t& m_RecPtr) override {
-        return call<int>("UpdateSessionRecords", {{"session_token", session_token},
-                                                  {"sz_sql_where_phrase", sz_sql_where_phrase},
-                                                  {"m_RecPtr", &m_RecPtr}});
-    }
-    int DeleteSessionRecords(const std::string& session_token, const std::string& sz_sql_stmt) override {
-        return call<int>("DeleteSessionRecords", {{"session_token", session_token}, {"sz_sql_stmt", sz_sql_stmt}});
-    }
-    int InsertSessionRecord(const std::string& session_token, const session_t& m_RecPtr) override {
-        return call<int>("InsertSessionRecord", {{"session_token", session_token}, {"m_RecPtr", &m_RecPtr}});
-    }
+  ArrayOfsession_t GetSessionRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
+                                       int start, int max_rec) override {
+    return call<ArrayOfsession_t>("GetSessionRecordSet",
+                                  recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
+  }
+  int UpdateSessionRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
+                           const session_t& m_RecPtr) override {
+    return call<int>("UpdateSessionRecords", {{"session_token", session_token},
+                                              {"sz_sql_where_phrase", sz_sql_where_phrase},
+                                              {"m_RecPtr", &m_RecPtr}});
+  }
+  int DeleteSessionRecords(const std::string& session_token, const std::string& sz_sql_stmt) override {
+    return call<int>("DeleteSessionRecords",
+                     {{"session_token", session_token}, {"sz_sql_stmt", sz_sql_stmt}});
+  }
+  int InsertSessionRecord(const std::string& session_token, const session_t& m_RecPtr) override {
+    return call<int>("InsertSessionRecord", {{"session_token", session_token}, {"m_RecPtr", &m_RecPtr}});
+  }
 
-    ArrayOfproject_t GetProjectRecordSet(const std::string& session_token, const std::string& sz_sql_stmt, int start,
-                                         int max_rec) override {
-        return call<ArrayOfproject_t>("GetProjectRecordSet", recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
-    }
-    int UpdateProjectRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
-                             const project_t& m_RecPtr) override {
-        return call<int>("UpdateProjectRecords", {{"session_token", session_token},
-                                                  {"sz_sql_where_phrase", sz_sql_where_phrase},
-                                                  {"m_RecPtr", &m_RecPtr}});
-    }
-    int DeleteProjectRecords(const std::string& session_token, const std::string& sz_sql_stmt) override {
-        return call<int>("DeleteProjectRecords", {{"session_token", session_token}, {"sz_sql_stmt", sz_sql_stmt}});
-    }
-    int InsertProjectRecord(const std::string& session_token, const project_t& m_RecPtr) override {
-        return call<int>("InsertProjectRecord", {{"session_token", session_token}, {"m_RecPtr", &m_RecPtr}});
-    }
+  ArrayOfproject_t GetProjectRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
+                                       int start, int max_rec) override {
+    return call<ArrayOfproject_t>("GetProjectRecordSet",
+                                  recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
+  }
+  int UpdateProjectRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
+                           const project_t& m_RecPtr) override {
+    return call<int>("UpdateProjectRecords", {{"session_token", session_token},
+                                              {"sz_sql_where_phrase", sz_sql_where_phrase},
+                                              {"m_RecPtr", &m_RecPtr}});
+  }
+  int DeleteProjectRecords(const std::string& session_token, const std::string& sz_sql_stmt) override {
+    return call<int>("DeleteProjectRecords",
+                     {{"session_token", session_token}, {"sz_sql_stmt", sz_sql_stmt}});
+  }
+  int InsertProjectRecord(const std::string& session_token, const project_t& m_RecPtr) override {
+    return call<int>("InsertProjectRecord", {{"session_token", session_token}, {"m_RecPtr", &m_RecPtr}});
+  }
 
-    ArrayOfuserproject_t GetUserProjectRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
-                                                 int start, int max_rec) override {
-        return call<ArrayOfuserproject_t>("GetUserProjectRecordSet",
-                                          recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
-    }
+  ArrayOfuserproject_t GetUserProjectRecordSet(const std::string& session_token,
+                                               const std::string& sz_sql_stmt, int start,
+                                               int max_rec) override {
+    return call<ArrayOfuserproject_t>("GetUserProjectRecordSet",
+                                      recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
+  }
 
-private:
-    static std::vector<Parameter> recordSetParameters(const std::string& token, const std::string& statement,
-                                                      int start, int maxRecords) {
-        return {{"session_token", token}, {"sz_sql_stmt", statement}, {"start", start}, {"max_rec", maxRecords}};
-    }
+ private:
+  static std::vector<Parameter> recordSetParameters(const std::string& token, const std::string& statement,
+                                                    int start, int maxRecords) {
+    return {{"session_token", token}, {"sz_sql_stmt", statement}, {"start", start}, {"max_rec", maxRecords}};
+  }
 
-    template <class Result>
-    Result call(std::string_view operation, const std::vector<Parameter>& parameters) {
-        if (!isServiceAddress(m_address)) {
-            throw TransportFailure("\"" + m_address + "\" is not the address of a service (http://host:port)");
-        }
-        HttpRequest request;
-        request.url = m_address;
-        request.method = "POST";
-        request.headers = {"Content-Type: text/xml; charset=\"utf-8\"", "SOAPAction: \"\"", "Expect:"};
-        request.body = soap::BuildRequest(operation, parameters);
-        std::string reply;
-        const HttpResult result =
-            m_transport.perform(request, m_options, [&](std::string_view bytes) {
-                reply.append(bytes);
-                return true;
-            });
-        if (!result.completed()) {
-            throw TransportFailure(std::string(operation) + ": " + result.error, result.status);
-        }
-        if (result.status < 200 || result.status > 299) {
-            // Toolkits answer faults with an error status (500) as often as
-            // with 200; anything else under an error status is a failed
-            // exchange.
-            soap::ThrowIfFault(reply);
-            throw TransportFailure(std::string(operation) + ": HTTP status " + std::to_string(result.status),
-                                   result.status);
-        }
-        try {
-            return soap::ReadResult<Result>(reply);
-        } catch (const ConversionFailure& failure) {
-            throw ConversionFailure(std::string(operation) + ": " + failure.what());
-        }
+  template <class Result>
+  Result call(std::string_view operation, const std::vector<Parameter>& parameters) {
+    if (!isServiceAddress(m_address)) {
+      throw TransportFailure("\"" + m_address + "\" is not the address of a service (http://host:port)");
     }
+    HttpRequest request;
+    request.url = m_address;
+    request.method = "POST";
+    request.headers = {"Content-Type: text/xml; charset=\"utf-8\"", "SOAPAction: \"\"", "Expect:"};
+    request.body = soap::BuildRequest(operation, parameters);
+    std::string reply;
+    const HttpResult result = m_transport.perform(request, m_options, [&](std::string_view bytes) {
+      reply.append(bytes);
+      return true;
+    });
+    if (!result.completed()) {
+      throw TransportFailure(std::string(operation) + ": " + result.error, result.status);
+    }
+    if (result.status < 200 || result.status > 299) {
+      // Toolkits answer faults with an error status (500) as often as
+      // with 200; anything else under an error status is a failed
+      // exchange.
+      soap::ThrowIfFault(reply);
+      throw TransportFailure(std::string(operation) + ": HTTP status " + std::to_string(result.status),
+                             result.status);
+    }
+    try {
+      return soap::ReadResult<Result>(reply);
+    } catch (const ConversionFailure& failure) {
+      throw ConversionFailure(std::string(operation) + ": " + failure.what());
+    }
+  }
 
-    std::string m_address;
-    HttpOptions m_options;
-    HttpTransport m_transport;
+  std::string m_address;
+  HttpOptions m_options;
+  HttpTransport m_transport;
 };
 
 }  // namespace
 
 std::string WireName(std::string_view name) {
-    std::string wire(name);
-    std::replace(wire.begin(), wire.end(), '_', '-');
-    return wire;
+  std::string wire(name);
+  std::replace(wire.begin(), wire.end(), '_', '-');
+  return wire;
 }
 
 std::unique_ptr<KestrinServicePortType> GetPortType(const std::string& address, const HttpOptions& options) {
-    return std::make_unique<KestrinServiceProxy>(address, options);
+  return std::make_unique<KestrinServiceProxy>(address, options);
 }
 
 }  // namespace quillmar::service

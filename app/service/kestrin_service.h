@@ -34,44 +34,44 @@ std::string WireName(std::string_view name);
 // first parameter. Parameters are passed by value; records passed in stay the
 // caller's.
 class KestrinServicePortType {
-public:
-    virtual ~KestrinServicePortType() = default;
+ public:
+  virtual ~KestrinServicePortType() = default;
 
-    // Answers the reply text: user id, a colon, session id.
-    virtual std::string Login(const std::string& szUserID, const std::string& szPassword) = 0;
-    virtual int ExecuteSQL(const std::string& session_token, const std::string& szCommand) = 0;
-    virtual std::string Helper3(const std::string& session_token, const std::string& szParam1,
-                                const std::string& szParam2, const std::string& szParam3) = 0;
-    virtual int iHelper1(const std::string& session_token, const std::string& szParam1) = 0;
-    virtual int iHelper2(const std::string& session_token, const std::string& szParam1,
-                         const std::string& szParam2) = 0;
-    virtual int iHelper3(const std::string& session_token, const std::string& szParam1,
-                         const std::string& szParam2, const std::string& szParam3) = 0;
+  // Answers the reply text: user id, a colon, session id.
+  virtual std::string Login(const std::string& szUserID, const std::string& szPassword) = 0;
+  virtual int ExecuteSQL(const std::string& session_token, const std::string& szCommand) = 0;
+  virtual std::string Helper3(const std::string& session_token, const std::string& szParam1,
+                              const std::string& szParam2, const std::string& szParam3) = 0;
+  virtual int iHelper1(const std::string& session_token, const std::string& szParam1) = 0;
+  virtual int iHelper2(const std::string& session_token, const std::string& szParam1,
+                       const std::string& szParam2) = 0;
+  virtual int iHelper3(const std::string& session_token, const std::string& szParam1,
+                       const std::string& szParam2, const std::string& szParam3) = 0;
 
-    virtual ArrayOfaccounts_t GetAccountsRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
-                                                   int start, int max_rec) = 0;
-    virtual int UpdateAccountsRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
-                                      const accounts_t& m_RecPtr) = 0;
-    virtual int DeleteAccountsRecords(const std::string& session_token, const std::string& sz_sql_stmt) = 0;
-    virtual int InsertAccountsRecord(const std::string& session_token, const accounts_t& m_RecPtr) = 0;
+  virtual ArrayOfaccounts_t GetAccountsRecordSet(const std::string& session_token,
+                                                 const std::string& sz_sql_stmt, int start, int max_rec) = 0;
+  virtual int UpdateAccountsRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
+                                    const accounts_t& m_RecPtr) = 0;
+  virtual int DeleteAccountsRecords(const std::string& session_token, const std::string& sz_sql_stmt) = 0;
+  virtual int InsertAccountsRecord(const std::string& session_token, const accounts_t& m_RecPtr) = 0;
 
-    virtual ArrayOfsession_t GetSessionRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
-                                                 int start, int max_rec) = 0;
-    virtual int UpdateSessionRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
-                                     const session_t& m_RecPtr) = 0;
-    virtual int DeleteSessionRecords(const std::string& session_token, const std::string& sz_sql_stmt) = 0;
-    virtual int InsertSessionRecord(const std::string& session_token, const session_t& m_RecPtr) = 0;
+  virtual ArrayOfsession_t GetSessionRecordSet(const std::string& session_token,
+                                               const std::string& sz_sql_stmt, int start, int max_rec) = 0;
+  virtual int UpdateSessionRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
+                                   const session_t& m_RecPtr) = 0;
+  virtual int DeleteSessionRecords(const std::string& session_token, const std::string& sz_sql_stmt) = 0;
+  virtual int InsertSessionRecord(const std::string& session_token, const session_t& m_RecPtr) = 0;
 
-    virtual ArrayOfproject_t GetProjectRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
-                                                 int start, int max_rec) = 0;
-    virtual int UpdateProjectRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
-                                     const project_t& m_RecPtr) = 0;
-    virtual int DeleteProjectRecords(const std::string& session_token, const std::string& sz_sql_stmt) = 0;
-    virtual int InsertProjectRecord(const std::string& session_token, const project_t& m_RecPtr) = 0;
+  virtual ArrayOfproject_t GetProjectRecordSet(const std::string& session_token,
+                                               const std::string& sz_sql_stmt, int start, int max_rec) = 0;
+  virtual int UpdateProjectRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
+                                   const project_t& m_RecPtr) = 0;
+  virtual int DeleteProjectRecords(const std::string& session_token, const std::string& sz_sql_stmt) = 0;
+  virtual int InsertProjectRecord(const std::string& session_token, const project_t& m_RecPtr) = 0;
 
-    virtual ArrayOfuserproject_t GetUserProjectRecordSet(const std::string& session_token,
-                                                         const std::string& sz_sql_stmt, int start,
-                                                         int max_rec) = 0;
+  virtual ArrayOfuserproject_t GetUserProjectRecordSet(const std::string& session_token,
+                                                       const std::string& sz_sql_stmt, int start,
+                                                       int max_rec) = 0;
 };
 
 // A new proxy bound to the address as its endpoint ("http://" + service host
@@ -80,6 +80,7 @@ public:
 // address, ":" and a port number (the empty host and port included) gives a
 // proxy whose every call fails with a TransportFailure, without any traffic.
 // Throws TransportFailure only when no transport can be created at all.
-std::unique_ptr<KestrinServicePortType> GetPortType(const std::string& address, const HttpOptions& options = {});
+std::unique_ptr<KestrinServicePortType> GetPortType(const std::string& address,
+                                                    const HttpOptions& options = {});
 
 }  // namespace quillmar::service

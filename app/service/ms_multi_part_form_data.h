@@ -29,30 +29,31 @@ namespace quillmar::service {
 std::string MakeBoundary(std::chrono::local_time<std::chrono::milliseconds> localTime);
 
 class TMsMultiPartFormDataStream {
-public:
-    // Boundary from the current local time.
-    TMsMultiPartFormDataStream();
-    explicit TMsMultiPartFormDataStream(std::chrono::local_time<std::chrono::milliseconds> localTime);
+ public:
+  // Boundary from the current local time.
+  TMsMultiPartFormDataStream();
+  explicit TMsMultiPartFormDataStream(std::chrono::local_time<std::chrono::milliseconds> localTime);
 
-    // Adds the file as a part whose file name is the path as given. Throws
-    // TransferIoError when the file cannot be opened or read.
-    void AddFile(std::string_view fieldName, const std::filesystem::path& filePath, std::string_view contentType);
-    // Adds the whole content of the stream, from its start, as a part.
-    void AddStream(std::string_view fieldName, std::string_view fileName, std::istream& source,
-                   std::string_view contentType);
-    // Writes the closing delimiter.
-    void PrepareStreamForDispatch();
+  // Adds the file as a part whose file name is the path as given. Throws
+  // TransferIoError when the file cannot be opened or read.
+  void AddFile(std::string_view fieldName, const std::filesystem::path& filePath,
+               std::string_view contentType);
+  // Adds the whole content of the stream, from its start, as a part.
+  void AddStream(std::string_view fieldName, std::string_view fileName, std::istream& source,
+                 std::string_view contentType);
+  // Writes the closing delimiter.
+  void PrepareStreamForDispatch();
 
-    const std::string& Boundary() const noexcept { return m_boundary; }
-    // "multipart/form-data; boundary=" + boundary.
-    const std::string& RequestContentType() const noexcept { return m_requestContentType; }
-    // The body written so far.
-    const std::string& Data() const noexcept { return m_data; }
+  const std::string& Boundary() const noexcept { return m_boundary; }
+  // "multipart/form-data; boundary=" + boundary.
+  const std::string& RequestContentType() const noexcept { return m_requestContentType; }
+  // The body written so far.
+  const std::string& Data() const noexcept { return m_data; }
 
-private:
-    std::string m_boundary;
-    std::string m_requestContentType;
-    std::string m_data;
+ private:
+  std::string m_boundary;
+  std::string m_requestContentType;
+  std::string m_data;
 };
 
 }  // namespace quillmar::service

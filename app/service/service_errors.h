@@ -21,49 +21,49 @@
 namespace quillmar::service {
 
 class ServiceCallError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class ServiceFault : public ServiceCallError {
-public:
-    ServiceFault(const std::string& faultString, std::string faultCode, std::string detail)
-        : ServiceCallError(faultString), m_faultCode(std::move(faultCode)), m_detail(std::move(detail)) {}
+ public:
+  ServiceFault(const std::string& faultString, std::string faultCode, std::string detail)
+      : ServiceCallError(faultString), m_faultCode(std::move(faultCode)), m_detail(std::move(detail)) {}
 
-    const std::string& faultCode() const noexcept { return m_faultCode; }
-    // The text content of the fault's detail element; empty without one.
-    const std::string& detail() const noexcept { return m_detail; }
+  const std::string& faultCode() const noexcept { return m_faultCode; }
+  // The text content of the fault's detail element; empty without one.
+  const std::string& detail() const noexcept { return m_detail; }
 
-private:
-    std::string m_faultCode;
-    std::string m_detail;
+ private:
+  std::string m_faultCode;
+  std::string m_detail;
 };
 
 class TransportFailure : public ServiceCallError {
-public:
-    // httpStatus: the status the server answered with, 0 when none arrived.
-    TransportFailure(const std::string& message, long httpStatus = 0)
-        : ServiceCallError(message), m_httpStatus(httpStatus) {}
+ public:
+  // httpStatus: the status the server answered with, 0 when none arrived.
+  TransportFailure(const std::string& message, long httpStatus = 0)
+      : ServiceCallError(message), m_httpStatus(httpStatus) {}
 
-    long httpStatus() const noexcept { return m_httpStatus; }
+  long httpStatus() const noexcept { return m_httpStatus; }
 
-private:
-    long m_httpStatus;
+ private:
+  long m_httpStatus;
 };
 
 class ConversionFailure : public ServiceCallError {
-public:
-    using ServiceCallError::ServiceCallError;
+ public:
+  using ServiceCallError::ServiceCallError;
 };
 
 class DateConversionError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class TransferIoError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The message every caller shows when a call ends in a ServiceCallError:

@@ -19,43 +19,43 @@ namespace quillmar::service {
 
 // Session state, all texts, all empty at start. It lives in memory only.
 class ServiceSession {
-public:
-    void SetServerHost(std::string host) { m_serverHost = std::move(host); }
-    void SetServerPort(std::string port) { m_serverPort = std::move(port); }
-    void SetSID(std::string sessionId) { m_sessionId = std::move(sessionId); }
-    void SetUID(std::string userId) { m_userId = std::move(userId); }
+ public:
+  void SetServerHost(std::string host) { m_serverHost = std::move(host); }
+  void SetServerPort(std::string port) { m_serverPort = std::move(port); }
+  void SetSID(std::string sessionId) { m_sessionId = std::move(sessionId); }
+  void SetUID(std::string userId) { m_userId = std::move(userId); }
 
-    const std::string& ServerHost() const noexcept { return m_serverHost; }
-    const std::string& ServerPort() const noexcept { return m_serverPort; }
-    const std::string& SID() const noexcept { return m_sessionId; }
-    const std::string& UID() const noexcept { return m_userId; }
+  const std::string& ServerHost() const noexcept { return m_serverHost; }
+  const std::string& ServerPort() const noexcept { return m_serverPort; }
+  const std::string& SID() const noexcept { return m_sessionId; }
+  const std::string& UID() const noexcept { return m_userId; }
 
-    // A session exists exactly when the session id is not empty.
-    bool HasSession() const noexcept { return !m_sessionId.empty(); }
+  // A session exists exactly when the session id is not empty.
+  bool HasSession() const noexcept { return !m_sessionId.empty(); }
 
-    // The SOAP endpoint: "http://" + host + ":" + port (no path).
-    std::string ServiceAddress() const;
+  // The SOAP endpoint: "http://" + host + ":" + port (no path).
+  std::string ServiceAddress() const;
 
-    // The upload page: "http://" + host + "/ASPUpload/Upload-Base.ASP" (no
-    // port: the page is on the host's default HTTP port).
-    std::string GetUploadUrl() const;
+  // The upload page: "http://" + host + "/ASPUpload/Upload-Base.ASP" (no
+  // port: the page is on the host's default HTTP port).
+  std::string GetUploadUrl() const;
 
-    // Empty when the session id is empty; otherwise
-    // Escape(EncryptString(user id + ":" + session id, key)). Computed anew on
-    // each call. Throws what EncryptString throws.
-    std::string GetSessionToken(std::string_view cipherKey) const;
+  // Empty when the session id is empty; otherwise
+  // Escape(EncryptString(user id + ":" + session id, key)). Computed anew on
+  // each call. Throws what EncryptString throws.
+  std::string GetSessionToken(std::string_view cipherKey) const;
 
-private:
-    std::string m_serverHost;
-    std::string m_serverPort;
-    std::string m_sessionId;
-    std::string m_userId;
+ private:
+  std::string m_serverHost;
+  std::string m_serverPort;
+  std::string m_sessionId;
+  std::string m_userId;
 };
 
 // The session id and user id of a logon reply.
 struct LoginReply {
-    std::string sessionId;
-    std::string userId;
+  std::string sessionId;
+  std::string userId;
 };
 
 // Splits at the first ":": the user id is the text before it, the session id
@@ -80,8 +80,8 @@ LoginReply Logon(ServiceSession& session, const std::string& userId, std::string
 // The stored logon: section "DnmrLogin", key "UID" (the logon id as typed)
 // and key "PWD" (the password as Escape(EncryptString(password, key))).
 struct StoredLogin {
-    std::string userId;
-    std::string password;
+  std::string userId;
+  std::string password;
 };
 
 inline constexpr const char* kLoginSection = "DnmrLogin";

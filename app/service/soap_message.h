@@ -22,8 +22,8 @@ namespace quillmar::service::soap {
 // One parameter of a request, by its program name ("session_token"); records
 // are referred to, not copied, and must outlive the Request.
 struct Parameter {
-    std::string name;
-    std::variant<std::string, int, const accounts_t*, const session_t*, const project_t*> value;
+  std::string name;
+  std::variant<std::string, int, const accounts_t*, const session_t*, const project_t*> value;
 };
 
 // The request envelope of an operation with its parameters in order. Throws

@@ -20,135 +20,137 @@ namespace {
 constexpr std::size_t kDownloadChunk = 65536;
 
 bool isUnreservedUrlByte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
 }
 
 void appendPercentEncoded(std::string& url, std::string_view text) {
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isUnreservedUrlByte(byte)) {
-            url += c;
-        } else {
-            url += '%';
-            url += ascii::kUpperHexDigits[byte >> 4];
-            url += ascii::kUpperHexDigits[byte & 0x0F];
-        }
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (isUnreservedUrlByte(byte)) {
+      url += c;
+    } else {
+      url += '%';
+      url += ascii::kUpperHexDigits[byte >> 4];
+      url += ascii::kUpperHexDigits[byte & 0x0F];
     }
+  }
 }
 
 }  // namespace
 
-bool DownloadUrlToFile(const std::string& address, const std::filesystem::path& file, std::string_view agentName,
-                       const HttpOptions& options) {
-    HttpTransport transport;
-    HttpRequest request;
-    request.url = address;
-    request.userAgent = std::string(agentName);
-    request.followRedirects = true;
-    request.protocols = "http,https";
+bool DownloadUrlToFile(const std::string& address, const std::filesystem::path& file,
+                       std::string_view agentName, const HttpOptions& options) {
+  HttpTransport transport;
+  HttpRequest request;
+  request.url = address;
+  request.userAgent = std::string(agentName);
+  request.followRedirects = true;
+  request.protocols = "http,https";
 
-    // The file is created (or emptied) only once the answer has begun, so an
-    // address that cannot be opened leaves it untouched.
-    std::optional<std::ofstream> output;
-    auto openOutput = [&] {
-        output.emplace(file, std::ios::binary | std::ios::trunc);
-        if (!*output) throw TransferIoError("Cannot create " + file.string());
-    };
-    std::optional<TransferIoError> writeError;
-    const HttpResult result = transport.perform(
-        request, options,
-        [&](std::string_view bytes) {
-            try {
-                if (!output) openOutput();
-                output->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                if (!*output) throw TransferIoError("Cannot write to " + file.string());
-            } catch (const TransferIoError& error) {
-                writeError = error;
-                return false;
-            }
-            return true;
-        },
-        kDownloadChunk);
-    if (writeError) throw *writeError;
-    if (result.status == 0) return false;  // no answer: the address could not be opened
-    if (!output) openOutput();             // an answer without a body
-    output->close();
-    if (!*output) throw TransferIoError("Cannot write to " + file.string());
-    return true;
+  // The file is created (or emptied) only once the answer has begun, so an
+  // address that cannot be opened leaves it untouched.
+  std::optional<std::ofstream> output;
+  auto openOutput = [&] {
+    output.emplace(file, std::ios::binary | std::ios::trunc);
+    if (!*output) throw TransferIoError("Cannot create " + file.string());
+  };
+  std::optional<TransferIoError> writeError;
+  const HttpResult result = transport.perform(
+      request, options,
+      [&](std::string_view bytes) {
+        try {
+          if (!output) openOutput();
+          output->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+          if (!*output) throw TransferIoError("Cannot write to " + file.string());
+        } catch (const TransferIoError& error) {
+          writeError = error;
+          return false;
+        }
+        return true;
+      },
+      kDownloadChunk);
+  if (writeError) throw *writeError;
+  if (result.status == 0) return false;  // no answer: the address could not be opened
+  if (!output) openOutput();             // an answer without a body
+  output->close();
+  if (!*output) throw TransferIoError("Cannot write to " + file.string());
+  return true;
 }
 
 void LoadServerAddress(ServiceSession& session, const std::string& bootstrapAddress,
                        const std::filesystem::path& programFolder, std::string_view cipherKey,
                        std::string_view agentName, const HttpOptions& options) noexcept {
-    try {
-        const auto file = programFolder / kServerUrlFileName;
-        if (!DownloadUrlToFile(bootstrapAddress, file, agentName, options)) {
-            session.SetServerHost("");
-            session.SetServerPort("");
-            return;
-        }
-        const ini::IniFile serverUrl(file);
-        const std::string host = serverUrl.ReadString("Server", "Url", "");
-        session.SetServerHost(host);
-        session.SetServerHost(cipher::DecryptString(cipher::Unescape(host), cipherKey));
-        const std::string port = serverUrl.ReadString("Server", "Port", "");
-        session.SetServerPort(port);
-        session.SetServerPort(cipher::DecryptString(cipher::Unescape(port), cipherKey));
-    } catch (...) {
-        // Loading ends silently; what was stored so far stays.
+  try {
+    const auto file = programFolder / kServerUrlFileName;
+    if (!DownloadUrlToFile(bootstrapAddress, file, agentName, options)) {
+      session.SetServerHost("");
+      session.SetServerPort("");
+      return;
     }
+    const ini::IniFile serverUrl(file);
+    const std::string host = serverUrl.ReadString("Server", "Url", "");
+    session.SetServerHost(host);
+    session.SetServerHost(cipher::DecryptString(cipher::Unescape(host), cipherKey));
+    const std::string port = serverUrl.ReadString("Server", "Port", "");
+    session.SetServerPort(port);
+    session.SetServerPort(cipher::DecryptString(cipher::Unescape(port), cipherKey));
+  } catch (...) {
+    // Loading ends silently; what was stored so far stays.
+  }
 }
 
 bool IsUploadConfirmed(std::string_view reply) noexcept {
-    reply = reply.substr(0, std::min(reply.size(), kUploadReplyLength));
-    reply = reply.substr(0, reply.find('\0'));
-    auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    while (!reply.empty() && isTrimmed(reply.front())) reply.remove_prefix(1);
-    while (!reply.empty() && isTrimmed(reply.back())) reply.remove_suffix(1);
-    constexpr std::string_view kSuccess = "SUCCESS";
-    return reply.size() >= kSuccess.size() && ascii::equalsIgnoringCase(reply.substr(0, kSuccess.size()), kSuccess);
+  reply = reply.substr(0, std::min(reply.size(), kUploadReplyLength));
+  reply = reply.substr(0, reply.find('\0'));
+  auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!reply.empty() && isTrimmed(reply.front())) reply.remove_prefix(1);
+  while (!reply.empty() && isTrimmed(reply.back())) reply.remove_suffix(1);
+  constexpr std::string_view kSuccess = "SUCCESS";
+  return reply.size() >= kSuccess.size() &&
+         ascii::equalsIgnoringCase(reply.substr(0, kSuccess.size()), kSuccess);
 }
 
 bool UploadZip(const std::string& uploadUrl, const std::filesystem::path& file, const HttpOptions& options) {
-    TMsMultiPartFormDataStream stream;
-    stream.AddFile("File1", file, "application/zip");
-    stream.PrepareStreamForDispatch();
+  TMsMultiPartFormDataStream stream;
+  stream.AddFile("File1", file, "application/zip");
+  stream.PrepareStreamForDispatch();
 
-    HttpTransport transport;
-    HttpRequest request;
-    request.url = uploadUrl;
-    request.method = "POST";
-    request.headers = {"Content-Type: " + stream.RequestContentType(), "Accept: text/html, */*", "Expect:"};
-    request.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
-    request.acceptCookies = true;
-    request.body = stream.Data();
+  HttpTransport transport;
+  HttpRequest request;
+  request.url = uploadUrl;
+  request.method = "POST";
+  request.headers = {"Content-Type: " + stream.RequestContentType(), "Accept: text/html, */*", "Expect:"};
+  request.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+  request.acceptCookies = true;
+  request.body = stream.Data();
 
-    // Only the first 2049 bytes of the answer count; the rest is read and
-    // dropped.
-    std::string reply;
-    const HttpResult result = transport.perform(request, options, [&](std::string_view bytes) {
-        if (reply.size() < kUploadReplyLength) {
-            reply.append(bytes.substr(0, std::min(bytes.size(), kUploadReplyLength - reply.size())));
-        }
-        return true;
-    });
-    if (!result.completed()) throw TransportFailure("Upload to " + uploadUrl + ": " + result.error, result.status);
-    if (result.status < 200 || result.status > 299) {
-        throw TransportFailure("Upload to " + uploadUrl + ": HTTP status " + std::to_string(result.status),
-                               result.status);
+  // Only the first 2049 bytes of the answer count; the rest is read and
+  // dropped.
+  std::string reply;
+  const HttpResult result = transport.perform(request, options, [&](std::string_view bytes) {
+    if (reply.size() < kUploadReplyLength) {
+      reply.append(bytes.substr(0, std::min(bytes.size(), kUploadReplyLength - reply.size())));
     }
-    return IsUploadConfirmed(reply);
+    return true;
+  });
+  if (!result.completed())
+    throw TransportFailure("Upload to " + uploadUrl + ": " + result.error, result.status);
+  if (result.status < 200 || result.status > 299) {
+    throw TransportFailure("Upload to " + uploadUrl + ": HTTP status " + std::to_string(result.status),
+                           result.status);
+  }
+  return IsUploadConfirmed(reply);
 }
 
 std::string ProjectDownloadUrl(std::string_view downloadBase, std::string_view databaseName,
                                std::string_view sessionId) {
-    std::string url(downloadBase);
-    url += "/kestrinProjects/";
-    appendPercentEncoded(url, databaseName);
-    appendPercentEncoded(url, sessionId);
-    url += ".zip";
-    return url;
+  std::string url(downloadBase);
+  url += "/kestrinProjects/";
+  appendPercentEncoded(url, databaseName);
+  appendPercentEncoded(url, sessionId);
+  url += ".zip";
+  return url;
 }
 
 }  // namespace quillmar::service

@@ -21,8 +21,9 @@ std::optional<Placement> readPlacement(const ini::IniFile& ini, const std::strin
   const int right = coordinate("Right", left);
   const int bottom = coordinate("Bottom", top);
   if (right <= left || bottom <= top) return std::nullopt;
-  return Placement{ini.ReadBool(section, "Maximized", false),
-                   QRect(left, top, std::min(right - left, QWIDGETSIZE_MAX), std::min(bottom - top, QWIDGETSIZE_MAX))};
+  return Placement{
+      ini.ReadBool(section, "Maximized", false),
+      QRect(left, top, std::min(right - left, QWIDGETSIZE_MAX), std::min(bottom - top, QWIDGETSIZE_MAX))};
 }
 
 void writePlacement(ini::IniFile& ini, const std::string& section, const Placement& placement) {
@@ -72,8 +73,8 @@ void FormState::restore(QWidget& window) const {
   // The window's frame (title bar and borders) is fitted in with it.
   const QRect client = window.geometry();
   const QRect frame = window.frameGeometry();
-  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                         frame.bottom() - client.bottom());
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
   const QRect stored = placement->normal.marginsAdded(margins);
   window.setGeometry(fitIntoScreen(stored, availableScreenFor(stored)).marginsRemoved(margins));
   if (placement->maximized) window.setWindowState(window.windowState() | Qt::WindowMaximized);

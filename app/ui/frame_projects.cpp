@@ -42,10 +42,14 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 QString codeOptionText(int codeType) {
   switch (codeType) {
-    case 0: return QStringLiteral("Free");
-    case 1: return QStringLiteral("Full");
-    case 2: return QStringLiteral("Professional");
-    default: return {};
+    case 0:
+      return QStringLiteral("Free");
+    case 1:
+      return QStringLiteral("Full");
+    case 2:
+      return QStringLiteral("Professional");
+    default:
+      return {};
   }
 }
 
@@ -56,10 +60,11 @@ QString submittedText(const std::optional<service::date_t>& date) {
   const auto days = std::chrono::floor<std::chrono::days>(*value);
   const std::chrono::year_month_day ymd{days};
   const std::chrono::hh_mm_ss<std::chrono::seconds> time{*value - days};
-  const QDateTime shown(QDate(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                              static_cast<int>(static_cast<unsigned>(ymd.day()))),
-                        QTime(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                              static_cast<int>(time.seconds().count())));
+  const QDateTime shown(
+      QDate(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day()))),
+      QTime(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+            static_cast<int>(time.seconds().count())));
   return QLocale::system().toString(shown, QLocale::ShortFormat);
 }
 
@@ -96,7 +101,8 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
   // the list loses focus, grid lines, header clicks doing nothing.
   m_lvProjects->setColumnCount(kProjectColumnCount);
   m_lvProjects->setHeaderLabels({QString(), QStringLiteral("Database"), QStringLiteral("Date Submitted"),
-                                 QStringLiteral("Code Option"), QStringLiteral("Comments"), QString(), QString()});
+                                 QStringLiteral("Code Option"), QStringLiteral("Comments"), QString(),
+                                 QString()});
   const int widths[] = {32, 200, 200, 200, 196};
   for (int column = 0; column < 5; ++column) m_lvProjects->setColumnWidth(column, widths[column]);
   m_lvProjects->setColumnHidden(kColumnSessionId, true);
@@ -150,7 +156,8 @@ void TframeProjects::AddProjectRows(const service::ArrayOfproject_t& projects) {
     row->setText(kColumnComments, QString());
     row->setText(kColumnSessionId, text(project.sz_SID));
     row->setText(kColumnStatus, QString::number(project.i_Status));
-    if (project.i_Status >= 0 && project.i_Status <= 2) row->setIcon(kColumnImage, m_statusImages[project.i_Status]);
+    if (project.i_Status >= 0 && project.i_Status <= 2)
+      row->setIcon(kColumnImage, m_statusImages[project.i_Status]);
     m_lvProjects->addTopLevelItem(row);
   }
 }
@@ -162,8 +169,8 @@ void TframeProjects::RefreshProjects() {
   service::ArrayOfproject_t projects;
   try {
     auto portType = service::GetPortType(WebAppDataModule->ServiceAddress());
-    projects = portType->GetProjectRecordSet(WebAppDataModule->GetSessionToken(), "", 1,
-                                             service::kProjectListLimit);
+    projects =
+        portType->GetProjectRecordSet(WebAppDataModule->GetSessionToken(), "", 1, service::kProjectListLimit);
   } catch (const service::ServiceCallError&) {
     return;  // the list stays empty; nothing is shown
   }

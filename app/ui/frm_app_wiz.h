@@ -9,7 +9,9 @@ namespace quillmar::ui {
 // controls and handlers come with its own component.
 class TfrmAppWiz : public QDialog {
  public:
-  explicit TfrmAppWiz(QWidget* parent = nullptr) : QDialog(parent) { setObjectName(QStringLiteral("frmAppWiz")); }
+  explicit TfrmAppWiz(QWidget* parent = nullptr) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAppWiz"));
+  }
 };
 
 }  // namespace quillmar::ui

@@ -9,7 +9,9 @@ namespace quillmar::ui {
 // controls and handlers come with its own component.
 class TfrmBrenvale : public QDialog {
  public:
-  explicit TfrmBrenvale(QWidget* parent = nullptr) : QDialog(parent) { setObjectName(QStringLiteral("frmBrenvale")); }
+  explicit TfrmBrenvale(QWidget* parent = nullptr) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmBrenvale"));
+  }
 };
 
 }  // namespace quillmar::ui

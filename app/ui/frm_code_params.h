@@ -9,7 +9,9 @@ namespace quillmar::ui {
 // controls and handlers come with its own component.
 class TfrmCodeParams : public QDialog {
  public:
-  explicit TfrmCodeParams(QWidget* parent = nullptr) : QDialog(parent) { setObjectName(QStringLiteral("frmCodeParams")); }
+  explicit TfrmCodeParams(QWidget* parent = nullptr) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCodeParams"));
+  }
 };
 
 }  // namespace quillmar::ui

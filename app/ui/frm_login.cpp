@@ -95,7 +95,8 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   grid->addWidget(lblPassword, 5, 0);
   grid->addWidget(m_edtPassword, 5, 1);
   grid->setColumnMinimumWidth(1, 240);
-  keepLabelColumnWidth(*grid, 0, {lblServerType, m_lblOracleSID, m_lblODBC, m_lblServerIP, lblUserID, lblPassword});
+  keepLabelColumnWidth(*grid, 0,
+                       {lblServerType, m_lblOracleSID, m_lblODBC, m_lblServerIP, lblUserID, lblPassword});
 
   auto* layout = new QVBoxLayout(this);
   // The dialog takes the size its shown controls need: it grows when the
@@ -126,7 +127,8 @@ void TfrmLogin::FormCreate() {
 }
 
 std::string TfrmLogin::cipherKey() const {
-  return cipher::cipherKeyFrom(std::getenv(cipher::kCipherKeyVariable), m_paths.folder / cipher::kSettingsFileName);
+  return cipher::cipherKeyFrom(std::getenv(cipher::kCipherKeyVariable),
+                               m_paths.folder / cipher::kSettingsFileName);
 }
 
 void TfrmLogin::LoadUserData() {
@@ -149,8 +151,8 @@ void TfrmLogin::LoadOdbcSources() {
 }
 
 void TfrmLogin::cbServerTypeChange() {
-  const LoginControls controls =
-      serverTypeChanged(m_cbServerType->currentIndex(), text(m_edtServerIP->text()), m_computerName, m_cbODBC->count());
+  const LoginControls controls = serverTypeChanged(
+      m_cbServerType->currentIndex(), text(m_edtServerIP->text()), m_computerName, m_cbODBC->count());
   m_btnOK->setEnabled(controls.okEnabled);
   m_lblOracleSID->setVisible(controls.oracleVisible);
   m_edtOracleSID->setVisible(controls.oracleVisible);
@@ -190,8 +192,8 @@ void TfrmLogin::btnOKClick() {
 void TfrmLogin::SaveUserData() {
   ini::IniFile ini(m_paths.iniFile);
   saveStoredLogin(ini,
-                  StoredLogin{m_cbServerType->currentIndex(), text(m_edtServerIP->text()), text(m_edtUserID->text()),
-                              text(m_edtPassword->text())},
+                  StoredLogin{m_cbServerType->currentIndex(), text(m_edtServerIP->text()),
+                              text(m_edtUserID->text()), text(m_edtPassword->text())},
                   [this] { return cipherKey(); });
 }
 

@@ -9,7 +9,9 @@ namespace quillmar::ui {
 // controls and handlers come with its own component.
 class TfrmProjOptions : public QDialog {
  public:
-  explicit TfrmProjOptions(QWidget* parent = nullptr) : QDialog(parent) { setObjectName(QStringLiteral("frmProjOptions")); }
+  explicit TfrmProjOptions(QWidget* parent = nullptr) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmProjOptions"));
+  }
 };
 
 }  // namespace quillmar::ui

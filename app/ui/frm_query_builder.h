@@ -9,7 +9,9 @@ namespace quillmar::ui {
 // controls and handlers come with its own component.
 class TfrmQueryBuilder : public QDialog {
  public:
-  explicit TfrmQueryBuilder(QWidget* parent = nullptr) : QDialog(parent) { setObjectName(QStringLiteral("frmQueryBuilder")); }
+  explicit TfrmQueryBuilder(QWidget* parent = nullptr) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmQueryBuilder"));
+  }
 };
 
 }  // namespace quillmar::ui

@@ -9,7 +9,9 @@ namespace quillmar::ui {
 // controls and handlers come with its own component.
 class TfrmReplace : public QDialog {
  public:
-  explicit TfrmReplace(QWidget* parent = nullptr) : QDialog(parent) { setObjectName(QStringLiteral("frmReplace")); }
+  explicit TfrmReplace(QWidget* parent = nullptr) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmReplace"));
+  }
 };
 
 }  // namespace quillmar::ui

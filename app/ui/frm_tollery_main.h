@@ -9,7 +9,9 @@ namespace quillmar::ui {
 // controls and handlers come with its own component.
 class TfrmTolleryMain : public QDialog {
  public:
-  explicit TfrmTolleryMain(QWidget* parent = nullptr) : QDialog(parent) { setObjectName(QStringLiteral("frmTolleryMain")); }
+  explicit TfrmTolleryMain(QWidget* parent = nullptr) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmTolleryMain"));
+  }
 };
 
 }  // namespace quillmar::ui

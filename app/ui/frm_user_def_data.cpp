@@ -45,7 +45,8 @@ class MemberCellDelegate : public QStyledItemDelegate {
  public:
   explicit MemberCellDelegate(TfrmUserDefData* form) : QStyledItemDelegate(form), m_form(form) {}
 
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
     if (!m_form->AdvGridCanEditCell(index.row(), index.column())) return nullptr;
     switch (m_form->AdvGridGetEditorType(index.column())) {
       case TfrmUserDefData::edComboList: {
@@ -53,8 +54,9 @@ class MemberCellDelegate : public QStyledItemDelegate {
         combo->setObjectName(QStringLiteral("TypeEditor"));
         combo->addItems(TfrmUserDefData::MemberTypes());
         const int row = index.row();
-        QObject::connect(combo, &QComboBox::activated, m_form,
-                         [form = m_form, combo, row](int) { form->AdvGridComboChange(row, combo->currentText()); });
+        QObject::connect(combo, &QComboBox::activated, m_form, [form = m_form, combo, row](int) {
+          form->AdvGridComboChange(row, combo->currentText());
+        });
         return combo;
       }
       case TfrmUserDefData::edSpinEdit: {
@@ -107,7 +109,8 @@ class MemberCellDelegate : public QStyledItemDelegate {
     model->setData(index, text, Qt::EditRole);
     if (column == TfrmUserDefData::kTypeColumn && text != before) m_form->AdvGridComboChange(row, text);
     m_form->m_gridUnread = false;
-    if (m_form->m_gridOwner >= 0) m_form->saveGridTo(m_form->StructureNames()[static_cast<std::size_t>(m_form->m_gridOwner)]);
+    if (m_form->m_gridOwner >= 0)
+      m_form->saveGridTo(m_form->StructureNames()[static_cast<std::size_t>(m_form->m_gridOwner)]);
   }
 
  private:
@@ -120,7 +123,8 @@ class StructureNameDelegate : public QStyledItemDelegate {
  public:
   explicit StructureNameDelegate(TfrmUserDefData* form) : QStyledItemDelegate(form), m_form(form) {}
 
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
     if (!m_form->lbTypesEditStart(index.row())) return nullptr;
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     editor->setObjectName(QStringLiteral("NameEditor"));
@@ -171,8 +175,9 @@ TfrmUserDefData::TfrmUserDefData(const std::filesystem::path& programFolder, QWi
 }
 
 const QStringList& TfrmUserDefData::MemberTypes() {
-  static const QStringList types = {QStringLiteral("Integer"), QStringLiteral("String"), QStringLiteral("DatetTime"),
-                                    QStringLiteral("Float"), QStringLiteral("Boolean")};
+  static const QStringList types = {QStringLiteral("Integer"), QStringLiteral("String"),
+                                    QStringLiteral("DatetTime"), QStringLiteral("Float"),
+                                    QStringLiteral("Boolean")};
   return types;
 }
 
@@ -186,8 +191,8 @@ void TfrmUserDefData::buildControls() {
 
   m_grid = new QTableWidget(0, kColumnCount, this);
   m_grid->setObjectName(QStringLiteral("AdvGrid"));
-  m_grid->setHorizontalHeaderLabels(
-      {QString(), QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Length"), QStringLiteral("Comment")});
+  m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Type"),
+                                     QStringLiteral("Length"), QStringLiteral("Comment")});
   m_grid->verticalHeader()->hide();
   // The fixed column is narrower than the style's smallest section.
   m_grid->horizontalHeader()->setMinimumSectionSize(0);
@@ -251,14 +256,17 @@ void TfrmUserDefData::FormCreate() {
   } catch (const std::exception& failure) {
     reportFailure(failure);
   }
-  for (int i = 0; i < m_types->count(); ++i) m_types->item(i)->setFlags(m_types->item(i)->flags() | Qt::ItemIsEditable);
+  for (int i = 0; i < m_types->count(); ++i)
+    m_types->item(i)->setFlags(m_types->item(i)->flags() | Qt::ItemIsEditable);
   if (m_types->count() > 0 && m_types->currentRow() < 0) m_types->setCurrentRow(0);
   m_loading = false;
 }
 
 // --- name operations ---
 
-QString TfrmUserDefData::SanitizeName(const QString& text) { return toQString(schema::SanitizeName(toText(text))); }
+QString TfrmUserDefData::SanitizeName(const QString& text) {
+  return toQString(schema::SanitizeName(toText(text)));
+}
 
 int TfrmUserDefData::CountMemberName(const QString& text) const {
   return schema::CountNameIgnoringCase(memberNames(), toText(text));
@@ -325,7 +333,8 @@ void TfrmUserDefData::showGrid(const schema::Grid& grid) {
 
 void TfrmUserDefData::resetGrid(const QStringList& cells) {
   m_grid->setRowCount(1);
-  for (int c = 0; c < kColumnCount; ++c) setCellText(0, c, c >= 1 && c <= cells.size() ? cells[c - 1] : QString());
+  for (int c = 0; c < kColumnCount; ++c)
+    setCellText(0, c, c >= 1 && c <= cells.size() ? cells[c - 1] : QString());
 }
 
 bool TfrmUserDefData::saveGridTo(const std::string& structure) {
@@ -530,7 +539,8 @@ bool TfrmUserDefData::AdvGridCanEditCell(int row, int column) const {
 void TfrmUserDefData::AdvGridComboChange(int row, const QString& type) {
   if (row < 0 || row >= m_grid->rowCount()) return;
   if (type == QStringLiteral("String")) {
-    if (cellText(row, kLengthColumn) == QStringLiteral("1")) setCellText(row, kLengthColumn, QStringLiteral("64"));
+    if (cellText(row, kLengthColumn) == QStringLiteral("1"))
+      setCellText(row, kLengthColumn, QStringLiteral("64"));
   } else {
     setCellText(row, kLengthColumn, QStringLiteral("1"));
   }

@@ -185,8 +185,8 @@ void TfrmVantrelLogin::btnOKClick() {
   try {
     {
       WaitCursor busy;
-      service::Logon(WebAppDataModule->session(), text(m_edtUserID), text(m_edtPassword), m_cbNew->isChecked(),
-                     WebAppDataModule->CipherKey());
+      service::Logon(WebAppDataModule->session(), text(m_edtUserID), text(m_edtPassword),
+                     m_cbNew->isChecked(), WebAppDataModule->CipherKey());
       SaveLogin();
     }
     accept();

@@ -45,7 +45,8 @@ void shellOpen(const QUrl& target) { QDesktopServices::openUrl(target); }
 
 }  // namespace
 
-TfrmVantrelMain::TfrmVantrelMain(const ProgramPaths& paths) : m_paths(paths), m_formState(paths.iniFile, "GUI") {
+TfrmVantrelMain::TfrmVantrelMain(const ProgramPaths& paths)
+    : m_paths(paths), m_formState(paths.iniFile, "GUI") {
   setObjectName(QStringLiteral("frmVantrelMain"));
   setWindowTitle(QStringLiteral("Quillmar"));
   resize(kDesignWidth, kDesignHeight);
@@ -58,8 +59,8 @@ TfrmVantrelMain::TfrmVantrelMain(const ProgramPaths& paths) : m_paths(paths), m_
 }
 
 void TfrmVantrelMain::createActions() {
-  auto make = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon,
-                     void (TfrmVantrelMain::*handler)()) {
+  auto make = [this](const char* name, const QString& caption, const QString& hint,
+                     QStyle::StandardPixmap icon, void (TfrmVantrelMain::*handler)()) {
     auto* action = new QAction(standardIcon(*style(), icon, 32), caption, this);
     action->setObjectName(QString::fromLatin1(name));
     // The hint is shown as a balloon over the toolbar button. It is no
@@ -69,18 +70,21 @@ void TfrmVantrelMain::createActions() {
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     return action;
   };
-  m_actNewApp = make("actNewApp", QStringLiteral("New ..."), QStringLiteral("Create new service from database schema"),
-                     QStyle::SP_FileDialogNewFolder, &TfrmVantrelMain::actNewAppExecute);
+  m_actNewApp =
+      make("actNewApp", QStringLiteral("New ..."), QStringLiteral("Create new service from database schema"),
+           QStyle::SP_FileDialogNewFolder, &TfrmVantrelMain::actNewAppExecute);
   m_actLogon = make("actLogon", QStringLiteral("Logon ..."), QStringLiteral("Logon to Quillmar server"),
                     QStyle::SP_ComputerIcon, &TfrmVantrelMain::actLogonExecute);
   m_actProjList = make("actProjList", QStringLiteral("Projects"), QStringLiteral("Refresh projects list"),
                        QStyle::SP_BrowserReload, &TfrmVantrelMain::actProjListExecute);
-  m_actDownloadProj = make("actDownloadProj", QStringLiteral("Download Project"), QStringLiteral("Download project"),
-                           QStyle::SP_ArrowDown, &TfrmVantrelMain::actDownloadProjExecute);
-  m_mnuCopyUrl = make("mnuCopyUrl", QStringLiteral("Copy Download URL to Clipboard"), {}, QStyle::SP_FileLinkIcon,
-                      &TfrmVantrelMain::mnuCopyUrlClick);
-  m_actDelProject = make("actDelProject", QStringLiteral("Delete Project"), QStringLiteral("Delete selected project"),
-                         QStyle::SP_TrashIcon, &TfrmVantrelMain::actDelProjectExecute);
+  m_actDownloadProj =
+      make("actDownloadProj", QStringLiteral("Download Project"), QStringLiteral("Download project"),
+           QStyle::SP_ArrowDown, &TfrmVantrelMain::actDownloadProjExecute);
+  m_mnuCopyUrl = make("mnuCopyUrl", QStringLiteral("Copy Download URL to Clipboard"), {},
+                      QStyle::SP_FileLinkIcon, &TfrmVantrelMain::mnuCopyUrlClick);
+  m_actDelProject =
+      make("actDelProject", QStringLiteral("Delete Project"), QStringLiteral("Delete selected project"),
+           QStyle::SP_TrashIcon, &TfrmVantrelMain::actDelProjectExecute);
   m_acTollery = make("acTollery", QStringLiteral("Tollery ..."), {}, QStyle::SP_FileDialogDetailedView,
                      &TfrmVantrelMain::acTolleryExecute);
   m_acSilver = make("acSilver", QStringLiteral("Silverlight ..."), {}, QStyle::SP_DesktopIcon,
@@ -90,7 +94,8 @@ void TfrmVantrelMain::createActions() {
 }
 
 void TfrmVantrelMain::createMenus() {
-  auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TfrmVantrelMain::*handler)()) {
+  auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                     void (TfrmVantrelMain::*handler)()) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
@@ -119,12 +124,14 @@ void TfrmVantrelMain::createMenus() {
   help->addSeparator();
   item(help, "WebSite1", QStringLiteral("Web Site ..."), &TfrmVantrelMain::WebSite1Click);
   item(help, "EmailSupport1", QStringLiteral("Email Support ..."), &TfrmVantrelMain::EmailSupport1Click);
-  item(help, "VideoTutorials1", QStringLiteral("Video Tutorials ..."), &TfrmVantrelMain::VideoTutorials1Click);
+  item(help, "VideoTutorials1", QStringLiteral("Video Tutorials ..."),
+       &TfrmVantrelMain::VideoTutorials1Click);
   help->addSeparator();
   item(help, "About1", QStringLiteral("&About ..."), &TfrmVantrelMain::About1Click);
 }
 
-QToolButton* TfrmVantrelMain::addToolButton(QAction* action, const QString& caption, const QString& objectName) {
+QToolButton* TfrmVantrelMain::addToolButton(QAction* action, const QString& caption,
+                                            const QString& objectName) {
   auto* button = new QToolButton;
   button->setObjectName(objectName);
   button->setIcon(action->icon());
@@ -149,7 +156,8 @@ void TfrmVantrelMain::createToolBar() {
   addToolButton(m_actNewApp, m_actNewApp->text(), QStringLiteral("tbNew"));
   addToolButton(m_actLogon, m_actLogon->text(), QStringLiteral("tbLogon"));
   addToolButton(m_actProjList, m_actProjList->text(), QStringLiteral("tbProjects"));
-  QToolButton* download = addToolButton(m_actDownloadProj, QStringLiteral("Download"), QStringLiteral("tbDownload"));
+  QToolButton* download =
+      addToolButton(m_actDownloadProj, QStringLiteral("Download"), QStringLiteral("tbDownload"));
   auto* dropDown = new QMenu(download);
   dropDown->setObjectName(QStringLiteral("pmDownload"));
   dropDown->addAction(m_actDownloadProj);
@@ -162,7 +170,8 @@ void TfrmVantrelMain::createToolBar() {
 }
 
 void TfrmVantrelMain::createStatusBar() {
-  auto* note = new QLabel(QStringLiteral("Vista and Windows 7 users must run this application as Administrator. "));
+  auto* note =
+      new QLabel(QStringLiteral("Vista and Windows 7 users must run this application as Administrator. "));
   note->setObjectName(QStringLiteral("lblStatusNote"));
   note->setStyleSheet(QStringLiteral("color: maroon;"));
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -266,7 +275,8 @@ void TfrmVantrelMain::actDownloadProjExecute() {
 }
 
 void TfrmVantrelMain::mnuCopyUrlClick() {
-  if (const auto url = selectedDownloadUrl()) QApplication::clipboard()->setText(QString::fromStdString(*url));
+  if (const auto url = selectedDownloadUrl())
+    QApplication::clipboard()->setText(QString::fromStdString(*url));
 }
 
 void TfrmVantrelMain::actDelProjectExecute() {
@@ -303,7 +313,8 @@ void TfrmVantrelMain::acSilverExecute() {
 void TfrmVantrelMain::Exit1Click() { close(); }
 
 void TfrmVantrelMain::UsersGuide1Click() {
-  shellOpen(QUrl::fromLocalFile(QString::fromStdString((m_paths.folder / "Help" / "vordex_guide.chm").string())));
+  shellOpen(
+      QUrl::fromLocalFile(QString::fromStdString((m_paths.folder / "Help" / "vordex_guide.chm").string())));
 }
 
 void TfrmVantrelMain::WebSite1Click() {
@@ -311,7 +322,8 @@ void TfrmVantrelMain::WebSite1Click() {
 }
 
 void TfrmVantrelMain::EmailSupport1Click() {
-  shellOpen(QUrl(QStringLiteral("mailto:") + QString::fromStdString(ini::Settings(m_paths.folder).makerMailUrl())));
+  shellOpen(
+      QUrl(QStringLiteral("mailto:") + QString::fromStdString(ini::Settings(m_paths.folder).makerMailUrl())));
 }
 
 void TfrmVantrelMain::VideoTutorials1Click() {

@@ -11,20 +11,28 @@ namespace {
 
 QMessageBox::Icon iconOf(TMsgDlgType kind) {
   switch (kind) {
-    case mtWarning: return QMessageBox::Warning;
-    case mtError: return QMessageBox::Critical;
-    case mtInformation: return QMessageBox::Information;
-    case mtConfirmation: return QMessageBox::Question;
+    case mtWarning:
+      return QMessageBox::Warning;
+    case mtError:
+      return QMessageBox::Critical;
+    case mtInformation:
+      return QMessageBox::Information;
+    case mtConfirmation:
+      return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
 
 QString captionOf(TMsgDlgType kind) {
   switch (kind) {
-    case mtWarning: return QStringLiteral("Warning");
-    case mtError: return QStringLiteral("Error");
-    case mtInformation: return QStringLiteral("Information");
-    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtWarning:
+      return QStringLiteral("Warning");
+    case mtError:
+      return QStringLiteral("Error");
+    case mtInformation:
+      return QStringLiteral("Information");
+    case mtConfirmation:
+      return QStringLiteral("Confirm");
   }
   return {};
 }
@@ -48,8 +56,10 @@ QString messageDialogText(std::string_view text) {
 
 TGUI::TGUI(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
 
-int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons, int /*helpContext*/) {
-  QMessageBox box(iconOf(kind), captionOf(kind), messageDialogText(text), QMessageBox::NoButton, m_mainWindow);
+int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                            int /*helpContext*/) {
+  QMessageBox box(iconOf(kind), captionOf(kind), messageDialogText(text), QMessageBox::NoButton,
+                  m_mainWindow);
   box.setObjectName(QStringLiteral("MessageDialog"));
   if (buttons & mbYes) box.addButton(QMessageBox::Yes);
   if (buttons & mbNo) box.addButton(QMessageBox::No);
@@ -60,11 +70,16 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
   // once it is up.
   QTimer::singleShot(0, &box, [&box, this] { centreOver(box, m_mainWindow); });
   switch (box.exec()) {
-    case QMessageBox::Ok: return mrOk;
-    case QMessageBox::Cancel: return mrCancel;
-    case QMessageBox::Yes: return mrYes;
-    case QMessageBox::No: return mrNo;
-    default: return mrNone;
+    case QMessageBox::Ok:
+      return mrOk;
+    case QMessageBox::Cancel:
+      return mrCancel;
+    case QMessageBox::Yes:
+      return mrYes;
+    case QMessageBox::No:
+      return mrNo;
+    default:
+      return mrNone;
   }
 }
 

@@ -40,7 +40,8 @@ QLabel* linkLabel(const QString& objectName, const QString& caption, const std::
     label->setText(caption);
   } else {
     const QString target = scheme + QString::fromStdString(address);
-    label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), caption.toHtmlEscaped()));
+    label->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), caption.toHtmlEscaped()));
     label->setOpenExternalLinks(true);
   }
   return label;
@@ -86,11 +87,12 @@ TOrvix::TOrvix(const std::filesystem::path& programFolder, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(heading);
   layout->addWidget(m_lblVersion);
-  layout->addWidget(linkLabel(QStringLiteral("lblWebSite"), QStringLiteral("Web site"), settings.makerWebUrl(), {}));
-  layout->addWidget(linkLabel(QStringLiteral("lblEmail"), QStringLiteral("Email support"), settings.makerMailUrl(),
-                              QStringLiteral("mailto:")));
-  layout->addWidget(linkLabel(QStringLiteral("lblVideo"), QStringLiteral("Video tutorials"),
-                              settings.makerVideoUrl(), {}));
+  layout->addWidget(
+      linkLabel(QStringLiteral("lblWebSite"), QStringLiteral("Web site"), settings.makerWebUrl(), {}));
+  layout->addWidget(linkLabel(QStringLiteral("lblEmail"), QStringLiteral("Email support"),
+                              settings.makerMailUrl(), QStringLiteral("mailto:")));
+  layout->addWidget(
+      linkLabel(QStringLiteral("lblVideo"), QStringLiteral("Video tutorials"), settings.makerVideoUrl(), {}));
   layout->addSpacing(8);
   layout->addWidget(notice);
   auto* buttons = new QHBoxLayout;

@@ -86,8 +86,8 @@ void warnWhenSettingsExposed(const std::filesystem::path& programFolder) {
 }
 
 Startup::Startup(ProgramPaths paths) : m_paths(std::move(paths)), m_objects(std::make_unique<Objects>()) {
-  QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle.data(),
-                                                           static_cast<qsizetype>(kApplicationTitle.size())));
+  QCoreApplication::setApplicationName(
+      QString::fromLatin1(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())));
   warnWhenSettingsExposed(m_paths.folder);
 }
 

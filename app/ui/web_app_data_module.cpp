@@ -10,11 +10,13 @@ TWebAppDataModule::TWebAppDataModule(const ProgramPaths& paths)
     : m_programFolder(paths.folder), m_metadata(paths.folder) {}
 
 std::string TWebAppDataModule::CipherKey() const {
-  return cipher::cipherKeyFrom(std::getenv(cipher::kCipherKeyVariable), m_programFolder / cipher::kSettingsFileName);
+  return cipher::cipherKeyFrom(std::getenv(cipher::kCipherKeyVariable),
+                               m_programFolder / cipher::kSettingsFileName);
 }
 
-void TWebAppDataModule::ConnectMetadata(const std::string& userId, const std::string& password, int clientCode,
-                                        int is2005, const std::string& serverHost, const std::string& connectText) {
+void TWebAppDataModule::ConnectMetadata(const std::string& userId, const std::string& password,
+                                        int clientCode, int is2005, const std::string& serverHost,
+                                        const std::string& connectText) {
   m_metadata.ConnectMetadata(userId, password, clientCode, is2005, serverHost, connectText);
 }
 

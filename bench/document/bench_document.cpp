@@ -23,8 +23,8 @@ namespace {
 using namespace quillmar::schema;
 
 const std::filesystem::path& documentPath() {
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("quillmar_bench_document_" + std::to_string(getpid()) + ".Xml");
+  static const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                            ("quillmar_bench_document_" + std::to_string(getpid()) + ".Xml");
   return path;
 }
 
@@ -40,8 +40,8 @@ ArrayOfTables makeModel() {
     object.ObjClassName = "C" + object.ObjName;
     object.ObjID = static_cast<std::int32_t>(i);
     for (int f = 0; f < 20; ++f) {
-      object.Fields.push_back({"Field_" + std::to_string(f), f % 2 ? "varchar" : "int", f % 2 ? 64 : 0, f == 0,
-                               f == 0, f == 5 ? "a \"quoted\" <comment> & more" : ""});
+      object.Fields.push_back({"Field_" + std::to_string(f), f % 2 ? "varchar" : "int", f % 2 ? 64 : 0,
+                               f == 0, f == 0, f == 5 ? "a \"quoted\" <comment> & more" : ""});
     }
   }
   return model;
@@ -103,7 +103,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations > 0 && !run.error_occurred) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.iterations > 0 && !run.error_occurred)
+        times[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -63,8 +63,8 @@ bool createSchema(Settings& s) {
     PQfinish(connection);
     return false;
   }
-  static const char* const kTypes[] = {"integer", "varchar(40)", "text", "timestamp",
-                                       "numeric(10,2)", "boolean", "char(8)", "bigint"};
+  static const char* const kTypes[] = {"integer",       "varchar(40)", "text",    "timestamp",
+                                       "numeric(10,2)", "boolean",     "char(8)", "bigint"};
   std::string sql = "BEGIN; CREATE SCHEMA " + s.schema + ";";
   for (int table = 0; table < kTables; ++table) {
     sql += " CREATE TABLE " + s.schema + ".table_" + std::to_string(table) + " (";
@@ -81,7 +81,8 @@ bool createSchema(Settings& s) {
       "SELECT table_catalog AS DATABASE_NAME, table_schema AS OWNER, table_name AS TABLE_NAME, "
       "column_name AS COLUMN_NAME, ordinal_position AS ORDINAL_POSITION, data_type AS DATA_TYPE, "
       "character_maximum_length AS CHARACTER_MAXIMUM_LENGTH FROM information_schema.columns "
-      "WHERE table_schema = '" + s.schema + "' ORDER BY table_name, ordinal_position";
+      "WHERE table_schema = '" +
+      s.schema + "' ORDER BY table_name, ordinal_position";
   return ok;
 }
 
@@ -94,8 +95,8 @@ void dropSchema(const Settings& s) {
 void BM_ExecuteMDColumnsCall(benchmark::State& state) {
   const Settings& s = settings();
   pq7_lib_init_t init{};
-  std::snprintf(init.connection.db_string, sizeof init.connection.db_string, "%s:%s@%s",
-                s.host.c_str(), s.port.c_str(), s.database.c_str());
+  std::snprintf(init.connection.db_string, sizeof init.connection.db_string, "%s:%s@%s", s.host.c_str(),
+                s.port.c_str(), s.database.c_str());
   std::snprintf(init.connection.user_id, sizeof init.connection.user_id, "%s", s.user.c_str());
   std::snprintf(init.connection.password, sizeof init.connection.password, "%s", s.password.c_str());
   init.connection.client = PQ7_CLIENT_POSTGRESQL;
@@ -109,7 +110,8 @@ void BM_ExecuteMDColumnsCall(benchmark::State& state) {
     call.last_row = 0x7fff;
     const int32_t rows = ExecuteMDColumnsCall(handle, &call);
     if (rows != kRowsWanted) {
-      state.SkipWithError(("ExecuteMDColumnsCall answered " + std::to_string(rows) + ": " + call.error).c_str());
+      state.SkipWithError(
+          ("ExecuteMDColumnsCall answered " + std::to_string(rows) + ": " + call.error).c_str());
       break;
     }
     benchmark::DoNotOptimize(static_cast<mdcolumns_t*>(call.records)[rows - 1].ORDINAL_POSITION);
@@ -132,9 +134,12 @@ void BM_Libpq(benchmark::State& state) {
       break;
     }
     auto* records = static_cast<mdcolumns_t*>(std::calloc(rows, sizeof(mdcolumns_t)));
-    const int columns[] = {PQfnumber(result, "database_name"), PQfnumber(result, "owner"),
-                           PQfnumber(result, "table_name"), PQfnumber(result, "column_name"),
-                           PQfnumber(result, "ordinal_position"), PQfnumber(result, "data_type"),
+    const int columns[] = {PQfnumber(result, "database_name"),
+                           PQfnumber(result, "owner"),
+                           PQfnumber(result, "table_name"),
+                           PQfnumber(result, "column_name"),
+                           PQfnumber(result, "ordinal_position"),
+                           PQfnumber(result, "data_type"),
                            PQfnumber(result, "character_maximum_length")};
     for (int row = 0; row < rows; ++row) {
       mdcolumns_t& r = records[row];
@@ -155,9 +160,8 @@ void BM_Libpq(benchmark::State& state) {
 
 void BM_PsqlToDevNull(benchmark::State& state) {
   const Settings& s = settings();
-  const std::string command = "PGPASSWORD='" + s.password + "' psql -X -At -h " + s.host + " -p " +
-                              s.port + " -U " + s.user + " -d " + s.database + " -c \"" + s.query +
-                              "\" > /dev/null";
+  const std::string command = "PGPASSWORD='" + s.password + "' psql -X -At -h " + s.host + " -p " + s.port +
+                              " -U " + s.user + " -d " + s.database + " -c \"" + s.query + "\" > /dev/null";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("psql failed");

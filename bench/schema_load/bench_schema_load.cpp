@@ -96,7 +96,8 @@ void ensureDatabase(const ServerLogin& login, int tables) {
   } catch (const SAException&) {
     // Not there yet.
   }
-  std::printf("%s: creating %s (%d tables, %d views), once\n", login.name.c_str(), name.c_str(), tables, views);
+  std::printf("%s: creating %s (%d tables, %d views), once\n", login.name.c_str(), name.c_str(), tables,
+              views);
   std::fflush(stdout);
   {
     SAConnection admin;
@@ -116,11 +117,13 @@ void ensureDatabase(const ServerLogin& login, int tables) {
   }
   // The views last: their number marks the database as complete.
   for (int i = 0; i < views; ++i) {
-    execute(db, "CREATE VIEW bench_view_" + std::to_string(i) + " AS SELECT id, name FROM bench_" + std::to_string(i));
+    execute(db, "CREATE VIEW bench_view_" + std::to_string(i) + " AS SELECT id, name FROM bench_" +
+                    std::to_string(i));
   }
 }
 
-int runDiscardingOutput(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
+int runDiscardingOutput(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& extraEnvironment) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -160,11 +163,12 @@ bool timeLoad(const std::filesystem::path& programFolder, const ServerLogin& log
   std::size_t identities = 0;
   for (const auto& object : gen.Tables) {
     fields += object.Fields.size();
-    identities += static_cast<std::size_t>(
-        std::count_if(object.Fields.begin(), object.Fields.end(), [](const auto& f) { return f.FieldIdentity; }));
+    identities += static_cast<std::size_t>(std::count_if(object.Fields.begin(), object.Fields.end(),
+                                                         [](const auto& f) { return f.FieldIdentity; }));
   }
   const int views = viewCount(tables);
-  const std::size_t expectedFields = static_cast<std::size_t>(tables * kColumnsPerTable + views * kColumnsPerView);
+  const std::size_t expectedFields =
+      static_cast<std::size_t>(tables * kColumnsPerTable + views * kColumnsPerView);
   // MariaDB marks every table's AUTO_INCREMENT column; PostgreSQL has no
   // identity query.
   const std::size_t expectedIdentities = isMySql(login) ? static_cast<std::size_t>(tables) : 0;
@@ -225,10 +229,11 @@ bool runSize(const std::filesystem::path& programFolder, const ServerLogin& logi
   std::sort(loads.begin(), loads.end());
   std::sort(dumps.begin(), dumps.end());
   std::sort(ratios.begin(), ratios.end());
-  std::printf("%-8s %5d tables: load model %8.1f ms, %s %8.1f ms (medians); ratio median %.2f, "
-              "quartiles %.2f-%.2f, range %.2f-%.2f over %d pairs (goal: at most 0.50)\n",
-              login.name.c_str(), tables, quantile(loads, 0.5), peer, quantile(dumps, 0.5), quantile(ratios, 0.5),
-              quantile(ratios, 0.25), quantile(ratios, 0.75), ratios.front(), ratios.back(), kPairs);
+  std::printf(
+      "%-8s %5d tables: load model %8.1f ms, %s %8.1f ms (medians); ratio median %.2f, "
+      "quartiles %.2f-%.2f, range %.2f-%.2f over %d pairs (goal: at most 0.50)\n",
+      login.name.c_str(), tables, quantile(loads, 0.5), peer, quantile(dumps, 0.5), quantile(ratios, 0.5),
+      quantile(ratios, 0.25), quantile(ratios, 0.75), ratios.front(), ratios.back(), kPairs);
   std::fflush(stdout);
   return true;
 }

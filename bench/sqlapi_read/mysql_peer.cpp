@@ -36,8 +36,8 @@ ReadTotals readWithLibmariadb(const testing::ServerLogin& login, const std::stri
                 "CONCAT(',', @@SESSION.sql_mode, ','), "
                 "',NO_BACKSLASH_ESCAPES,', ','), ',ANSI_QUOTES,', ','), ',ANSI,', ','), ',DB2,', ','), "
                 "',MAXDB,', ','), ',MSSQL,', ','), ',ORACLE,', ','), ',POSTGRESQL,', ','))");
-  if (!mysql_real_connect(mysql, host.c_str(), login.user.c_str(), login.password.c_str(),
-                          database.c_str(), port, nullptr, CLIENT_FOUND_ROWS) ||
+  if (!mysql_real_connect(mysql, host.c_str(), login.user.c_str(), login.password.c_str(), database.c_str(),
+                          port, nullptr, CLIENT_FOUND_ROWS) ||
       mysql_autocommit(mysql, 0)) {
     const std::string message = mysql_error(mysql);
     mysql_close(mysql);
@@ -45,8 +45,7 @@ ReadTotals readWithLibmariadb(const testing::ServerLogin& login, const std::stri
   }
   MYSQL_STMT* statement = mysql_stmt_init(mysql);
   const std::string sql = "SELECT id, name, created, amount, flag FROM " + table;
-  if (!statement || mysql_stmt_prepare(statement, sql.data(), sql.size()) ||
-      mysql_stmt_execute(statement)) {
+  if (!statement || mysql_stmt_prepare(statement, sql.data(), sql.size()) || mysql_stmt_execute(statement)) {
     const std::string message = statement ? mysql_stmt_error(statement) : mysql_error(mysql);
     if (statement) mysql_stmt_close(statement);
     mysql_close(mysql);
@@ -86,8 +85,7 @@ ReadTotals readWithLibmariadb(const testing::ServerLogin& login, const std::stri
     ++totals.rows;
     totals.idSum += id;
     totals.textBytes += static_cast<long long>(text.size());
-    totals.dateSum +=
-        created.day * 86400LL + created.hour * 3600LL + created.minute * 60LL + created.second;
+    totals.dateSum += created.day * 86400LL + created.hour * 3600LL + created.minute * 60LL + created.second;
     totals.amountSum += amount;
     totals.trueCount += flag != 0 ? 1 : 0;
   }
@@ -115,8 +113,8 @@ const bool kRegistered = registerReadPeer(
       "INSERT INTO {table} SELECT g, CONCAT('name number ', g), "
       "TIMESTAMP '2001-01-01 00:00:00' + INTERVAL g * 97 SECOND, g * 0.25, g % 3 = 0 "
       "FROM (SELECT 1 + a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d AS g FROM " +
-          std::string(kDigits) + " a, " + kDigits + " b, " + kDigits + " c, " + kDigits + " e, " +
-          kDigits + " f) AS generated"},
+          std::string(kDigits) + " a, " + kDigits + " b, " + kDigits + " c, " + kDigits + " e, " + kDigits +
+          " f) AS generated"},
      readWithLibmariadb});
 
 }  // namespace

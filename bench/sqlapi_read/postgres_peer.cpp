@@ -23,10 +23,13 @@ ReadTotals readWithLibpq(const testing::ServerLogin& login, const std::string& t
   const std::string database = login.dbString.substr(login.dbString.find('@') + 1);
   // The session the client layer opens: the same start-up settings, the
   // read inside a transaction, the extended query protocol.
-  const char* keys[] = {"host", "port", "dbname", "user", "password", "client_encoding", "options",
-                        nullptr};
-  const char* values[] = {host.c_str(), port.c_str(), database.c_str(), login.user.c_str(),
-                          login.password.c_str(), "UTF8",
+  const char* keys[] = {"host", "port", "dbname", "user", "password", "client_encoding", "options", nullptr};
+  const char* values[] = {host.c_str(),
+                          port.c_str(),
+                          database.c_str(),
+                          login.user.c_str(),
+                          login.password.c_str(),
+                          "UTF8",
                           "-c DateStyle=ISO,MDY -c extra_float_digits=3 -c standard_conforming_strings=on",
                           nullptr};
   PGconn* conn = PQconnectdbParams(keys, values, 0);

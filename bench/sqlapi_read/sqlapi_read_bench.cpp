@@ -39,8 +39,7 @@ void connect(SAConnection& connection, const testing::ServerLogin& login) {
 ReadTotals readWithSACommand(const testing::ServerLogin& login, const std::string& table) {
   SAConnection connection;
   connect(connection, login);
-  SACommand command(&connection,
-                    SAString("SELECT id, name, created, amount, flag FROM " + table));
+  SACommand command(&connection, SAString("SELECT id, name, created, amount, flag FROM " + table));
   command.Execute();
   ReadTotals totals;
   while (command.FetchNext()) {
@@ -53,8 +52,8 @@ ReadTotals readWithSACommand(const testing::ServerLogin& login, const std::strin
     ++totals.rows;
     totals.idSum += id;
     totals.textBytes += static_cast<long long>(name.GetLength());
-    totals.dateSum += created.GetDay() * 86400LL + created.GetHour() * 3600 +
-                      created.GetMinute() * 60 + created.GetSecond();
+    totals.dateSum += created.GetDay() * 86400LL + created.GetHour() * 3600 + created.GetMinute() * 60 +
+                      created.GetSecond();
     totals.amountSum += amount;
     totals.trueCount += flag ? 1 : 0;
   }
@@ -113,13 +112,11 @@ bool runPeer(const ReadPeer& peer) {
     for (int round = 0; round < kRounds; ++round) {
       ReadTotals direct;
       ReadTotals viaClient;
-      const double directTime =
-          milliseconds(direct, [&] { return peer.readDirect(*login, table); });
-      const double clientTime =
-          milliseconds(viaClient, [&] { return readWithSACommand(*login, table); });
+      const double directTime = milliseconds(direct, [&] { return peer.readDirect(*login, table); });
+      const double clientTime = milliseconds(viaClient, [&] { return readWithSACommand(*login, table); });
       if (!(viaClient == direct) || viaClient.rows != kBenchRows) {
-        std::fprintf(stderr, "%s: the readers disagree (rows %lld / %lld)\n",
-                     peer.backendName.c_str(), viaClient.rows, direct.rows);
+        std::fprintf(stderr, "%s: the readers disagree (rows %lld / %lld)\n", peer.backendName.c_str(),
+                     viaClient.rows, direct.rows);
         ok = false;
         break;
       }
@@ -132,15 +129,16 @@ bool runPeer(const ReadPeer& peer) {
     ok = false;
   }
   if (ok) {
-    std::printf("%-12s %d rows x 5 columns, %d paired rounds: SACommand median %.1f ms, %s median "
-                "%.1f ms\n",
-                peer.backendName.c_str(), kBenchRows, kRounds, median(clientTimes),
-                peer.clientName.c_str(), median(directTimes));
-    std::printf("%-12s ratio SACommand / %s: median %.3f, quartiles %.3f - %.3f, range %.3f - %.3f "
-                "(goal <= 1.30)\n",
-                peer.backendName.c_str(), peer.clientName.c_str(), median(ratios),
-                quantile(ratios, 0.25), quantile(ratios, 0.75), quantile(ratios, 0.0),
-                quantile(ratios, 1.0));
+    std::printf(
+        "%-12s %d rows x 5 columns, %d paired rounds: SACommand median %.1f ms, %s median "
+        "%.1f ms\n",
+        peer.backendName.c_str(), kBenchRows, kRounds, median(clientTimes), peer.clientName.c_str(),
+        median(directTimes));
+    std::printf(
+        "%-12s ratio SACommand / %s: median %.3f, quartiles %.3f - %.3f, range %.3f - %.3f "
+        "(goal <= 1.30)\n",
+        peer.backendName.c_str(), peer.clientName.c_str(), median(ratios), quantile(ratios, 0.25),
+        quantile(ratios, 0.75), quantile(ratios, 0.0), quantile(ratios, 1.0));
   }
   try {
     setup.Rollback();

@@ -116,8 +116,8 @@ void prepare() {
   const fs::path document = s.folder / "bench.Xml";
   quillmar::schema::WriteMetadataXml(document, values, wideModel(), illegal);
   // The shipped type map lies in data/Data/ of the source tree.
-  s.generator = std::make_unique<TWebServiceCodeGen>("", fs::path(QUILLMAR_SOURCE_DIR) / "data" / "bench", nullptr,
-                                                      false, document);
+  s.generator = std::make_unique<TWebServiceCodeGen>("", fs::path(QUILLMAR_SOURCE_DIR) / "data" / "bench",
+                                                     nullptr, false, document);
   s.templateText = buildTemplate(*s.generator);
   s.templateFile = s.folder / "template.cpp";
   writeFile(s.templateFile, s.templateText);
@@ -133,7 +133,8 @@ std::string readFile(const fs::path& path) {
 void writeSedScript() {
   Setup& s = setup();
   std::string script;
-  for (const auto& entry : s.generator->TablePlaceholders.Entries()) script += sedCommand(entry.marker, entry.value);
+  for (const auto& entry : s.generator->TablePlaceholders.Entries())
+    script += sedCommand(entry.marker, entry.value);
   writeFile(s.sedScript, script);
 }
 
@@ -217,12 +218,15 @@ int main(int argc, char** argv) {
   fs::remove_all(s.folder);
   if (!agree) return 1;
 
-  std::printf("template %zu bytes, output %zu bytes, 85 markers, 200 columns; %d paired rounds, texts agree\n",
-              s.templateText.size(), pendingFill.size(), rounds);
+  std::printf(
+      "template %zu bytes, output %zu bytes, 85 markers, 200 columns; %d paired rounds, texts agree\n",
+      s.templateText.size(), pendingFill.size(), rounds);
   std::printf("ProcessTemplate: median %.3f ms   sed (process included): median %.3f ms\n",
               quantile(fillTimes, 0.5) * 1e3, quantile(sedTimes, 0.5) * 1e3);
-  std::printf("ProcessTemplate / sed time ratio: median %.3f, quartiles %.3f .. %.3f, range %.3f .. %.3f (goal: below 1)\n",
-              quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75), quantile(ratios, 0.0),
-              quantile(ratios, 1.0));
+  std::printf(
+      "ProcessTemplate / sed time ratio: median %.3f, quartiles %.3f .. %.3f, range %.3f .. %.3f (goal: "
+      "below 1)\n",
+      quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75), quantile(ratios, 0.0),
+      quantile(ratios, 1.0));
   return 0;
 }

@@ -16,7 +16,8 @@ bool holdsControlCharacter(std::string_view name) {
 
 std::optional<std::string> uploadStoreName(std::string_view clientFileName) {
   const std::size_t slash = clientFileName.find_last_of("/\\");
-  const std::string_view name = slash == std::string_view::npos ? clientFileName : clientFileName.substr(slash + 1);
+  const std::string_view name =
+      slash == std::string_view::npos ? clientFileName : clientFileName.substr(slash + 1);
   if (name.empty() || name == "." || name == ".." || name.size() > 200) return std::nullopt;
   if (!isValidUtf8(name) || holdsControlCharacter(name)) return std::nullopt;
   return std::string(name);

@@ -73,8 +73,8 @@ bool readDownload(const std::filesystem::path& folder, const std::string& name, 
 }  // namespace
 
 std::string serverAddressFileText(const std::string& host, int port, const std::string& cipherKey) {
-  return "[Server]\r\nUrl=" + encrypted(host, cipherKey) + "\r\nPort=" + encrypted(std::to_string(port), cipherKey) +
-         "\r\n";
+  return "[Server]\r\nUrl=" + encrypted(host, cipherKey) +
+         "\r\nPort=" + encrypted(std::to_string(port), cipherKey) + "\r\n";
 }
 
 HttpService::HttpService(KestrinService& service, HttpServiceOptions options)
@@ -106,30 +106,34 @@ void HttpService::installRoutes(httplib::Server& server) {
                          "text/plain");
   });
 
-  server.Post("/ASPUpload/Upload-Base.ASP", [this](const httplib::Request& request, httplib::Response& response) {
-    const auto refuse = [&](int status, const std::string& reason) {
-      response.status = status;
-      response.set_content("FAILED: " + reason, "text/html");
-    };
-    if (!request.is_multipart_form_data() || !request.has_file("File1"))
-      return refuse(400, "the request holds no part File1");
-    const httplib::MultipartFormData file = request.get_file_value("File1");
-    const auto name = uploadStoreName(file.filename);
-    if (!name) return refuse(400, "the file name is not acceptable");
-    if (!storeFile(m_options.uploadFolder, *name, file.content)) return refuse(500, "the file could not be stored");
-    response.set_content("SUCCESS", "text/html");
-  });
+  server.Post("/ASPUpload/Upload-Base.ASP",
+              [this](const httplib::Request& request, httplib::Response& response) {
+                const auto refuse = [&](int status, const std::string& reason) {
+                  response.status = status;
+                  response.set_content("FAILED: " + reason, "text/html");
+                };
+                if (!request.is_multipart_form_data() || !request.has_file("File1"))
+                  return refuse(400, "the request holds no part File1");
+                const httplib::MultipartFormData file = request.get_file_value("File1");
+                const auto name = uploadStoreName(file.filename);
+                if (!name) return refuse(400, "the file name is not acceptable");
+                if (!storeFile(m_options.uploadFolder, *name, file.content))
+                  return refuse(500, "the file could not be stored");
+                response.set_content("SUCCESS", "text/html");
+              });
 
-  server.Get(R"(/kestrinProjects/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-    const std::string name = request.matches[1];
-    std::string bytes;
-    if (!isPlainFileName(name) || !name.ends_with(".zip") || !readDownload(m_options.downloadFolder, name, bytes)) {
-      response.status = 404;
-      response.set_content("Not found", "text/plain");
-      return;
-    }
-    response.set_content(bytes, "application/zip");
-  });
+  server.Get(R"(/kestrinProjects/(.*))",
+             [this](const httplib::Request& request, httplib::Response& response) {
+               const std::string name = request.matches[1];
+               std::string bytes;
+               if (!isPlainFileName(name) || !name.ends_with(".zip") ||
+                   !readDownload(m_options.downloadFolder, name, bytes)) {
+                 response.status = 404;
+                 response.set_content("Not found", "text/plain");
+                 return;
+               }
+               response.set_content(bytes, "application/zip");
+             });
 
   if (m_options.logRequests) {
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
@@ -142,7 +146,8 @@ void HttpService::installRoutes(httplib::Server& server) {
 int HttpService::listen(const std::string& address, int port) {
   auto server = std::make_unique<httplib::Server>();
   installRoutes(*server);
-  const int bound = port == 0 ? server->bind_to_any_port(address) : (server->bind_to_port(address, port) ? port : -1);
+  const int bound =
+      port == 0 ? server->bind_to_any_port(address) : (server->bind_to_port(address, port) ? port : -1);
   if (bound < 0) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
   m_servers.push_back(std::move(server));
   return bound;

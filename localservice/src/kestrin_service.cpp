@@ -63,24 +63,32 @@ pq7_date_t utcNow() {
   gmtime_r(&now, &broken);
   pq7_date_t date{};
   date.valid = PQ7_DATE_SET;
-  date.date_time = {broken.tm_sec,  broken.tm_min,         broken.tm_hour, broken.tm_mday, broken.tm_mon + 1,
-                    broken.tm_year + 1900, broken.tm_wday, broken.tm_yday, 0};
+  date.date_time = {broken.tm_sec,  broken.tm_min,     broken.tm_hour,
+                    broken.tm_mday, broken.tm_mon + 1, broken.tm_year + 1900,
+                    broken.tm_wday, broken.tm_yday,    0};
   return date;
 }
 
-KestrinService::KestrinService(ServiceStore& store, std::string cipherKey, std::chrono::seconds sessionLifetime)
+KestrinService::KestrinService(ServiceStore& store, std::string cipherKey,
+                               std::chrono::seconds sessionLifetime)
     : m_store(store), m_cipherKey(std::move(cipherKey)), m_sessionLifetime(sessionLifetime) {}
 
 SoapHttpReply KestrinService::handle(std::string_view requestBody) {
-  static const std::set<std::string, std::less<>> kPortTypeOperations = {
-      "ExecuteSQL",           "Helper3",
-      "iHelper1",             "iHelper2",
-      "iHelper3",             "GetAccountsRecordSet",
-      "UpdateAccountsRecords", "DeleteAccountsRecords",
-      "InsertAccountsRecord",  "GetSessionRecordSet",
-      "UpdateSessionRecords",  "DeleteSessionRecords",
-      "InsertSessionRecord",   "UpdateProjectRecords",
-      "GetUserProjectRecordSet"};
+  static const std::set<std::string, std::less<>> kPortTypeOperations = {"ExecuteSQL",
+                                                                         "Helper3",
+                                                                         "iHelper1",
+                                                                         "iHelper2",
+                                                                         "iHelper3",
+                                                                         "GetAccountsRecordSet",
+                                                                         "UpdateAccountsRecords",
+                                                                         "DeleteAccountsRecords",
+                                                                         "InsertAccountsRecord",
+                                                                         "GetSessionRecordSet",
+                                                                         "UpdateSessionRecords",
+                                                                         "DeleteSessionRecords",
+                                                                         "InsertSessionRecord",
+                                                                         "UpdateProjectRecords",
+                                                                         "GetUserProjectRecordSet"};
   try {
     const SoapRequest request = SoapRequest::parse(requestBody);
     const std::string& operation = request.operation();
@@ -150,13 +158,15 @@ KestrinService::Caller KestrinService::checkToken(const std::string& token) {
   Caller caller;
   caller.sessionId = plain.substr(colon + 1);
   const auto [end, error] = std::from_chars(uidText.data(), uidText.data() + uidText.size(), caller.uid);
-  if (uidText.empty() || uidText.front() == '-' || error != std::errc() || end != uidText.data() + uidText.size() ||
-      caller.uid <= 0 || !isIssuedSessionId(caller.sessionId))
+  if (uidText.empty() || uidText.front() == '-' || error != std::errc() ||
+      end != uidText.data() + uidText.size() || caller.uid <= 0 || !isIssuedSessionId(caller.sessionId))
     throw invalid;
   const auto session = m_store.findSession(caller.uid, caller.sessionId);
   if (!session) throw invalid;
-  if (session->b_Expired || session->d_DateCreated.valid != PQ7_DATE_SET) throw refused("The session has expired.");
-  const std::int64_t age = secondsSinceEpoch(utcNow().date_time) - secondsSinceEpoch(session->d_DateCreated.date_time);
+  if (session->b_Expired || session->d_DateCreated.valid != PQ7_DATE_SET)
+    throw refused("The session has expired.");
+  const std::int64_t age =
+      secondsSinceEpoch(utcNow().date_time) - secondsSinceEpoch(session->d_DateCreated.date_time);
   if (age < -kClockSkewSeconds || age >= m_sessionLifetime.count()) throw refused("The session has expired.");
   return caller;
 }

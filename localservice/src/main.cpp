@@ -22,7 +22,8 @@ using namespace quillmar::localservice;
 
 void makePrivateFolder(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
 }
 
 int run(const ServiceConfig& config) {
@@ -60,7 +61,8 @@ int run(const ServiceConfig& config) {
       http.listen(config.bindAddress, config.webPort);
       onWebPort = true;
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "kestrin-local: %s; the upload page is served on port %d only\n", error.what(), port);
+      std::fprintf(stderr, "kestrin-local: %s; the upload page is served on port %d only\n", error.what(),
+                   port);
     }
   }
   http.start();

@@ -63,7 +63,8 @@ bool verifyPassword(std::string_view password, std::string_view storedHash) {
   int iterations = 0;
   const std::string_view count = rest.substr(0, firstSeparator);
   const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), iterations);
-  if (error != std::errc() || end != count.data() + count.size() || iterations < 1 || iterations > kMaxIterations)
+  if (error != std::errc() || end != count.data() + count.size() || iterations < 1 ||
+      iterations > kMaxIterations)
     return false;
   rest = rest.substr(firstSeparator + 1);
   const std::size_t secondSeparator = rest.find('$');

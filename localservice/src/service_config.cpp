@@ -20,20 +20,26 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--bind", "Bind", true},           {"--port", "Port", true},
-    {"--web-port", "WebPort", true},    {"--host", "Host", true},
-    {"--storage", "Storage", true},     {"--db-client", "DbClient", true},
-    {"--db-connect", "DbConnect", true}, {"--db-user", "DbUser", true},
-    {"--db-password", "DbPassword", true}, {"--settings", "Settings", true},
-    {"--session-hours", "SessionHours", true}, {"--log", "Log", false},
+    {"--bind", "Bind", true},
+    {"--port", "Port", true},
+    {"--web-port", "WebPort", true},
+    {"--host", "Host", true},
+    {"--storage", "Storage", true},
+    {"--db-client", "DbClient", true},
+    {"--db-connect", "DbConnect", true},
+    {"--db-user", "DbUser", true},
+    {"--db-password", "DbPassword", true},
+    {"--settings", "Settings", true},
+    {"--session-hours", "SessionHours", true},
+    {"--log", "Log", false},
 };
 
 int numberIn(const std::string& name, const std::string& text, int low, int high) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-    throw ConfigError(name + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                      ", not '" + text + "'");
+    throw ConfigError(name + " must be a whole number from " + std::to_string(low) + " to " +
+                      std::to_string(high) + ", not '" + text + "'");
   return value;
 }
 
@@ -86,7 +92,8 @@ ServiceConfig parseServiceConfig(const std::vector<std::string>& arguments) {
       throw ConfigError("the configuration file " + configFile->string() + " does not exist");
     const ini::IniFile file(*configFile);
     for (const Option& option : kOptions)
-      if (file.ValueExists(kSection, option.iniKey)) values[option.iniKey] = file.ReadString(kSection, option.iniKey, "");
+      if (file.ValueExists(kSection, option.iniKey))
+        values[option.iniKey] = file.ReadString(kSection, option.iniKey, "");
   }
   for (const auto& [key, value] : given) values[key] = value;
   const auto value = [&](const char* key) -> const std::string* {

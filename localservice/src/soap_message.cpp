@@ -73,8 +73,8 @@ bool isRealDateTime(const pq7_tm_t& t) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (t.tm_year < 1 || t.tm_year > 9999 || t.tm_mon < 1 || t.tm_mon > 12) return false;
   const int days = kDays[t.tm_mon - 1] + (t.tm_mon == 2 && isLeapYear(t.tm_year) ? 1 : 0);
-  return t.tm_mday >= 1 && t.tm_mday <= days && t.tm_hour >= 0 && t.tm_hour <= 23 &&
-         t.tm_min >= 0 && t.tm_min <= 59 && t.tm_sec >= 0 && t.tm_sec <= 59;
+  return t.tm_mday >= 1 && t.tm_mday <= days && t.tm_hour >= 0 && t.tm_hour <= 23 && t.tm_min >= 0 &&
+         t.tm_min <= 59 && t.tm_sec >= 0 && t.tm_sec <= 59;
 }
 
 void copyRecordText(char* target, std::size_t size, const std::string& text, const char* wireName) {
@@ -155,13 +155,13 @@ void addDate(pugi::xml_node parent, const char* name, const pq7_date_t& date) {
 SoapRequest SoapRequest::parse(std::string_view body) {
   SoapRequest request;
   request.m_document = std::make_shared<pugi::xml_document>();
-  const pugi::xml_parse_result parsed =
-      request.m_document->load_buffer(body.data(), body.size(),
-                                      // A text made of blanks alone is a value too.
-                                      pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+  const pugi::xml_parse_result parsed = request.m_document->load_buffer(
+      body.data(), body.size(),
+      // A text made of blanks alone is a value too.
+      pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!parsed)
-    throw SoapFault(SoapFault::Side::Client, std::string("The request is no XML document: ") +
-                                                 parsed.description() + ".");
+    throw SoapFault(SoapFault::Side::Client,
+                    std::string("The request is no XML document: ") + parsed.description() + ".");
   const pugi::xml_node envelope = request.m_document->document_element();
   if (localName(envelope) != "Envelope" || namespaceOf(envelope) != kEnvelopeNamespace)
     throw SoapFault(SoapFault::Side::Client, "The request is no SOAP 1.1 envelope.");
@@ -231,10 +231,8 @@ std::string SoapRequest::textOf(pugi::xml_node element) {
   if (isNil(element)) return std::string();
   std::string text;
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-      text += child.value();
-    else if (child.type() == pugi::node_element)
-      throw badValue(element, "a text");
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+    else if (child.type() == pugi::node_element) throw badValue(element, "a text");
   }
   return text;
 }
@@ -369,8 +367,9 @@ std::string soapFaultReply(const SoapFault& fault) {
   Reply reply;
   startEnvelope(reply);
   pugi::xml_node element = reply.body.append_child("SOAP-ENV:Fault");
-  element.append_child("faultcode").text().set(fault.side() == SoapFault::Side::Client ? "SOAP-ENV:Client"
-                                                                                      : "SOAP-ENV:Server");
+  element.append_child("faultcode")
+      .text()
+      .set(fault.side() == SoapFault::Side::Client ? "SOAP-ENV:Client" : "SOAP-ENV:Server");
   element.append_child("faultstring").text().set(xmlSafeText(fault.what()).c_str());
   return finish(reply);
 }

@@ -49,8 +49,7 @@ bool isValidUtf8(std::string_view text) {
 }
 
 std::optional<std::string> recordTextProblem(std::string_view text, std::size_t maxBytes) {
-  if (text.size() > maxBytes)
-    return "is longer than " + std::to_string(maxBytes) + " bytes";
+  if (text.size() > maxBytes) return "is longer than " + std::to_string(maxBytes) + " bytes";
   if (!isValidUtf8(text)) return std::string("is not UTF-8 text");
   for (const char c : text)
     if (static_cast<unsigned char>(c) < 0x20) return std::string("holds a control character");

@@ -23,8 +23,7 @@ constexpr quillmar::runtime::RecordLayout kLayout{"MDColumns", sizeof(mdcolumns_
 CMDColumns::CMDColumns(const char* tableName, const pq7_connection_t* connection, const char* sql)
     : CPq7TableBase(tableName, connection, sql), m_RecordSet(nullptr) {}
 
-pq7_handle_t CMDColumns::Create(const char* tableName, const pq7_connection_t* connection,
-                        const char* sql) {
+pq7_handle_t CMDColumns::Create(const char* tableName, const pq7_connection_t* connection, const char* sql) {
   return createObject<CMDColumns>(tableName, connection, sql);
 }
 
@@ -35,13 +34,11 @@ int32_t CMDColumns::GetRecord(mdcolumns_t* record, char* err, int32_t errlen) {
 }
 
 int32_t CMDColumns::GetRecordSet(mdcolumns_t** out, uint32_t first, uint32_t last, char* err,
-                          int32_t errlen) {
+                                 int32_t errlen) {
   return fetchInto(kLayout, m_RecordSet, out, first, last, err, errlen, "CMDColumns::GetRecordSet");
 }
 
-int32_t CMDColumns::ExecuteLibCall(pq7_lib_call_t* call) {
-  return dispatchLibCall(*this, m_RecordSet, call);
-}
+int32_t CMDColumns::ExecuteLibCall(pq7_lib_call_t* call) { return dispatchLibCall(*this, m_RecordSet, call); }
 
 int32_t CMDColumns::FreeRecordSet(mdcolumns_t* array) {
   releaseInto(m_RecordSet, array);
@@ -51,7 +48,7 @@ int32_t CMDColumns::FreeRecordSet(mdcolumns_t* array) {
 extern "C" {
 
 PQ7_API pq7_handle_t CreateMDColumnsClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) noexcept {
+                                          const char* sql) noexcept {
   return quillmar::runtime::createClass<CMDColumns>(table_name, connection, sql);
 }
 
@@ -64,13 +61,12 @@ PQ7_API int32_t FreeMDColumnsClass(pq7_handle_t handle) noexcept {
 }
 
 PQ7_API int32_t get_mdcolumns_record(pq7_handle_t handle, mdcolumns_t* record, const char* sql, char* err,
-                                int32_t errlen) noexcept {
+                                     int32_t errlen) noexcept {
   return quillmar::runtime::getRecord<CMDColumns>(handle, record, sql, err, errlen);
 }
 
 PQ7_API int32_t get_mdcolumns_record_set(pq7_handle_t handle, mdcolumns_t** out, void* /*unused*/,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) noexcept {
+                                         uint32_t first, uint32_t last, char* err, int32_t errlen) noexcept {
   return quillmar::runtime::getRecordSet<CMDColumns>(handle, out, first, last, err, errlen);
 }
 
@@ -79,7 +75,7 @@ PQ7_API int32_t free_mdcolumns_record_set(pq7_handle_t handle, mdcolumns_t* reco
 }
 
 PQ7_API int32_t get_mdcolumns_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) noexcept {
+                                       int32_t errlen) noexcept {
   return quillmar::runtime::getMetaData<CMDColumns>(handle, out, err, errlen);
 }
 
@@ -91,8 +87,12 @@ PQ7_API int32_t set_mdcolumns_autocommit(pq7_handle_t handle, bool on) noexcept 
   return quillmar::runtime::setAutoCommit<CMDColumns>(handle, on);
 }
 
-PQ7_API int32_t commit_mdcolumns(pq7_handle_t handle) noexcept { return quillmar::runtime::commit<CMDColumns>(handle); }
+PQ7_API int32_t commit_mdcolumns(pq7_handle_t handle) noexcept {
+  return quillmar::runtime::commit<CMDColumns>(handle);
+}
 
-PQ7_API int32_t rollback_mdcolumns(pq7_handle_t handle) noexcept { return quillmar::runtime::rollback<CMDColumns>(handle); }
+PQ7_API int32_t rollback_mdcolumns(pq7_handle_t handle) noexcept {
+  return quillmar::runtime::rollback<CMDColumns>(handle);
+}
 
 }  // extern "C"

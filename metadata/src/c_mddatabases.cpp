@@ -19,18 +19,20 @@ CMDDatabases::CMDDatabases(const char* tableName, const pq7_connection_t* connec
     : CPq7TableBase(tableName, connection, sql), m_RecordSet(nullptr) {}
 
 pq7_handle_t CMDDatabases::Create(const char* tableName, const pq7_connection_t* connection,
-                        const char* sql) {
+                                  const char* sql) {
   return createObject<CMDDatabases>(tableName, connection, sql);
 }
 
-int32_t CMDDatabases::Free(pq7_handle_t handle) { return freeObject<CMDDatabases>(handle, "CMDDatabases::Free"); }
+int32_t CMDDatabases::Free(pq7_handle_t handle) {
+  return freeObject<CMDDatabases>(handle, "CMDDatabases::Free");
+}
 
 int32_t CMDDatabases::GetRecord(mddatabases_t* record, char* err, int32_t errlen) {
   return readRecord(kLayout, record, err, errlen, "CMDDatabases::GetRecord");
 }
 
 int32_t CMDDatabases::GetRecordSet(mddatabases_t** out, uint32_t first, uint32_t last, char* err,
-                          int32_t errlen) {
+                                   int32_t errlen) {
   return fetchInto(kLayout, m_RecordSet, out, first, last, err, errlen, "CMDDatabases::GetRecordSet");
 }
 
@@ -46,7 +48,7 @@ int32_t CMDDatabases::FreeRecordSet(mddatabases_t* array) {
 extern "C" {
 
 PQ7_API pq7_handle_t CreateMDDatabasesClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) noexcept {
+                                            const char* sql) noexcept {
   return quillmar::runtime::createClass<CMDDatabases>(table_name, connection, sql);
 }
 
@@ -59,13 +61,13 @@ PQ7_API int32_t FreeMDDatabasesClass(pq7_handle_t handle) noexcept {
 }
 
 PQ7_API int32_t get_mddatabases_record(pq7_handle_t handle, mddatabases_t* record, const char* sql, char* err,
-                                int32_t errlen) noexcept {
+                                       int32_t errlen) noexcept {
   return quillmar::runtime::getRecord<CMDDatabases>(handle, record, sql, err, errlen);
 }
 
 PQ7_API int32_t get_mddatabases_record_set(pq7_handle_t handle, mddatabases_t** out, void* /*unused*/,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) noexcept {
+                                           uint32_t first, uint32_t last, char* err,
+                                           int32_t errlen) noexcept {
   return quillmar::runtime::getRecordSet<CMDDatabases>(handle, out, first, last, err, errlen);
 }
 
@@ -74,7 +76,7 @@ PQ7_API int32_t free_mddatabases_record_set(pq7_handle_t handle, mddatabases_t* 
 }
 
 PQ7_API int32_t get_mddatabases_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) noexcept {
+                                         int32_t errlen) noexcept {
   return quillmar::runtime::getMetaData<CMDDatabases>(handle, out, err, errlen);
 }
 
@@ -86,8 +88,12 @@ PQ7_API int32_t set_mddatabases_autocommit(pq7_handle_t handle, bool on) noexcep
   return quillmar::runtime::setAutoCommit<CMDDatabases>(handle, on);
 }
 
-PQ7_API int32_t commit_mddatabases(pq7_handle_t handle) noexcept { return quillmar::runtime::commit<CMDDatabases>(handle); }
+PQ7_API int32_t commit_mddatabases(pq7_handle_t handle) noexcept {
+  return quillmar::runtime::commit<CMDDatabases>(handle);
+}
 
-PQ7_API int32_t rollback_mddatabases(pq7_handle_t handle) noexcept { return quillmar::runtime::rollback<CMDDatabases>(handle); }
+PQ7_API int32_t rollback_mddatabases(pq7_handle_t handle) noexcept {
+  return quillmar::runtime::rollback<CMDDatabases>(handle);
+}
 
 }  // extern "C"

@@ -46,8 +46,8 @@ int32_t CPq7Blobs::Connect() {
 int32_t CPq7Blobs::ReadBlob(const char* column, const char* condition, const char* path) {
   SAString bytes;
   try {
-    const std::string statement = std::string("SELECT ") + (column ? column : "") + " FROM " +
-                                  m_TableName + " where " + (condition ? condition : "");
+    const std::string statement = std::string("SELECT ") + (column ? column : "") + " FROM " + m_TableName +
+                                  " where " + (condition ? condition : "");
     m_Command.setCommandText(SAString(statement));
     m_Command.Execute();
     const bool found = m_Command.FetchNext();
@@ -97,9 +97,8 @@ SAString CPq7Blobs::ReadBlobFile(const char* path) {
 
 int32_t CPq7Blobs::WriteBlob(const char* column, const char* condition, const char* path) {
   try {
-    const std::string statement = std::string("UPDATE ") + m_TableName + " SET " +
-                                  (column ? column : "") + " = :pq7blob " + " where " +
-                                  (condition ? condition : "");
+    const std::string statement = std::string("UPDATE ") + m_TableName + " SET " + (column ? column : "") +
+                                  " = :pq7blob " + " where " + (condition ? condition : "");
     m_Command.setCommandText(SAString(statement));
     SAString bytes;
     try {

@@ -25,8 +25,7 @@ int32_t writeDebugLine(const char* place, const char* event, const char* detail,
   const pq7_lib_init_t& block = quillmar::runtime::libraryBlock();
   if (block.log_mask == 0) return 0;
   if ((flags & block.log_mask) == 0) return -2;
-  const std::string_view fileName =
-      quillmar::runtime::boundedText(block.log_file, sizeof block.log_file - 1);
+  const std::string_view fileName = quillmar::runtime::boundedText(block.log_file, sizeof block.log_file - 1);
   if (fileName.empty()) return -3;
   const std::string path(fileName);
   std::FILE* file = std::fopen(path.c_str(), "a+");
@@ -49,7 +48,7 @@ void logError(const char* place, const char* event, const char* detail) {
 }
 }  // namespace quillmar::runtime
 
-extern "C" PQ7_API int32_t pq7_write_debug_string(const char* place, const char* event,
-                                                  const char* detail, int32_t flags) noexcept {
+extern "C" PQ7_API int32_t pq7_write_debug_string(const char* place, const char* event, const char* detail,
+                                                  int32_t flags) noexcept {
   return writeDebugLine(place, event, detail, flags);
 }

@@ -10,9 +10,7 @@ using quillmar::runtime::copyText;
 CPq7SQL::CPq7SQL() { construct(nullptr, nullptr); }
 CPq7SQL::CPq7SQL(const pq7_connection_t* connection) { construct(connection, nullptr); }
 CPq7SQL::CPq7SQL(const char* sql) { construct(nullptr, sql); }
-CPq7SQL::CPq7SQL(const pq7_connection_t* connection, const char* sql) {
-  construct(connection, sql);
-}
+CPq7SQL::CPq7SQL(const pq7_connection_t* connection, const char* sql) { construct(connection, sql); }
 
 // The client connection and command are destroyed in reverse order of their
 // declaration: the command first, then the connection.

@@ -91,8 +91,7 @@ void bindMember(const ColumnSpec& column, SAParam& param, const unsigned char* r
         param.setAsDateTime(SADateTime::currentDateTime());
       } else if (date.valid == PQ7_DATE_SET) {
         const pq7_tm_t& t = date.date_time;
-        param.setAsDateTime(
-            SADateTime(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
+        param.setAsDateTime(SADateTime(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
       } else if (date.valid == PQ7_DATE_NULL) {
         param.setAsNull();
       }
@@ -203,8 +202,7 @@ std::string updateStatement(const RecordLayout& layout) {
 
 }  // namespace quillmar::runtime
 
-CPq7TableBase::CPq7TableBase(const char* tableName, const pq7_connection_t* connection,
-                             const char* sql)
+CPq7TableBase::CPq7TableBase(const char* tableName, const pq7_connection_t* connection, const char* sql)
     : m_ConnectionParam{},
       m_ErrorCode(0),
       m_ErrorText{},
@@ -219,8 +217,7 @@ CPq7TableBase::CPq7TableBase(const char* tableName, const pq7_connection_t* conn
   } else {
     copyText(m_SQL, sizeof m_SQL, std::string("SELECT * FROM ") + m_TableName);
   }
-  m_ConnectionParam =
-      connection ? *connection : quillmar::runtime::libraryBlock().connection;
+  m_ConnectionParam = connection ? *connection : quillmar::runtime::libraryBlock().connection;
   Connect();
   m_AutoCommit = true;
 }
@@ -257,8 +254,8 @@ void CPq7TableBase::logFailure(const char* place, const char* event, const char*
   quillmar::runtime::logError(place, event, detail);
 }
 
-int32_t CPq7TableBase::failed(const SAException& error, char* err, int32_t errlen,
-                              const char* logPlace, bool store) {
+int32_t CPq7TableBase::failed(const SAException& error, char* err, int32_t errlen, const char* logPlace,
+                              bool store) {
   if (logPlace) quillmar::runtime::logError(logPlace, "Error =", error.ErrText().c_str());
   if (store) quillmar::runtime::storeText(m_ErrorText, error);
   quillmar::runtime::copyError(err, errlen, quillmar::runtime::errorText(error));
@@ -371,8 +368,8 @@ int32_t CPq7TableBase::FreeMetaData(pq7_field_metadata_t* array) {
   return 0;
 }
 
-int32_t CPq7TableBase::readRecord(const RecordLayout& layout, void* record, char* err,
-                                  int32_t errlen, const char* place) {
+int32_t CPq7TableBase::readRecord(const RecordLayout& layout, void* record, char* err, int32_t errlen,
+                                  const char* place) {
   if (notConnected(err, errlen, place)) return -1;
   if (!record) return -1;
   const ReadEnd readEnd(m_Command);
@@ -397,9 +394,8 @@ int32_t CPq7TableBase::readRecord(const RecordLayout& layout, void* record, char
   return 0;
 }
 
-int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, void** out,
-                                     uint32_t first, uint32_t last, char* err, int32_t errlen,
-                                     const char* place) {
+int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, void** out, uint32_t first,
+                                     uint32_t last, char* err, int32_t errlen, const char* place) {
   if (out) *out = nullptr;
   if (notConnected(err, errlen, place)) return -1;
   const ReadEnd readEnd(m_Command);
@@ -457,8 +453,7 @@ int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, vo
 }
 
 int32_t CPq7TableBase::writeRecord(const RecordLayout& layout, const std::string& statement,
-                                   const void* record, char* err, int32_t errlen,
-                                   const char* place) {
+                                   const void* record, char* err, int32_t errlen, const char* place) {
   if (notConnected(err, errlen, place)) return -1;
   if (!record) return -1;
   const auto* bytes = static_cast<const unsigned char*>(record);
@@ -480,8 +475,7 @@ int32_t CPq7TableBase::writeRecord(const RecordLayout& layout, const std::string
   }
 }
 
-int32_t CPq7TableBase::executeDelete(const char* statement, char* err, int32_t errlen,
-                                     const char* place) {
+int32_t CPq7TableBase::executeDelete(const char* statement, char* err, int32_t errlen, const char* place) {
   if (notConnected(err, errlen, place)) return -1;
   try {
     beginWrite();

@@ -25,8 +25,7 @@ constexpr quillmar::runtime::RecordLayout kLayout{"Project", sizeof(project_t), 
 CProject::CProject(const char* tableName, const pq7_connection_t* connection, const char* sql)
     : CPq7TableBase(tableName, connection, sql), m_RecordSet(nullptr) {}
 
-pq7_handle_t CProject::Create(const char* tableName, const pq7_connection_t* connection,
-                        const char* sql) {
+pq7_handle_t CProject::Create(const char* tableName, const pq7_connection_t* connection, const char* sql) {
   return createObject<CProject>(tableName, connection, sql);
 }
 
@@ -36,8 +35,7 @@ int32_t CProject::GetRecord(project_t* record, char* err, int32_t errlen) {
   return readRecord(kLayout, record, err, errlen, "CProject::GetRecord");
 }
 
-int32_t CProject::GetRecordSet(project_t** out, uint32_t first, uint32_t last, char* err,
-                          int32_t errlen) {
+int32_t CProject::GetRecordSet(project_t** out, uint32_t first, uint32_t last, char* err, int32_t errlen) {
   return fetchInto(kLayout, m_RecordSet, out, first, last, err, errlen, "CProject::GetRecordSet");
 }
 
@@ -56,9 +54,7 @@ int32_t CProject::DeleteRecords(const char* sql, char* err, int32_t errlen) {
   return executeDelete(sql, err, errlen, "CProject::DeleteRecords");
 }
 
-int32_t CProject::ExecuteLibCall(pq7_lib_call_t* call) {
-  return dispatchLibCall(*this, m_RecordSet, call);
-}
+int32_t CProject::ExecuteLibCall(pq7_lib_call_t* call) { return dispatchLibCall(*this, m_RecordSet, call); }
 
 int32_t CProject::FreeRecordSet(project_t* array) {
   releaseInto(m_RecordSet, array);
@@ -68,7 +64,7 @@ int32_t CProject::FreeRecordSet(project_t* array) {
 extern "C" {
 
 PQ7_API pq7_handle_t CreateProjectClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) noexcept {
+                                        const char* sql) noexcept {
   return quillmar::runtime::createClass<CProject>(table_name, connection, sql);
 }
 
@@ -81,28 +77,27 @@ PQ7_API int32_t FreeProjectClass(pq7_handle_t handle) noexcept {
 }
 
 PQ7_API int32_t get_project_record(pq7_handle_t handle, project_t* record, const char* sql, char* err,
-                                int32_t errlen) noexcept {
+                                   int32_t errlen) noexcept {
   return quillmar::runtime::getRecord<CProject>(handle, record, sql, err, errlen);
 }
 
-PQ7_API int32_t get_project_record_set(pq7_handle_t handle, project_t** out, void* /*unused*/,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) noexcept {
+PQ7_API int32_t get_project_record_set(pq7_handle_t handle, project_t** out, void* /*unused*/, uint32_t first,
+                                       uint32_t last, char* err, int32_t errlen) noexcept {
   return quillmar::runtime::getRecordSet<CProject>(handle, out, first, last, err, errlen);
 }
 
 PQ7_API int32_t create_project_record(pq7_handle_t handle, const project_t* record, char* err,
-                                   int32_t errlen) noexcept {
+                                      int32_t errlen) noexcept {
   return quillmar::runtime::createRecord<CProject>(handle, record, err, errlen);
 }
 
-PQ7_API int32_t update_project_record(pq7_handle_t handle, const project_t* record,
-                                   const char* where_phrase, char* err, int32_t errlen) noexcept {
+PQ7_API int32_t update_project_record(pq7_handle_t handle, const project_t* record, const char* where_phrase,
+                                      char* err, int32_t errlen) noexcept {
   return quillmar::runtime::updateRecord<CProject>(handle, record, where_phrase, err, errlen);
 }
 
 PQ7_API int32_t delete_project_records(pq7_handle_t handle, const char* sql, char* err,
-                                    int32_t errlen) noexcept {
+                                       int32_t errlen) noexcept {
   return quillmar::runtime::deleteRecords<CProject>(handle, sql, err, errlen);
 }
 
@@ -111,7 +106,7 @@ PQ7_API int32_t free_project_record_set(pq7_handle_t handle, project_t* records)
 }
 
 PQ7_API int32_t get_project_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) noexcept {
+                                     int32_t errlen) noexcept {
   return quillmar::runtime::getMetaData<CProject>(handle, out, err, errlen);
 }
 
@@ -123,8 +118,12 @@ PQ7_API int32_t set_project_autocommit(pq7_handle_t handle, bool on) noexcept {
   return quillmar::runtime::setAutoCommit<CProject>(handle, on);
 }
 
-PQ7_API int32_t commit_project(pq7_handle_t handle) noexcept { return quillmar::runtime::commit<CProject>(handle); }
+PQ7_API int32_t commit_project(pq7_handle_t handle) noexcept {
+  return quillmar::runtime::commit<CProject>(handle);
+}
 
-PQ7_API int32_t rollback_project(pq7_handle_t handle) noexcept { return quillmar::runtime::rollback<CProject>(handle); }
+PQ7_API int32_t rollback_project(pq7_handle_t handle) noexcept {
+  return quillmar::runtime::rollback<CProject>(handle);
+}
 
 }  // extern "C"

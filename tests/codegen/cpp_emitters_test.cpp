@@ -23,7 +23,8 @@ class CppEmitters : public ::testing::Test {
         table("Orders", {field("OrderID", "int", 4, true), field("CustomerName", "varchar", 40),
                          field("OrderDate", "datetime", 8)}),
         table("Tail", {field("A", "int"), field("B", "varchar", 10), field("C", "int", 0, true)}),
-        table("Photos", {field("Name", "varchar", 10), field("Photo", "varbinary", 100), field("Age", "int")}),
+        table("Photos",
+              {field("Name", "varchar", 10), field("Photo", "varbinary", 100), field("Age", "int")}),
         table("Empty", {}),
         table("OnlyIdentity", {field("ID", "int", 4, true)}),
         table("Numbers", {field("Qty", "numeric", 10), field("Price", "decimal", 10), field("Flag", "bit"),
@@ -60,10 +61,16 @@ TEST_F(CppEmitters, NumericIsIntegerDecimalIsFloat) {
 }
 
 TEST_F(CppEmitters, DefinesOfOrders) {
-  EXPECT_EQ(gen->BuildDefineFields(0), "\r\n"
-                                       "  #define ORDERS_ORDERID" + blanks(34) + "\"OrderID\"\r\n"
-                                       "  #define ORDERS_CUSTOMERNAME" + blanks(29) + "\"CustomerName\"\r\n"
-                                       "  #define ORDERS_ORDERDATE" + blanks(32) + "\"OrderDate\"\r\n");
+  EXPECT_EQ(gen->BuildDefineFields(0),
+            "\r\n"
+            "  #define ORDERS_ORDERID" +
+                blanks(34) +
+                "\"OrderID\"\r\n"
+                "  #define ORDERS_CUSTOMERNAME" +
+                blanks(29) +
+                "\"CustomerName\"\r\n"
+                "  #define ORDERS_ORDERDATE" +
+                blanks(32) + "\"OrderDate\"\r\n");
 }
 
 TEST_F(CppEmitters, DefinesAtTheLengthLimits) {
@@ -71,10 +78,16 @@ TEST_F(CppEmitters, DefinesAtTheLengthLimits) {
   const std::string n44(44, 'a'), n45(45, 'b'), n46(46, 'c');
   gen->Tables.push_back(table("T", {field(n44, "int"), field(n45, "int"), field(n46, "int")}));
   const int index = static_cast<int>(gen->Tables.size()) - 1;
-  EXPECT_EQ(gen->BuildDefineFields(index), "\r\n"
-                                           "  #define T_" + std::string(44, 'A') + blanks(2) + "\"" + n44 + "\"\r\n"
-                                           "  #define T_" + std::string(45, 'B') + blanks(1) + "\"" + n45 + "\"\r\n"
-                                           "  #define T_" + std::string(46, 'C') + blanks(1) + "\"" + n46 + "\"\r\n");
+  EXPECT_EQ(gen->BuildDefineFields(index),
+            "\r\n"
+            "  #define T_" +
+                std::string(44, 'A') + blanks(2) + "\"" + n44 +
+                "\"\r\n"
+                "  #define T_" +
+                std::string(45, 'B') + blanks(1) + "\"" + n45 +
+                "\"\r\n"
+                "  #define T_" +
+                std::string(46, 'C') + blanks(1) + "\"" + n46 + "\"\r\n");
 }
 
 TEST_F(CppEmitters, FillGetRecordOfOrders) {
@@ -132,25 +145,26 @@ TEST_F(CppEmitters, InsertUpdateAndBindingOfOrders) {
             "\r\n"
             "sql_stmt += \"CustomerName=:1, \";\r\n"
             "sql_stmt += \"OrderDate=:2 \";");
-  EXPECT_EQ(gen->BuildParamBinding(0),
-            "\r\n"
-            "\r\n"
-            "\r\n// sz_CustomerName"
-            "\r\nm_Command.Param(1).setAsString() = rec_ptr->sz_CustomerName;"
-            "\r\n"
-            "\r\n// d_OrderDate"
-            "\r\nif( rec_ptr->d_OrderDate.valid == 0 ) "
-            "\r\n {"
-            "\r\n   m_Command.Param(2).setAsDateTime() = SADateTime::currentDateTime(); "
-            "\r\n }"
-            "\r\nelse if( rec_ptr->d_OrderDate.valid == 1 ) // use user values"
-            "\r\n {"
-            "\r\n  d = rec_ptr->d_OrderDate.date_time;"
-            "\r\n  m_Command.Param(2).setAsDateTime() = SADateTime(d.tm_year, d.tm_mon, d.tm_mday, d.tm_hour, "
-            "d.tm_min, d.tm_sec);"
-            "\r\n }"
-            "\r\n else if( rec_ptr->d_OrderDate.valid == -1 ) "
-            "\r\n  m_Command.Param(2).setAsNull();");
+  EXPECT_EQ(
+      gen->BuildParamBinding(0),
+      "\r\n"
+      "\r\n"
+      "\r\n// sz_CustomerName"
+      "\r\nm_Command.Param(1).setAsString() = rec_ptr->sz_CustomerName;"
+      "\r\n"
+      "\r\n// d_OrderDate"
+      "\r\nif( rec_ptr->d_OrderDate.valid == 0 ) "
+      "\r\n {"
+      "\r\n   m_Command.Param(2).setAsDateTime() = SADateTime::currentDateTime(); "
+      "\r\n }"
+      "\r\nelse if( rec_ptr->d_OrderDate.valid == 1 ) // use user values"
+      "\r\n {"
+      "\r\n  d = rec_ptr->d_OrderDate.date_time;"
+      "\r\n  m_Command.Param(2).setAsDateTime() = SADateTime(d.tm_year, d.tm_mon, d.tm_mday, d.tm_hour, "
+      "d.tm_min, d.tm_sec);"
+      "\r\n }"
+      "\r\n else if( rec_ptr->d_OrderDate.valid == -1 ) "
+      "\r\n  m_Command.Param(2).setAsNull();");
 }
 
 TEST_F(CppEmitters, LastColumnIdentityClosesUpdateWithThePrecedingColumn) {
@@ -217,8 +231,8 @@ TEST_F(CppEmitters, ColumnsWithoutMemberAreNotWritten) {
        "\r\n// sz_C"
        "\r\nm_Command.Param(2).setAsString() = rec_ptr->sz_C;"},
       {"last written column closes the lists before long text and identity",
-       {field("Name", "varchar", 10), field("Qty", "smallint"), field("Notes", "text"), field("Memo", "ntext"),
-        field("Id", "int", 4, true)},
+       {field("Name", "varchar", 10), field("Qty", "smallint"), field("Notes", "text"),
+        field("Memo", "ntext"), field("Id", "int", 4, true)},
        "\r\n"
        "sql_stmt += \"Name, \";\r\n"
        "sql_stmt += \"Qty) values(:1, :2)\";\r\n",
@@ -322,7 +336,8 @@ TEST_F(CppEmitters, FillGetRecordSetOfOrdersReadsR) {
             "}"
             "\r\n// sz_CustomerName\r\n"
             "if (field_pos[1]!=-1){\r\n"
-            "strncpy(r->sz_CustomerName, m_Command.Field(field_pos[1]).asString(), sizeof(r->sz_CustomerName)-1);\r\n"
+            "strncpy(r->sz_CustomerName, m_Command.Field(field_pos[1]).asString(), "
+            "sizeof(r->sz_CustomerName)-1);\r\n"
             "}"
             "\r\n// d_OrderDate\r\n"
             "if (field_pos[2]!=-1){\r\n"
@@ -342,14 +357,17 @@ TEST_F(CppEmitters, FillGetRecordSetOfOrdersReadsR) {
 }
 
 TEST_F(CppEmitters, ColumnNamesAndCodes) {
-  EXPECT_EQ(gen->BuildColNameTypeStruct(0), "\r\n{ORDERS_ORDERID,4},\r\n{ORDERS_CUSTOMERNAME,12},\r\n{ORDERS_ORDERDATE,93},\r\n");
-  EXPECT_EQ(gen->BuildColNameTypeStruct(2), "\r\n{PHOTOS_NAME,12},\r\n{PHOTOS_PHOTO,-3},\r\n{PHOTOS_AGE,4},\r\n");
+  EXPECT_EQ(gen->BuildColNameTypeStruct(0),
+            "\r\n{ORDERS_ORDERID,4},\r\n{ORDERS_CUSTOMERNAME,12},\r\n{ORDERS_ORDERDATE,93},\r\n");
+  EXPECT_EQ(gen->BuildColNameTypeStruct(2),
+            "\r\n{PHOTOS_NAME,12},\r\n{PHOTOS_PHOTO,-3},\r\n{PHOTOS_AGE,4},\r\n");
 }
 
 TEST_F(CppEmitters, ListRecordMembersOfOrders) {
   EXPECT_EQ(gen->BuildListRecordMembers(0),
             "\r\n\r\n// i_OrderID\r\n// rec_ptr->i_OrderID = ???;"
-            "\r\n\r\n// sz_CustomerName\r\n// strncpy(rec_ptr->sz_CustomerName, ???, sizeof(rec_ptr->sz_CustomerName)-1);"
+            "\r\n\r\n// sz_CustomerName\r\n// strncpy(rec_ptr->sz_CustomerName, ???, "
+            "sizeof(rec_ptr->sz_CustomerName)-1);"
             "\r\n\r\n// d_OrderDate\r\n"
             "// rec_ptr->d_OrderDate.date_time.tm_year = ???+1900;\r\n"
             "// rec_ptr->d_OrderDate.date_time.tm_mon  = ???+1;\r\n"
@@ -383,7 +401,8 @@ TEST_F(CppEmitters, MissingOrBrokenTypeStopsWithAConversionError) {
 }
 
 TEST_F(CppEmitters, IncludeDirectoryLists) {
-  const std::string clients[] = {"DB2", "IB", "INF", "MY", "ODBC", "ORA", "ORA_7", "PG", "SQLBASE", "SS", "SYB"};
+  const std::string clients[] = {"DB2",   "IB", "INF",     "MY", "ODBC", "ORA",
+                                 "ORA_7", "PG", "SQLBASE", "SS", "SYB"};
   std::string plain = "/I \".\\SRC\\SQLAPI\\INCLUDE\" /I \"..\\..\\SRC\\SQLAPI\\INCLUDE\" ";
   std::string prefixed = "/I \".\\SRC\\SQLAPI\\INCLUDE\" /I \"..\\..\\..\\SRC\\SQLAPI\\INCLUDE\" ";
   for (const auto& client : clients) {
@@ -415,10 +434,11 @@ TEST(FieldMemberName, ByClass) {
     bool skip;
     const char* expected;
   };
-  const Case cases[] = {{12, false, "sz_Name"}, {-9, false, "sz_Name"}, {2, false, "i_Name"},  {-5, false, "i_Name"},
-                        {3, false, "f_Name"},   {8, false, "f_Name"},   {93, false, "d_Name"}, {-7, false, "b_Name"},
-                        {-4, false, "// UNSUPPORTED Name"},           {-4, true, ""},         {-11, false, ""},
-                        {91, false, ""},        {0, false, ""}};
+  const Case cases[] = {{12, false, "sz_Name"}, {-9, false, "sz_Name"}, {2, false, "i_Name"},
+                        {-5, false, "i_Name"},  {3, false, "f_Name"},   {8, false, "f_Name"},
+                        {93, false, "d_Name"},  {-7, false, "b_Name"},  {-4, false, "// UNSUPPORTED Name"},
+                        {-4, true, ""},         {-11, false, ""},       {91, false, ""},
+                        {0, false, ""}};
   for (const Case& c : cases)
     EXPECT_EQ(TWebServiceCodeGen::FieldMemberName("Name", c.code, c.skip), c.expected) << c.code;
 }

@@ -21,10 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Pieces separated by the byte 0x01: template, then the values.
   std::vector<std::string> pieces(1);
   for (const char c : input) {
-    if (c == '\x01' && pieces.size() < 5)
-      pieces.emplace_back();
-    else
-      pieces.back() += c;
+    if (c == '\x01' && pieces.size() < 5) pieces.emplace_back();
+    else pieces.back() += c;
   }
   pieces.resize(5);
   const std::vector<std::string> markers = {"{{__A__}}", "{{__B_}}", "{{__TABLE_NAME__}}", "{{__A_B__}}"};
@@ -40,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   map.LoadFromText(input);
   try {
     map.Code(pieces[0].substr(0, pieces[0].find('=')));
-  } catch (const quillmar::schema::ConversionError&) {
-  }
+  } catch (const quillmar::schema::ConversionError&) {}
   return 0;
 }

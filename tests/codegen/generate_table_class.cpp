@@ -16,7 +16,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 6 || (argc - 4) % 2 != 0) {
-    std::fprintf(stderr, "usage: %s <program path> <document> <object name> <template> <output> ...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <program path> <document> <object name> <template> <output> ...\n",
+                 argv[0]);
     return 1;
   }
   try {

@@ -90,8 +90,9 @@ class ProgramFolder {
     return v;
   }
 
-  std::unique_ptr<TWebServiceCodeGen> generator(const schema::ArrayOfTables& model,
-                                                const schema::MetadataDocumentValues& values = defaultValues()) const {
+  std::unique_ptr<TWebServiceCodeGen> generator(
+      const schema::ArrayOfTables& model,
+      const schema::MetadataDocumentValues& values = defaultValues()) const {
     return std::make_unique<TWebServiceCodeGen>("", exe(), nullptr, false, writeDocument(model, values));
   }
 

@@ -37,10 +37,10 @@ SqlTypeMap typeMap() {
 // A table with the hostile names in every field type class (one identity
 // column, one unsupported column), named hostile itself.
 schema::TableView_record hostileTable() {
-  return testing::table("t<\"*/\r\n>", {field("id", "int", 4, true), field(kInjection, "varchar", 20),
-                                         field(kLineBreak, "int"), field("a&b<c>", "float"),
-                                         field("when \"*/", "datetime"), field("ok'}{", "bit"),
-                                         field("blob\r\n//", "varbinary", 10), field("First Name", "varchar", 5)});
+  return testing::table(
+      "t<\"*/\r\n>", {field("id", "int", 4, true), field(kInjection, "varchar", 20), field(kLineBreak, "int"),
+                      field("a&b<c>", "float"), field("when \"*/", "datetime"), field("ok'}{", "bit"),
+                      field("blob\r\n//", "varbinary", 10), field("First Name", "varchar", 5)});
 }
 
 // The same table with every name in its identifier form.
@@ -82,7 +82,8 @@ std::vector<NamedEmitter> identifierOnlyEmitters(const SqlTypeMap& map) {
        [&](const auto& t) { return realbasic::BuildRbFillRecordSet(t, map, t.ObjClassName.substr(1)); }},
   };
   for (const char language : {'+', 'c', 'C', 'V', 'D', 'd', 'J', 'R'})
-    emitters.push_back({"member list", [&map, language](const auto& t) { return BuildMemberList(t, map, language); }});
+    emitters.push_back(
+        {"member list", [&map, language](const auto& t) { return BuildMemberList(t, map, language); }});
   return emitters;
 }
 
@@ -107,20 +108,22 @@ TEST(HostileNames, IdentifiersAndCommentsTakeTheIdentifierForm) {
 }
 
 TEST(HostileNames, DefinesCarryTheNameInACLiteral) {
-  schema::TableView_record table = testing::table("T", {field(kInjection, "varchar", 20), field(kLineBreak, "int")});
+  schema::TableView_record table =
+      testing::table("T", {field(kInjection, "varchar", 20), field(kLineBreak, "int")});
   EXPECT_EQ(cpp::BuildDefineFields(table),
             "\r\n"
-            "  #define T_X___SYSTEM__TOUCH_PWNED______" + std::string(48 - 31, ' ') +
+            "  #define T_X___SYSTEM__TOUCH_PWNED______" +
+                std::string(48 - 31, ' ') +
                 "\"x\\\"; system(\\\"touch pwned\\\"); //\"\r\n"
-            "  #define T_Q_____SYSTEM__TOUCH_PWNED______" + std::string(48 - 33, ' ') +
-                "\"q\\015\\012*/ system(\\\"touch pwned\\\"); /*\"\r\n");
+                "  #define T_Q_____SYSTEM__TOUCH_PWNED______" +
+                std::string(48 - 33, ' ') + "\"q\\015\\012*/ system(\\\"touch pwned\\\"); /*\"\r\n");
 }
 
 TEST(HostileNames, InsertAndUpdateDelimitTheNameInTheServerTypesQuoting) {
   const SqlTypeMap map = typeMap();
   const schema::TableView_record table =
-      testing::table("T", {field("id", "int", 4, true), field("plain", "int"), field(kInjection, "varchar", 20),
-                           field("x]`y", "bit")});
+      testing::table("T", {field("id", "int", 4, true), field("plain", "int"),
+                           field(kInjection, "varchar", 20), field("x]`y", "bit")});
   struct Case {
     int serverType;
     std::string insert;
@@ -158,8 +161,8 @@ TEST(HostileNames, InsertAndUpdateDelimitTheNameInTheServerTypesQuoting) {
 
 TEST(HostileNames, JavaColumnsAreJavaLiterals) {
   const schema::TableView_record table =
-      testing::table("T", {field(kInjection, "varchar", 20), field("First Name", "int"), field("a\\u0022", "bit"),
-                           field("blob", "varbinary")});
+      testing::table("T", {field(kInjection, "varchar", 20), field("First Name", "int"),
+                           field("a\\u0022", "bit"), field("blob", "varbinary")});
   // The first two names hold blanks and are put between double quotes
   // inside their literals.
   EXPECT_EQ(java::BuildJavaColumns(table, typeMap()),

@@ -17,8 +17,8 @@ using testing::table;
 
 schema::ArrayOfTables sampleModel() {
   return {table("my_table_name", {field("ID", "int")}), table("orders", {field("ID", "int")}),
-          table("sysdiagrams", {field("ID", "int")}), table("tblOne", {field("ID", "int")}),
-          table("V_Sales", {field("ID", "int")}, 'V'), table("Rec", {field("ID", "int")}, 'U')};
+          table("sysdiagrams", {field("ID", "int")}),   table("tblOne", {field("ID", "int")}),
+          table("V_Sales", {field("ID", "int")}, 'V'),  table("Rec", {field("ID", "int")}, 'U')};
 }
 
 TEST(GeneratorModel, SettingsFromTheDocument) {
@@ -76,8 +76,10 @@ TEST(GeneratorModel, BadSettingsFailTheConstruction) {
   auto values = ProgramFolder::defaultValues();
   values.ServicePort = "80a";
   EXPECT_THROW(folder.generator(sampleModel(), values), schema::ConversionError);
-  ProgramFolder::writeFile(folder.dir() / "bare.Xml", "<?xml version=\"1.0\"?><VntlClient><SQLServer/></VntlClient>");
-  EXPECT_THROW(TWebServiceCodeGen("", folder.exe(), nullptr, false, folder.dir() / "bare.Xml"), std::runtime_error);
+  ProgramFolder::writeFile(folder.dir() / "bare.Xml",
+                           "<?xml version=\"1.0\"?><VntlClient><SQLServer/></VntlClient>");
+  EXPECT_THROW(TWebServiceCodeGen("", folder.exe(), nullptr, false, folder.dir() / "bare.Xml"),
+               std::runtime_error);
   std::filesystem::remove(folder.dir() / "Data" / "Yvor_SQLTypes.txt");
   EXPECT_THROW(folder.generator(sampleModel()), TemplateFileError);
 }
@@ -199,7 +201,8 @@ TEST_F(Naming, CountsAndLookups) {
   EXPECT_THROW(gen->SqlTypeCode("missing"), schema::ConversionError);
   EXPECT_EQ(gen->MemberName("Photo", -3, false), "// UNSUPPORTED Photo");
   EXPECT_EQ(gen->MemberName("Photo", -3, true), "");
-  const std::pair<int, int> serverTypes[] = {{0, 3}, {1, 3}, {2, 9}, {3, 2}, {4, 6}, {5, 1}, {6, 0}, {7, 0}, {-1, 0}};
+  const std::pair<int, int> serverTypes[] = {{0, 3}, {1, 3}, {2, 9}, {3, 2}, {4, 6},
+                                             {5, 1}, {6, 0}, {7, 0}, {-1, 0}};
   for (const auto& [type, client] : serverTypes) {
     gen->ServerType = type;
     EXPECT_EQ(gen->ServerTypeNumber(), client) << type;
@@ -224,7 +227,8 @@ TEST(GeneratorModel, StructuresAddedAfterLoading) {
                            "1,1,Label\r\n2,1,String\r\n3,1,64\r\n1,2,When\r\n2,2,DatetTime\r\n3,2,0\r\n");
   schema::MetadataConnection connection(folder.dir());
   schema::SchemaReader reader(connection);
-  const auto gen = folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
+  const auto gen =
+      folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
   gen->SetDataModule(&reader);
   reader.LastTableCount = 1;
   reader.LastViewCount = 0;
@@ -259,13 +263,15 @@ TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
   // "Gone" has no grid file, "Broken" one whose Length cell is no number;
   // "Fine" after them is read as usual.
   ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nGone\r\nBroken\r\nFine\r\n");
-  const std::string head = "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
-                           "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n";
+  const std::string head =
+      "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
+      "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n";
   ProgramFolder::writeFile(uds / "Broken.dat", head + "1,1,B\r\n2,1,String\r\n3,1,many\r\n");
   ProgramFolder::writeFile(uds / "Fine.dat", head + "1,1,F\r\n2,1,Integer\r\n3,1,4\r\n");
   schema::MetadataConnection connection(folder.dir());
   schema::SchemaReader reader(connection);
-  const auto gen = folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
+  const auto gen =
+      folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
   gen->SetDataModule(&reader);
   reader.LastTableCount = 1;
   reader.LastViewCount = 0;
@@ -288,7 +294,8 @@ TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
   EXPECT_EQ(describe(out), expected);
   EXPECT_EQ(describe(gen->Tables), expected);
   EXPECT_EQ(gen->Tables, out);
-  EXPECT_EQ(log, "Cannot open file " + (uds / "Gone.dat").string() + "\n'many' is not a valid integer value\n");
+  EXPECT_EQ(log,
+            "Cannot open file " + (uds / "Gone.dat").string() + "\n'many' is not a valid integer value\n");
 }
 
 TEST(GeneratorModel, StructureFilesAreFoundInTheirFolderOnly) {
@@ -299,13 +306,16 @@ TEST(GeneratorModel, StructureFilesAreFoundInTheirFolderOnly) {
   // wrote it); "../Secret" names a grid file outside the folder, which must
   // not be read.
   ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nShop\r\n../Secret\r\n");
-  const std::string head = "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
-                           "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n";
+  const std::string head =
+      "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
+      "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n";
   ProgramFolder::writeFile(uds / "shop.dat", head + "1,1,Item\r\n2,1,String\r\n3,1,30\r\n");
-  ProgramFolder::writeFile(folder.dir() / "Data" / "Secret.dat", head + "1,1,Leak\r\n2,1,Integer\r\n3,1,4\r\n");
+  ProgramFolder::writeFile(folder.dir() / "Data" / "Secret.dat",
+                           head + "1,1,Leak\r\n2,1,Integer\r\n3,1,4\r\n");
   schema::MetadataConnection connection(folder.dir());
   schema::SchemaReader reader(connection);
-  const auto gen = folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
+  const auto gen =
+      folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
   gen->SetDataModule(&reader);
   reader.LastTableCount = 1;
   reader.LastViewCount = 0;
@@ -326,12 +336,30 @@ TEST(SqlTypeMap, TheShippedMapCoversTheSchemaSources) {
   SqlTypeMap map;
   map.LoadFromFile(std::filesystem::path(QUILLMAR_SOURCE_DIR) / "data" / "Data" / "Yvor_SQLTypes.txt");
   // Structure and data-source names, and the types of the test servers.
-  const std::pair<const char*, int> names[] = {
-      {"varchar", 12}, {"int", 4}, {"float", 6}, {"datetime", 93}, {"bit", -7}, {"char", 1},
-      {"uniqueidentifier", 1}, {"character varying", 12}, {"integer", 4}, {"double precision", 8},
-      {"timestamp without time zone", 93}, {"boolean", -7}, {"bytea", -3}, {"numeric", 2}, {"decimal", 3},
-      {"VARCHAR2", 12}, {"NUMBER", 2}, {"TIMESTAMP(6)", 93}, {"long varchar", -1}, {"tinyint", -6},
-      {"mediumint", 4}, {"varbinary", -3}, {"text", -1}, {"nvarchar", -9}};
+  const std::pair<const char*, int> names[] = {{"varchar", 12},
+                                               {"int", 4},
+                                               {"float", 6},
+                                               {"datetime", 93},
+                                               {"bit", -7},
+                                               {"char", 1},
+                                               {"uniqueidentifier", 1},
+                                               {"character varying", 12},
+                                               {"integer", 4},
+                                               {"double precision", 8},
+                                               {"timestamp without time zone", 93},
+                                               {"boolean", -7},
+                                               {"bytea", -3},
+                                               {"numeric", 2},
+                                               {"decimal", 3},
+                                               {"VARCHAR2", 12},
+                                               {"NUMBER", 2},
+                                               {"TIMESTAMP(6)", 93},
+                                               {"long varchar", -1},
+                                               {"tinyint", -6},
+                                               {"mediumint", 4},
+                                               {"varbinary", -3},
+                                               {"text", -1},
+                                               {"nvarchar", -9}};
   for (const auto& [name, code] : names) EXPECT_EQ(map.Code(name), code) << name;
 }
 

@@ -22,8 +22,8 @@ class TemplateFilling : public ::testing::Test {
  protected:
   void SetUp() override {
     gen = folder.generator({
-        table("Order_Items", {field("A", "int"), field("B", "varchar", 5), field("C", "float"), field("D", "datetime"),
-                              field("E", "bit")}),
+        table("Order_Items", {field("A", "int"), field("B", "varchar", 5), field("C", "float"),
+                              field("D", "datetime"), field("E", "bit")}),
         table("Nothing", {}),
     });
   }
@@ -50,23 +50,30 @@ TEST_F(TemplateFilling, MarkerLists) {
 TEST_F(TemplateFilling, SimpleValues) {
   const std::string out = fill(
       "{{__AUTHOR__}}|{{__VERSION__}}|{{__COPYRIGHT__}}|{{__CLASS_NAME__}}|{{__TABLE_NAME__}}|"
-      "{{__RECORD_STRUCTURE_NAME__}}|{{__MODULE_NAME__}}|{{__LOWERCASE_TABLE_NAME__}}|{{__C_INTERFACE_CLASS_VAR__}}|"
+      "{{__RECORD_STRUCTURE_NAME__}}|{{__MODULE_NAME__}}|{{__LOWERCASE_TABLE_NAME__}}|{{__C_INTERFACE_CLASS_"
+      "VAR__}}|"
       "{{__UPPERCASE_MODULE_NAME__}}|{{__SQL_SERVER_TYPE__}}|{{__SERVER_PWD__}}|{{__SERVER_UID__}}|"
-      "{{__REAL_DATABASE_NAME__}}|{{__DATABASE_NAME__}}|{{__LOWERCASE_MODULE_NAME__}}|{{__DELPHI_CLASS_NAME__}}|"
+      "{{__REAL_DATABASE_NAME__}}|{{__DATABASE_NAME__}}|{{__LOWERCASE_MODULE_NAME__}}|{{__DELPHI_CLASS_NAME__"
+      "}}|"
       "{{__NAKED_CLASS_NAME__}}|{{__RECORD_DELPHI_NAME__}}|{{__PROJECT_NAME__}}|{{__UPPER_PROJECT_NAME__}}|"
-      "{{__EXAMPLE_FILENAME__}}|{{__WS_NAMESPACE__}}|{{__WS_SERVICENAME__}}|{{__WS_URL__}}|{{__WS_STRUCT_NAME__}}|"
-      "{{__WS_ARRAY_CLASSNAME__}}|{{__EXAMPLE_PROJECT_NAME__}}|{{__RB_CLASS_NAME__}}|{{__RB_TABLE_REC_NAME__}}|"
+      "{{__EXAMPLE_FILENAME__}}|{{__WS_NAMESPACE__}}|{{__WS_SERVICENAME__}}|{{__WS_URL__}}|{{__WS_STRUCT_"
+      "NAME__}}|"
+      "{{__WS_ARRAY_CLASSNAME__}}|{{__EXAMPLE_PROJECT_NAME__}}|{{__RB_CLASS_NAME__}}|{{__RB_TABLE_REC_NAME__}"
+      "}|"
       "{{__RB_USER_STRUCTS_DEF__}}|{{__LOWERCASE_TABLE_NAME_DOTNET__}}|{{__CLASS_NAME_DOTNET__}}|"
       "{{__COMPUTER_NAME__}}|{{__SQL_USER_PASSWORD__}}|{{__WINDOWS_SERVICE_PATH__}}|"
       "{{__SQL_SERVER_TYPE_NUMERIC__}}|{{__TABLE_NAME_WS__}}|{{__JAVA_REC_NAME__}}|{{__JAVA_CLASS_NAME__}}|"
       "{{__WS_SERVICENAME_JAVA__}}|{{__CLASS_NAME_RB_WS__}}|{{__JAVA_TABLE_COLUMNS__}}");
-  EXPECT_EQ(out,
-            "Harnwick Quillmar|2.1||COrder_Items|Order_Items|order_items_t|Order_Items|order_items|class_Order_Items|"
-            "ORDER_ITEMS|PQ7_ST_SQLServer|pw-from-settings|shopper|Shop DB|Shop_DB|order_items|TOrder_Items|"
-            "Order_Items|TOrder_Items_Record|Shop_ServiceCore|SHOP_SERVICECORE|Order_ItemsExample.CPP|shop|"
-            "Shop_Service|http://shop.example|order_items_t|COrder_ItemsArray|Order_ItemsExample|Order_Items|"
-            "Order_ItemsRec||orderitems|OrderItems|10.0.0.5|pw-from-settings|C:\\WebService1\\Shop_ServiceCore\\Bin\\|"
-            "9|Order-Items|OrderItems|OrderItems|Shop_Service|Order-Items|\"A\", \"B\", \"C\", \"D\", \"E\"\r\n");
+  EXPECT_EQ(
+      out,
+      "Harnwick "
+      "Quillmar|2.1||COrder_Items|Order_Items|order_items_t|Order_Items|order_items|class_Order_Items|"
+      "ORDER_ITEMS|PQ7_ST_SQLServer|pw-from-settings|shopper|Shop DB|Shop_DB|order_items|TOrder_Items|"
+      "Order_Items|TOrder_Items_Record|Shop_ServiceCore|SHOP_SERVICECORE|Order_ItemsExample.CPP|shop|"
+      "Shop_Service|http://shop.example|order_items_t|COrder_ItemsArray|Order_ItemsExample|Order_Items|"
+      "Order_ItemsRec||orderitems|OrderItems|10.0.0.5|pw-from-settings|C:\\WebService1\\Shop_"
+      "ServiceCore\\Bin\\|"
+      "9|Order-Items|OrderItems|OrderItems|Shop_Service|Order-Items|\"A\", \"B\", \"C\", \"D\", \"E\"\r\n");
 }
 
 TEST_F(TemplateFilling, EmitterMarkersCarryTheirEmitters) {
@@ -222,8 +229,9 @@ std::string plainReplace(std::string text, const std::vector<MarkerValue>& marke
 
 TEST(ReplaceMarkers, AgreesWithThePlainRule) {
   const std::vector<std::string> markers = {"{{__A__}}", "{{__BB__}}", "{{__A_}}", "{{__C__}}"};
-  const std::vector<std::string> pieces = {"{{__A__}}", "{{__a__}}", "{{__BB__}}", "{{__A_}}", "{{__C__}}", "{{__",
-                                           "__}}", "{", "_", "A", "B", "C", "x", "\r", "\n", "\r\n", "}", " "};
+  const std::vector<std::string> pieces = {
+      "{{__A__}}", "{{__a__}}", "{{__BB__}}", "{{__A_}}", "{{__C__}}", "{{__", "__}}", "{", "_",
+      "A",         "B",         "C",          "x",        "\r",        "\n",   "\r\n", "}", " "};
   std::mt19937 random(20261217);
   for (int round = 0; round < 10000; ++round) {
     const auto piecesOf = [&](int count) {
@@ -232,12 +240,14 @@ TEST(ReplaceMarkers, AgreesWithThePlainRule) {
       return s;
     };
     std::vector<std::string> values;
-    for (std::size_t i = 0; i < markers.size(); ++i) values.push_back(piecesOf(static_cast<int>(random() % 5)));
+    for (std::size_t i = 0; i < markers.size(); ++i)
+      values.push_back(piecesOf(static_cast<int>(random() % 5)));
     std::vector<MarkerValue> list;
     for (std::size_t i = 0; i < markers.size(); ++i) list.push_back({markers[i], values[i]});
     const std::string text = piecesOf(static_cast<int>(random() % 12));
     ASSERT_EQ(ReplaceMarkers(NormalizeLineBreaks(text), list, {}), plainReplace(text, list))
-        << "round " << round << " text [" << text << "] values [" << values[0] << "|" << values[1] << "|" << values[2] << "|" << values[3] << "]";
+        << "round " << round << " text [" << text << "] values [" << values[0] << "|" << values[1] << "|"
+        << values[2] << "|" << values[3] << "]";
   }
 }
 

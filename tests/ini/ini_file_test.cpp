@@ -52,15 +52,14 @@ TEST(IniFileRead, WindowsProfileRules) {
       {"LOGIN", "userid", "sa"},          // case and blanks ignored, first key wins
       {"Login", "Quoted", "  padded  "},  // matching quotes removed
       {"Login", "Single", "x"},
-      {"Login", "Half", "\"open"},        // an unmatched quote stays
+      {"Login", "Half", "\"open"},  // an unmatched quote stays
       {"gui", "LEFT", "10"},
-      {"Login", "Only", "<default>"},     // only the first section of a name counts
+      {"Login", "Only", "<default>"},  // only the first section of a name counts
       {"Login", "garbage without an equals sign", "<default>"},
       {"Missing", "UserID", "<default>"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected)
-        << "[" << c.section << "] " << c.key;
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected) << "[" << c.section << "] " << c.key;
   }
 }
 
@@ -77,14 +76,22 @@ TEST(IniFileRead, MissingFileReadsAsEmpty) {
 TEST(IniFileRead, IntegersAndBooleans) {
   struct Case {
     const char* text;
-    int integer;  // with default -99
+    int integer;   // with default -99
     bool boolean;  // with default true
   };
   const std::vector<Case> cases = {
-      {"12", 12, true},       {"-3", -3, true},       {"+4", 4, true},
-      {"0", 0, false},        {"$1F", 31, true},      {"0x10", 16, true},
-      {"abc", -99, true},     {"12abc", -99, true},   {"", -99, true},
-      {"99999999999", -99, true}, {"2147483647", 2147483647, true}, {" 5 ", 5, true},
+      {"12", 12, true},
+      {"-3", -3, true},
+      {"+4", 4, true},
+      {"0", 0, false},
+      {"$1F", 31, true},
+      {"0x10", 16, true},
+      {"abc", -99, true},
+      {"12abc", -99, true},
+      {"", -99, true},
+      {"99999999999", -99, true},
+      {"2147483647", 2147483647, true},
+      {" 5 ", 5, true},
   };
   TempFolder folder;
   std::string content = "[N]\n";
@@ -110,9 +117,9 @@ TEST(IniFileWrite, KeepsOtherLinesAndStoresAtOnce) {
                                  "[GUI]\n"
                                  "Left=1\n");
   IniFile ini(file);
-  ini.WriteString("login", "UserID", "new");      // replaced, file spelling kept
-  ini.WriteString("Login", "Password", "%41B");   // appended before the blank line
-  ini.WriteInteger("Extra", "Count", -5);         // new section at the end
+  ini.WriteString("login", "UserID", "new");     // replaced, file spelling kept
+  ini.WriteString("Login", "Password", "%41B");  // appended before the blank line
+  ini.WriteInteger("Extra", "Count", -5);        // new section at the end
   ini.WriteBool("GUI", "Saved", true);
   EXPECT_EQ(TempFolder::read(file),
             "top garbage\n"
@@ -178,20 +185,18 @@ TEST(IniFileWrite, LineBreaksInNamesAndValuesAreRefused) {
     std::string value;
   };
   const std::vector<Case> cases = {
-      {"LOGIN", "UserID", "ann\r\nPassword=x"},
-      {"LOGIN", "UserID", "ann\nPassword=x"},
-      {"LOGIN", "UserID", "ann\rPassword=x"},
-      {"LOGIN", "UserID", "trailing\n"},
-      {"LOGIN", "UserID\nPassword", "x"},
-      {"LOGIN]\n[Other", "UserID", "x"},
+      {"LOGIN", "UserID", "ann\r\nPassword=x"}, {"LOGIN", "UserID", "ann\nPassword=x"},
+      {"LOGIN", "UserID", "ann\rPassword=x"},   {"LOGIN", "UserID", "trailing\n"},
+      {"LOGIN", "UserID\nPassword", "x"},       {"LOGIN]\n[Other", "UserID", "x"},
   };
   const std::string before = "[LOGIN]\r\nUserID=old\r\n";
   for (const Case& c : cases) {
     TempFolder folder;
     const auto file = folder.write("v.ini", before);
     IniFile ini(file);
-    EXPECT_EQ(writeFailure(ini, c.section, c.key, c.value),
-              "Unable to write to \"" + file.string() + "\": a section name, key name or value holds a line break")
+    EXPECT_EQ(
+        writeFailure(ini, c.section, c.key, c.value),
+        "Unable to write to \"" + file.string() + "\": a section name, key name or value holds a line break")
         << quotedForMessage(c.value);
     EXPECT_EQ(TempFolder::read(file), before);
     EXPECT_FALSE(ini.ValueExists("LOGIN", "Password"));

@@ -24,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const pugi::xml_node record = request.parameter("m-RecPtr");
     std::vector<project_t> projects;
     if (record) projects.push_back(request.projectOf(record));
-    const std::string replies[] = {soapProjectListReply(request.operation(), projects),
-                                   soapTextReply(request.operation(), request.textParameter("session-token"))};
+    const std::string replies[] = {
+        soapProjectListReply(request.operation(), projects),
+        soapTextReply(request.operation(), request.textParameter("session-token"))};
     for (const std::string& reply : replies) {
       pugi::xml_document check;
       if (!check.load_buffer(reply.data(), reply.size())) std::abort();
     }
-  } catch (const SoapFault&) {
-  }
+  } catch (const SoapFault&) {}
   return 0;
 }

@@ -48,14 +48,16 @@ TEST_P(ProgramClientTest, LogonSubmitListAndDeleteAsTheProgramDoes) {
   EXPECT_THROW(port->ExecuteSQL(token, "DELETE FROM Project"), service::ServiceFault);
   EXPECT_THROW(port->DeleteProjectRecords(token, "DELETE FROM Project"), service::ServiceFault);
   EXPECT_THROW(port->GetProjectRecordSet(token, "SELECT * FROM Project", 1, 512), service::ServiceFault);
-  EXPECT_THROW(port->GetProjectRecordSet(encrypted("1:" + std::string(32, 'A')), "", 1, 512), service::ServiceFault);
+  EXPECT_THROW(port->GetProjectRecordSet(encrypted("1:" + std::string(32, 'A')), "", 1, 512),
+               service::ServiceFault);
   EXPECT_EQ(port->GetProjectRecordSet(token, "", 1, 512).size(), 1u);
 
   EXPECT_EQ(port->DeleteProjectRecords(token, deleteText(project.sz_SID)), 1);
   EXPECT_TRUE(port->GetProjectRecordSet(token, "", 1, 512).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, ProgramClientTest, ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
+INSTANTIATE_TEST_SUITE_P(Servers, ProgramClientTest,
+                         ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
                          quillmar::testing::ServerParamName());
 
 }  // namespace

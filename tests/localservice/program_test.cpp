@@ -86,14 +86,15 @@ TEST(KestrinLocalProgram, ServesFromAnIniFileOnItsDefaultStoreAndStopsOnSigterm)
   fs::create_directories(folder);
   { std::ofstream(folder / "Quillmar.settings") << "[Settings]\r\nCipherKey=" << kCipherKey << "\r\n"; }
   {
-    std::ofstream(folder / "kestrin.ini") << "[KestrinLocal]\r\nPort=0\r\nHost=localhost\r\nStorage="
-                                          << (folder / "data").string() << "\r\nSettings="
-                                          << (folder / "Quillmar.settings").string() << "\r\n";
+    std::ofstream(folder / "kestrin.ini")
+        << "[KestrinLocal]\r\nPort=0\r\nHost=localhost\r\nStorage=" << (folder / "data").string()
+        << "\r\nSettings=" << (folder / "Quillmar.settings").string() << "\r\n";
   }
   Program program({"--config", (folder / "kestrin.ini").string()}, childEnvironment());
   const std::string line = program.firstLine();
   std::smatch match;
-  ASSERT_TRUE(std::regex_match(line, match, std::regex("kestrin-local: listening on http://127\\.0\\.0\\.1:([0-9]+)/")))
+  ASSERT_TRUE(std::regex_match(line, match,
+                               std::regex("kestrin-local: listening on http://127\\.0\\.0\\.1:([0-9]+)/")))
       << line;
   const int port = std::stoi(match[1]);
 
@@ -102,12 +103,13 @@ TEST(KestrinLocalProgram, ServesFromAnIniFileOnItsDefaultStoreAndStopsOnSigterm)
   ASSERT_TRUE(address);
   EXPECT_EQ(address->body, serverAddressFileText("localhost", port, kCipherKey));
 
-  const std::string logon = envelope("Login", textParam("szUserID", "first-user") +
-                                                  textParam("szPassword", encrypted("1first password")));
+  const std::string logon = envelope(
+      "Login", textParam("szUserID", "first-user") + textParam("szPassword", encrypted("1first password")));
   const auto reply = client.Post("/", logon, "text/xml; charset=utf-8");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
-  EXPECT_TRUE(std::regex_search(reply->body, std::regex("<return xsi:type=\"xsd:string\">1:[0-9A-F]{32}</return>")))
+  EXPECT_TRUE(
+      std::regex_search(reply->body, std::regex("<return xsi:type=\"xsd:string\">1:[0-9A-F]{32}</return>")))
       << reply->body;
   EXPECT_TRUE(fs::exists(folder / "data" / "kestrin.db"));
   EXPECT_EQ(fs::status(folder / "data").permissions() & fs::perms::all, fs::perms::owner_all);
@@ -117,7 +119,8 @@ TEST(KestrinLocalProgram, ServesFromAnIniFileOnItsDefaultStoreAndStopsOnSigterm)
   Program second({"--port", "0", "--web-port", std::to_string(port), "--storage", (folder / "data2").string(),
                   "--settings", (folder / "Quillmar.settings").string()},
                  childEnvironment());
-  EXPECT_TRUE(std::regex_match(second.firstLine(), std::regex("kestrin-local: listening on http://127\\.0\\.0\\.1:[0-9]+/")));
+  EXPECT_TRUE(std::regex_match(second.firstLine(),
+                               std::regex("kestrin-local: listening on http://127\\.0\\.0\\.1:[0-9]+/")));
   EXPECT_EQ(second.stop(), 0);
 
   EXPECT_EQ(program.stop(), 0);

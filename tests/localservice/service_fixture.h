@@ -34,23 +34,34 @@ inline constexpr const char* kCipherKey = "00112233445566778899AABBCCDDEEFF";
 
 inline std::string envelope(const std::string& operation, const std::string& parameters,
                             const std::string& trailer = std::string()) {
-  return "<?xml version=\"1.0\"?>\r\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+  return "<?xml version=\"1.0\"?>\r\n<SOAP-ENV:Envelope "
+         "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
          "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\"><SOAP-ENV:Body "
          "SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><NS1:" +
-         operation + " xmlns:NS1=\"urn:KestrinService\">" + parameters + "</NS1:" + operation + ">" + trailer +
-         "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+         operation + " xmlns:NS1=\"urn:KestrinService\">" + parameters + "</NS1:" + operation + ">" +
+         trailer + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
 inline std::string xmlEscaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -76,8 +87,8 @@ inline std::string tokenFor(const std::string& loginReply, const std::string& ke
 // A project-t element as the program sends it on submission: d-DateCreated
 // with valid 0 and no date-time, no d-DateProcessed.
 inline std::string projectRecord(long uid, const std::string& sid, const std::string& database,
-                                 const std::string& service = "ShopService", const std::string& version = "1.0",
-                                 int codeType = 0) {
+                                 const std::string& service = "ShopService",
+                                 const std::string& version = "1.0", int codeType = 0) {
   return "<m-RecPtr xsi:type=\"NS1:project-t\">" + intParam("i-UID", uid) + textParam("sz-SID", sid) +
          textParam("sz-DatabaseName", database) + textParam("sz-ServiceName", service) +
          textParam("sz-CodeVersion", version) + intParam("i-Status", 0) + intParam("i-CodeType", codeType) +
@@ -117,8 +128,8 @@ class ServiceTest : public ::testing::TestWithParam<TestServer> {
   void SetUp() override {
     QUILLMAR_REQUIRE_SERVER(GetParam(), admin);
     m_login = admin;
-    m_folder = fs::temp_directory_path() / ("kestrin_test_" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(++s_counter));
+    m_folder = fs::temp_directory_path() /
+               ("kestrin_test_" + std::to_string(::getpid()) + "_" + std::to_string(++s_counter));
     fs::remove_all(m_folder);
     fs::create_directories(m_folder / "uploads");
     fs::create_directories(m_folder / "kestrinProjects");
@@ -137,9 +148,9 @@ class ServiceTest : public ::testing::TestWithParam<TestServer> {
     stopService();
     if (!m_databaseName.empty()) {
       try {
-        quillmar::testing::runStatements(m_admin, {"DROP DATABASE IF EXISTS " + m_databaseName + " WITH (FORCE)"});
-      } catch (const SAException&) {
-      }
+        quillmar::testing::runStatements(m_admin,
+                                         {"DROP DATABASE IF EXISTS " + m_databaseName + " WITH (FORCE)"});
+      } catch (const SAException&) {}
     }
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
@@ -196,13 +207,18 @@ class ServiceTest : public ::testing::TestWithParam<TestServer> {
     return reply.returned();
   }
 
-  static long uidOf(const std::string& loginReply) { return std::stol(loginReply.substr(0, loginReply.find(':'))); }
-  static std::string sidOf(const std::string& loginReply) { return loginReply.substr(loginReply.find(':') + 1); }
+  static long uidOf(const std::string& loginReply) {
+    return std::stol(loginReply.substr(0, loginReply.find(':')));
+  }
+  static std::string sidOf(const std::string& loginReply) {
+    return loginReply.substr(loginReply.find(':') + 1);
+  }
 
-  Reply listProjects(const std::string& token, const std::string& selection = "", long start = 1, long max = 512) {
+  Reply listProjects(const std::string& token, const std::string& selection = "", long start = 1,
+                     long max = 512) {
     return post(envelope("GetProjectRecordSet", textParam("session-token", token) +
-                                                    textParam("sz-sql-stmt", selection) + intParam("start", start) +
-                                                    intParam("max-rec", max)));
+                                                    textParam("sz-sql-stmt", selection) +
+                                                    intParam("start", start) + intParam("max-rec", max)));
   }
 
   Reply deleteProjects(const std::string& token, const std::string& statement) {

@@ -34,21 +34,21 @@ TEST_P(LogonTest, NewUserExistingUserAndRefusals) {
     std::string secret;  // szPassword as sent
   };
   const Refusal refusals[] = {
-      {"alice", encrypted("0pass word")},      // wrong password (no leading blank)
-      {"alice", encrypted("0 pass wor")},      // wrong password
-      {"alice", encrypted("1 pass word")},     // the id is taken
-      {"bob", encrypted("0 pass word")},       // no such user
+      {"alice", encrypted("0pass word")},   // wrong password (no leading blank)
+      {"alice", encrypted("0 pass wor")},   // wrong password
+      {"alice", encrypted("1 pass word")},  // the id is taken
+      {"bob", encrypted("0 pass word")},    // no such user
       {"alice", encrypted("0 pass word", "FFEEDDCCBBAA99887766554433221100")},  // other key
       {"alice", "not-encrypted"},
-      {"alice", encrypted("2 pass word")},     // neither flag
-      {"alice", encrypted("0")},               // no password
-      {"", encrypted("1secret")},              // no user id
+      {"alice", encrypted("2 pass word")},  // neither flag
+      {"alice", encrypted("0")},            // no password
+      {"", encrypted("1secret")},           // no user id
       {"a-user-id-that-is-longer-than-32-bytes", encrypted("1secret")},
       {"new\x01user", encrypted("1secret")},
   };
   for (const Refusal& refusal : refusals) {
-    const Reply reply =
-        post(envelope("Login", textParam("szUserID", refusal.user) + textParam("szPassword", refusal.secret)));
+    const Reply reply = post(
+        envelope("Login", textParam("szUserID", refusal.user) + textParam("szPassword", refusal.secret)));
     EXPECT_FALSE(reply.isFault()) << reply.body;
     EXPECT_EQ(reply.returned(), KestrinService::kRefusedLogon) << refusal.user << " " << refusal.secret;
   }
@@ -117,8 +117,10 @@ TEST_P(ProjectListTest, NoneOneAndMoreThanTheProgramAsksFor) {
   for (int i = 1; i < 600; ++i) {
     char sid[16];
     std::snprintf(sid, sizeof sid, "S%04d", i);
-    rows.push_back("INSERT INTO Project (UID, SID, DatabaseName, ServiceName, CodeVersion, Status, CodeType) "
-                   "VALUES (" + std::to_string(uidOf(alice)) + ", '" + sid + "', 'db', 'svc', '1.0', 1, 0)");
+    rows.push_back(
+        "INSERT INTO Project (UID, SID, DatabaseName, ServiceName, CodeVersion, Status, CodeType) "
+        "VALUES (" +
+        std::to_string(uidOf(alice)) + ", '" + sid + "', 'db', 'svc', '1.0', 1, 0)");
   }
   runSql(rows);
   EXPECT_EQ(listProjects(token).items().size(), 512u);
@@ -129,9 +131,9 @@ TEST_P(ProjectListTest, NoneOneAndMoreThanTheProgramAsksFor) {
 
 TEST_P(ProjectListTest, RefusesSelectionsAndBadTokens) {
   const std::string alice = registerUser("alice");
-  ASSERT_EQ(insertProject(tokenFor(alice), projectRecord(uidOf(alice), sidOf(alice), "shop")).returned(), "0");
-  const std::string selections[] = {"SELECT * FROM Accounts", "SELECT * FROM Project", " ",
-                                    "UID=1 OR 1=1"};
+  ASSERT_EQ(insertProject(tokenFor(alice), projectRecord(uidOf(alice), sidOf(alice), "shop")).returned(),
+            "0");
+  const std::string selections[] = {"SELECT * FROM Accounts", "SELECT * FROM Project", " ", "UID=1 OR 1=1"};
   for (const std::string& selection : selections) {
     const Reply reply = listProjects(tokenFor(alice), selection);
     EXPECT_TRUE(reply.isFault()) << selection;
@@ -139,7 +141,8 @@ TEST_P(ProjectListTest, RefusesSelectionsAndBadTokens) {
   }
   const Reply negative = listProjects(tokenFor(alice), "", 1, -1);
   EXPECT_TRUE(negative.isFault());
-  for (const std::string& token : {std::string(), std::string("garbage"), tokenFor(alice, "FFEEDDCCBBAA99887766554433221100")}) {
+  for (const std::string& token :
+       {std::string(), std::string("garbage"), tokenFor(alice, "FFEEDDCCBBAA99887766554433221100")}) {
     const Reply reply = listProjects(token);
     EXPECT_EQ(reply.fault(), "The session token is not valid.") << token;
   }
@@ -174,7 +177,8 @@ TEST_P(ProjectDeleteTest, OwnProjectsOnlyAndOnlyTheProgramsStatement) {
               ", false)",
           "INSERT INTO Session (UID, SID, DateCreated, Expired) VALUES (" + std::to_string(aliceUid) + ", '" +
               endedSid + "', " +
-              (GetParam() == TestServer::Postgres ? "(now() AT TIME ZONE 'UTC')" : "datetime('now')") + ", true)"});
+              (GetParam() == TestServer::Postgres ? "(now() AT TIME ZONE 'UTC')" : "datetime('now')") +
+              ", true)"});
   const Refused refused[] = {
       {bobToken, deleteText("A-GONE"), "another user's project"},
       {aliceToken, deleteText("B-1"), "another user's session id"},
@@ -193,7 +197,8 @@ TEST_P(ProjectDeleteTest, OwnProjectsOnlyAndOnlyTheProgramsStatement) {
        "Alice's session under Bob's id"},
       {tokenFor(std::to_string(aliceUid) + ":" + sidOf(bob)), deleteText("A-GONE"),
        "Bob's session under Alice's id"},
-      {tokenFor(alice, "FFEEDDCCBBAA99887766554433221100"), deleteText("A-GONE"), "a token under another key"},
+      {tokenFor(alice, "FFEEDDCCBBAA99887766554433221100"), deleteText("A-GONE"),
+       "a token under another key"},
       {tokenFor(std::to_string(aliceUid) + ":" + oldSid), deleteText("A-GONE"), "an expired session"},
       {tokenFor(std::to_string(aliceUid) + ":" + endedSid), deleteText("A-GONE"), "a session marked expired"},
   };
@@ -220,7 +225,8 @@ TEST_P(ProjectInsertTest, HostileTextsAreStoredUnchangedOrRefused) {
   const std::string alice = registerUser("alice");
   const std::string token = tokenFor(alice);
   const long uid = uidOf(alice);
-  const std::string stored[] = {"O'Brien", "a\"b", "<tag>&amp;", "x]]>y", "\xC3\xA9t\xC3\xA9", "'; DROP TABLE Project; --"};
+  const std::string stored[] = {
+      "O'Brien", "a\"b", "<tag>&amp;", "x]]>y", "\xC3\xA9t\xC3\xA9", "'; DROP TABLE Project; --"};
   for (const std::string& text : stored) {
     const Reply reply = insertProject(token, projectRecord(uid, text, text, text));
     EXPECT_EQ(reply.returned(), "0") << text << "\n" << reply.body;
@@ -249,8 +255,10 @@ TEST_P(ProjectInsertTest, HostileTextsAreStoredUnchangedOrRefused) {
       {projectRecord(uid, "S", "bad\xFFutf"), "bytes that are no UTF-8"},
       {projectRecord(uid, "S", "db", "svc", "123456789"), "a code version over 8 bytes"},
       {projectRecord(uid + 1000, "S", "db"), "another user's id"},
-      {"<m-RecPtr><i-UID>" + std::to_string(uid) + "</i-UID><d-DateCreated><valid>1</valid><date-time>"
-       "<tm-year>2023</tm-year><tm-mon>13</tm-mon><tm-mday>1</tm-mday></date-time></d-DateCreated></m-RecPtr>",
+      {"<m-RecPtr><i-UID>" + std::to_string(uid) +
+           "</i-UID><d-DateCreated><valid>1</valid><date-time>"
+           "<tm-year>2023</tm-year><tm-mon>13</tm-mon><tm-mday>1</tm-mday></date-time></d-DateCreated></"
+           "m-RecPtr>",
        "month 13"},
       {"", "no record"},
   };
@@ -267,11 +275,14 @@ TEST_P(ProjectInsertTest, RecordByReferenceWithGivenDates) {
   const std::string body = envelope(
       "InsertProjectRecord", textParam("session-token", tokenFor(alice)) + "<m-RecPtr href=\"#1\"/>",
       "<NS2:project-t id=\"1\" xsi:type=\"NS2:project-t\" xmlns:NS2=\"urn:KestrinService\">" +
-          intParam("i-UID", uidOf(alice)) + textParam("sz-SID", sidOf(alice)) + textParam("sz-DatabaseName", "ref") +
+          intParam("i-UID", uidOf(alice)) + textParam("sz-SID", sidOf(alice)) +
+          textParam("sz-DatabaseName", "ref") +
           "<d-DateCreated href=\"#2\"/><d-DateProcessed href=\"#3\"/></NS2:project-t>"
-          "<NS2:date-t id=\"2\" xmlns:NS2=\"urn:KestrinService\"><valid>1</valid><date-time href=\"#4\"/></NS2:date-t>"
+          "<NS2:date-t id=\"2\" xmlns:NS2=\"urn:KestrinService\"><valid>1</valid><date-time "
+          "href=\"#4\"/></NS2:date-t>"
           "<NS2:date-t id=\"3\" xmlns:NS2=\"urn:KestrinService\"><valid>-1</valid></NS2:date-t>"
-          "<NS2:tm id=\"4\" xmlns:NS2=\"urn:KestrinService\"><tm-sec>30</tm-sec><tm-min>20</tm-min><tm-hour>10</tm-hour>"
+          "<NS2:tm id=\"4\" "
+          "xmlns:NS2=\"urn:KestrinService\"><tm-sec>30</tm-sec><tm-min>20</tm-min><tm-hour>10</tm-hour>"
           "<tm-mday>5</tm-mday><tm-mon>3</tm-mon><tm-year>2009</tm-year></NS2:tm>");
   ASSERT_EQ(post(body).returned(), "0");
   const Reply list = listProjects(tokenFor(alice));
@@ -287,11 +298,21 @@ TEST_P(ProjectInsertTest, RecordByReferenceWithGivenDates) {
 TEST_P(PortTypeTest, OperationsTheProgramDoesNotCallAreNotOffered) {
   const std::string alice = registerUser("alice");
   const std::string token = textParam("session-token", tokenFor(alice));
-  const char* operations[] = {"ExecuteSQL",           "Helper3",               "iHelper1",
-                              "iHelper2",             "iHelper3",              "GetAccountsRecordSet",
-                              "UpdateAccountsRecords", "DeleteAccountsRecords", "InsertAccountsRecord",
-                              "GetSessionRecordSet",   "UpdateSessionRecords",  "DeleteSessionRecords",
-                              "InsertSessionRecord",   "UpdateProjectRecords",  "GetUserProjectRecordSet"};
+  const char* operations[] = {"ExecuteSQL",
+                              "Helper3",
+                              "iHelper1",
+                              "iHelper2",
+                              "iHelper3",
+                              "GetAccountsRecordSet",
+                              "UpdateAccountsRecords",
+                              "DeleteAccountsRecords",
+                              "InsertAccountsRecord",
+                              "GetSessionRecordSet",
+                              "UpdateSessionRecords",
+                              "DeleteSessionRecords",
+                              "InsertSessionRecord",
+                              "UpdateProjectRecords",
+                              "GetUserProjectRecordSet"};
   for (const char* operation : operations) {
     const Reply reply = post(envelope(operation, token + textParam("szCommand", "DELETE FROM Accounts") +
                                                      textParam("sz-sql-stmt", "DELETE FROM Accounts")));
@@ -306,13 +327,17 @@ TEST_P(PortTypeTest, OperationsTheProgramDoesNotCallAreNotOffered) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, LogonTest, ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
                          quillmar::testing::ServerParamName());
-INSTANTIATE_TEST_SUITE_P(Servers, ProjectListTest, ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
+INSTANTIATE_TEST_SUITE_P(Servers, ProjectListTest,
+                         ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
                          quillmar::testing::ServerParamName());
-INSTANTIATE_TEST_SUITE_P(Servers, ProjectDeleteTest, ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
+INSTANTIATE_TEST_SUITE_P(Servers, ProjectDeleteTest,
+                         ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
                          quillmar::testing::ServerParamName());
-INSTANTIATE_TEST_SUITE_P(Servers, ProjectInsertTest, ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
+INSTANTIATE_TEST_SUITE_P(Servers, ProjectInsertTest,
+                         ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
                          quillmar::testing::ServerParamName());
-INSTANTIATE_TEST_SUITE_P(Servers, PortTypeTest, ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
+INSTANTIATE_TEST_SUITE_P(Servers, PortTypeTest,
+                         ::testing::Values(TestServer::Postgres, TestServer::OdbcSqlite),
                          quillmar::testing::ServerParamName());
 
 }  // namespace

@@ -21,7 +21,8 @@ std::string readFile(const fs::path& file) {
 
 // The request body the desktop program builds: a CR LF before the first
 // delimiter, the part "File1" with the full local path as file name.
-std::string programUploadBody(const std::string& boundary, const std::string& fileName, const std::string& bytes) {
+std::string programUploadBody(const std::string& boundary, const std::string& fileName,
+                              const std::string& bytes) {
   return "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"File1\"; filename=\"" + fileName +
          "\"\r\nContent-Type: application/zip\r\n\r\n" + bytes + "\r\n--" + boundary + "--\r\n";
 }
@@ -85,8 +86,9 @@ TEST_P(TransferTest, HostileUploadNamesStayInTheFolder) {
       {"/tmp/../link.Xml", "link.Xml"},
   };
   for (const auto& [name, storedName] : stored) {
-    const auto result = client.Post("/ASPUpload/Upload-Base.ASP", programUploadBody(kBoundary, name, "payload"),
-                                    "multipart/form-data; boundary=" + kBoundary);
+    const auto result =
+        client.Post("/ASPUpload/Upload-Base.ASP", programUploadBody(kBoundary, name, "payload"),
+                    "multipart/form-data; boundary=" + kBoundary);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->body, "SUCCESS") << name;
     EXPECT_EQ(readFile(m_folder / "uploads" / storedName), "payload") << name;
@@ -95,26 +97,33 @@ TEST_P(TransferTest, HostileUploadNamesStayInTheFolder) {
   EXPECT_FALSE(fs::is_symlink(m_folder / "uploads" / "link.Xml"));
 
   for (const std::string name : {"..", "dir/..", "", "a\\.", "new\x01line.Xml"}) {
-    const auto result = client.Post("/ASPUpload/Upload-Base.ASP", programUploadBody(kBoundary, name, "payload"),
-                                    "multipart/form-data; boundary=" + kBoundary);
+    const auto result =
+        client.Post("/ASPUpload/Upload-Base.ASP", programUploadBody(kBoundary, name, "payload"),
+                    "multipart/form-data; boundary=" + kBoundary);
     ASSERT_TRUE(result);
     EXPECT_NE(result->body.substr(0, 7), "SUCCESS") << name;
   }
   // A form without the part File1.
   const std::string otherField = "\r\n--" + kBoundary +
                                  "\r\nContent-Disposition: form-data; name=\"Other\"; filename=\"x.Xml\"\r\n"
-                                 "Content-Type: application/zip\r\n\r\nbytes\r\n--" + kBoundary + "--\r\n";
-  const auto other = client.Post("/ASPUpload/Upload-Base.ASP", otherField, "multipart/form-data; boundary=" + kBoundary);
+                                 "Content-Type: application/zip\r\n\r\nbytes\r\n--" +
+                                 kBoundary + "--\r\n";
+  const auto other =
+      client.Post("/ASPUpload/Upload-Base.ASP", otherField, "multipart/form-data; boundary=" + kBoundary);
   ASSERT_TRUE(other);
   EXPECT_NE(other->body.substr(0, 7), "SUCCESS");
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(m_folder / "uploads")) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(m_folder / "uploads"))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"link.Xml", "outside.txt"}));
 }
 
 TEST_P(TransferTest, DownloadsServeFilesOfTheDownloadFolderOnly) {
-  { std::ofstream(m_folder / "kestrinProjects" / "shopABC123.zip", std::ios::binary) << std::string("PK\x03\x04zip", 7); }
+  {
+    std::ofstream(m_folder / "kestrinProjects" / "shopABC123.zip", std::ios::binary)
+        << std::string("PK\x03\x04zip", 7);
+  }
   { std::ofstream(m_folder / "secret.zip") << "secret"; }
   fs::create_symlink(m_folder / "secret.zip", m_folder / "kestrinProjects" / "linked.zip");
   httplib::Client client("127.0.0.1", m_port);

@@ -64,8 +64,9 @@ TEST(UploadNames, KeepOnlyTheLastPartOfThePath) {
     ASSERT_TRUE(name.has_value()) << client;
     EXPECT_EQ(*name, stored) << client;
   }
-  const std::string refused[] = {"", "/", "a/..", "a\\.", "..", "x/\x01name", std::string("a\0b", 3),
-                                 std::string(201, 'n'), "bad\xFF.xml"};
+  const std::string refused[] = {
+      "",           "/", "a/..", "a\\.", "..", "x/\x01name", std::string("a\0b", 3), std::string(201, 'n'),
+      "bad\xFF.xml"};
   for (const std::string& client : refused) EXPECT_FALSE(uploadStoreName(client).has_value()) << client;
 }
 
@@ -99,10 +100,15 @@ TEST(RecordTexts, RefuseWhatTheRecordCannotHold) {
   EXPECT_TRUE(recordTextProblem(std::string(65, 'x'), 64).has_value());
   EXPECT_TRUE(recordTextProblem("tab\there", 64).has_value());
   EXPECT_TRUE(recordTextProblem("bell\x07", 64).has_value());
-  EXPECT_TRUE(recordTextProblem("\xC3", 64).has_value());      // cut sequence
-  EXPECT_TRUE(recordTextProblem("\xC0\xAF", 64).has_value());  // overlong "/"
+  EXPECT_TRUE(recordTextProblem("\xC3", 64).has_value());          // cut sequence
+  EXPECT_TRUE(recordTextProblem("\xC0\xAF", 64).has_value());      // overlong "/"
   EXPECT_TRUE(recordTextProblem("\xED\xA0\x80", 64).has_value());  // surrogate
-  EXPECT_EQ(xmlSafeText("a\x01" "b\xFF" "c\td\n"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\td\n");
+  EXPECT_EQ(xmlSafeText("a\x01"
+                        "b\xFF"
+                        "c\td\n"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD"
+            "c\td\n");
 }
 
 constexpr const char* kEnvelopeStart =
@@ -118,9 +124,11 @@ TEST(SoapRequest, ReadsAReferencedRecordAndItsDates) {
       "<NS1:InsertProjectRecord xmlns:NS1=\"urn:KestrinService\"><session-token xsi:type=\"xsd:string\">t"
       "</session-token><m-RecPtr href=\"#1\"/></NS1:InsertProjectRecord>"
       "<NS2:project-t id=\"1\" xsi:type=\"NS2:project-t\" xmlns:NS2=\"urn:KestrinService\">"
-      "<i-UID xsi:type=\"xsd:int\"> 7 </i-UID><sz-SID>S&amp;&lt;1</sz-SID><sz-DatabaseName><![CDATA[a]]>]]&gt;"
+      "<i-UID xsi:type=\"xsd:int\"> 7 "
+      "</i-UID><sz-SID>S&amp;&lt;1</sz-SID><sz-DatabaseName><![CDATA[a]]>]]&gt;"
       "</sz-DatabaseName><i-CodeType>2</i-CodeType><d-DateCreated href=\"#2\"/></NS2:project-t>"
-      "<NS2:date-t id=\"2\" xmlns:NS2=\"urn:KestrinService\"><valid>1</valid><date-time><tm-year>2024</tm-year>"
+      "<NS2:date-t id=\"2\" "
+      "xmlns:NS2=\"urn:KestrinService\"><valid>1</valid><date-time><tm-year>2024</tm-year>"
       "<tm-mon>2</tm-mon><tm-mday>29</tm-mday><tm-hour>23</tm-hour><tm-min>59</tm-min><tm-sec>58</tm-sec>"
       "</date-time></NS2:date-t>" +
       kEnvelopeEnd;
@@ -141,16 +149,16 @@ TEST(SoapRequest, ReadsAReferencedRecordAndItsDates) {
 
 TEST(SoapRequest, RefusesWhatItCannotRead) {
   const auto call = [](const std::string& inner) {
-    return std::string(kEnvelopeStart) + "<NS1:InsertProjectRecord xmlns:NS1=\"urn:KestrinService\">" + inner +
-           "</NS1:InsertProjectRecord>" + kEnvelopeEnd;
+    return std::string(kEnvelopeStart) + "<NS1:InsertProjectRecord xmlns:NS1=\"urn:KestrinService\">" +
+           inner + "</NS1:InsertProjectRecord>" + kEnvelopeEnd;
   };
   const std::string refused[] = {
       "<not xml",
       "<Envelope><Body><NS1:Login xmlns:NS1=\"urn:KestrinService\"/></Body></Envelope>",  // no SOAP namespace
-      std::string(kEnvelopeStart) + "<Login/>" + kEnvelopeEnd,                           // other namespace
+      std::string(kEnvelopeStart) + "<Login/>" + kEnvelopeEnd,                            // other namespace
       std::string(kEnvelopeStart) + kEnvelopeEnd,                                         // no operation
-      call("<m-RecPtr href=\"#9\"/>"),                                                    // dangling reference
-      call("<m-RecPtr href=\"#1\" id=\"1\"/>"),                                           // cycle
+      call("<m-RecPtr href=\"#9\"/>"),           // dangling reference
+      call("<m-RecPtr href=\"#1\" id=\"1\"/>"),  // cycle
   };
   for (const std::string& body : refused) {
     bool faulted = false;
@@ -180,19 +188,22 @@ TEST(SoapRequest, RefusesWhatItCannotRead) {
 }
 
 TEST(SoapReplies, EscapeEveryTextAndStayWellFormed) {
-  EXPECT_EQ(soapTextReply("Login", "a<b&c]]>d\x01"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
-            "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-            "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
-            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-            "<SOAP-ENV:Body SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-            "<NS1:LoginResponse xmlns:NS1=\"urn:KestrinService\"><return xsi:type=\"xsd:string\">"
-            "a&lt;b&amp;c]]&gt;d\xEF\xBF\xBD</return></NS1:LoginResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+  EXPECT_EQ(
+      soapTextReply("Login", "a<b&c]]>d\x01"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
+      "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+      "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+      "<SOAP-ENV:Body SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+      "<NS1:LoginResponse xmlns:NS1=\"urn:KestrinService\"><return xsi:type=\"xsd:string\">"
+      "a&lt;b&amp;c]]&gt;d\xEF\xBF\xBD</return></NS1:LoginResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
   EXPECT_EQ(soapFaultReply(SoapFault(SoapFault::Side::Client, "not offered")),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
             "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
             "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
-            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
             "<SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode><faultstring>not offered"
             "</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>");
 }

@@ -27,13 +27,13 @@ static void check(int ok, const char* text, int line) {
   }
 }
 #define CHECK(condition) check((condition) != 0, #condition, __LINE__)
-#define CHECK_TEXT(actual, expected)                                                          \
-  do {                                                                                        \
-    const char* a_ = (actual);                                                                \
-    const char* e_ = (expected);                                                              \
-    int same_ = strcmp(a_, e_) == 0;                                                          \
-    check(same_, #actual " == " #expected, __LINE__);                                         \
-    if (!same_) printf("    got \"%s\", expected \"%s\"\n", a_, e_);                         \
+#define CHECK_TEXT(actual, expected)                                 \
+  do {                                                               \
+    const char* a_ = (actual);                                       \
+    const char* e_ = (expected);                                     \
+    int same_ = strcmp(a_, e_) == 0;                                 \
+    check(same_, #actual " == " #expected, __LINE__);                \
+    if (!same_) printf("    got \"%s\", expected \"%s\"\n", a_, e_); \
   } while (0)
 
 enum server_kind { POSTGRES, MARIADB, SQLITE };
@@ -71,8 +71,7 @@ static int server_from_env(enum server_kind kind, struct server* out) {
     user = env(name) ? env(name) : "";
     snprintf(name, sizeof name, "%sPASSWORD", p);
     password = env(name) ? env(name) : "";
-    snprintf(out->connection.db_string, sizeof out->connection.db_string, "%s:%s@%s", host, port,
-             db);
+    snprintf(out->connection.db_string, sizeof out->connection.db_string, "%s:%s@%s", host, port, db);
     snprintf(out->connection.user_id, sizeof out->connection.user_id, "%s", user);
     snprintf(out->connection.password, sizeof out->connection.password, "%s", password);
     out->connection.client = kind == POSTGRES ? PQ7_CLIENT_POSTGRESQL : PQ7_CLIENT_MYSQL;
@@ -81,8 +80,7 @@ static int server_from_env(enum server_kind kind, struct server* out) {
     return 1;
   }
   if (!env("QUILLMAR_ODBC_DSN")) return 0;
-  snprintf(out->connection.db_string, sizeof out->connection.db_string, "%s",
-           env("QUILLMAR_ODBC_DSN"));
+  snprintf(out->connection.db_string, sizeof out->connection.db_string, "%s", env("QUILLMAR_ODBC_DSN"));
   out->connection.client = PQ7_CLIENT_ODBC;
   snprintf(out->database, sizeof out->database, "main");
   out->name = "SQLite ODBC";
@@ -249,7 +247,7 @@ static void check_tables_and_ranges(const struct server* s) {
       int32_t first, last, count;
       const char* first_name; /* name of the first row returned */
     } ranges[] = {
-        {5, 0x7fff, 0, NULL}, {3, 3, 1, g_v1},   {3, 2, 1, g_v1}, {0, 0, 3, g_t1},
+        {5, 0x7fff, 0, NULL}, {3, 3, 1, g_v1},      {3, 2, 1, g_v1}, {0, 0, 3, g_t1},
         {5, 0, 3, g_t1},      {2, 0x7fff, 2, g_t2}, {1, 2, 1, g_t1}, {-1, 5, 0, NULL},
     };
     size_t i;
@@ -276,8 +274,8 @@ static void check_tables_and_ranges(const struct server* s) {
     } wraps[] = {{0, 2, 2}, {2, 1, 2}, {0xFFFFFFFFu, 0, 0}, {0xFFFFFFFEu, 1, 0}, {3, 0xFFFFFFFFu, 1}};
     size_t i;
     for (i = 0; i < sizeof wraps / sizeof wraps[0]; ++i) {
-      CHECK(get_mdtables_record_set(h, &rows, NULL, wraps[i].first, wraps[i].last, err,
-                                    sizeof err) == wraps[i].count);
+      CHECK(get_mdtables_record_set(h, &rows, NULL, wraps[i].first, wraps[i].last, err, sizeof err) ==
+            wraps[i].count);
       CHECK((rows == NULL) == (wraps[i].count == 0));
     }
     CHECK(free_mdtables_record_set(h, rows) == 0);
@@ -500,14 +498,12 @@ static void check_reads_hold_nothing(const struct server* s) {
   snprintf(sql, sizeof sql, "SELECT 'x' AS TABLE_NAME FROM %s", g_t2);
   fetch_block(&call, sql, 1, 0x7fff);
   CHECK(ExecuteMDTablesCall(h, &call) == 1);
-  if (s->kind == POSTGRES)
-    /* One statement: the client layer runs one statement per text. */
+  if (s->kind == POSTGRES) /* One statement: the client layer runs one statement per text. */
     snprintf(sql, sizeof sql,
              "DO $$BEGIN PERFORM set_config('lock_timeout', '5s', true); "
              "ALTER TABLE %s ADD COLUMN c INTEGER; END$$",
              g_t2);
-  else if (s->kind == MARIADB)
-    snprintf(sql, sizeof sql, "ALTER TABLE %s WAIT 5 ADD COLUMN c INTEGER", g_t2);
+  else if (s->kind == MARIADB) snprintf(sql, sizeof sql, "ALTER TABLE %s WAIT 5 ADD COLUMN c INTEGER", g_t2);
   if (s->kind != SQLITE) CHECK(run_sql(sql) >= 0);
 
   snprintf(sql, sizeof sql, "SELECT 'x' AS TABLE_NAME FROM %s", g_t2);
@@ -603,10 +599,10 @@ static int run_server(struct server* s, const char* log_file) {
   snprintf(sql, sizeof sql, "DROP TABLE IF EXISTS %s", g_t2);
   run_sql(sql);
   snprintf(sql, sizeof sql,
-           "CREATE TABLE %s (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40), note VARCHAR(200))",
-           g_t1);
+           "CREATE TABLE %s (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40), note VARCHAR(200))", g_t1);
   CHECK(run_sql(sql) >= 0);
-  snprintf(sql, sizeof sql, "CREATE TABLE %s (a INTEGER NOT NULL, b INTEGER NOT NULL, PRIMARY KEY (a, b))", g_t2);
+  snprintf(sql, sizeof sql, "CREATE TABLE %s (a INTEGER NOT NULL, b INTEGER NOT NULL, PRIMARY KEY (a, b))",
+           g_t2);
   CHECK(run_sql(sql) >= 0);
   snprintf(sql, sizeof sql, "CREATE VIEW %s AS SELECT id, name FROM %s", g_v1, g_t1);
   CHECK(run_sql(sql) >= 0);

@@ -76,8 +76,9 @@ TEST(OdbcHandles, ServerErrorIsReadAsOneLineWithItsState) {
   ASSERT_TRUE(succeeded(statement.allocate(connection.get())));
   // The server's message of a failed RAISE spans lines; the reader makes it
   // one line and keeps the SQLSTATE the statement raised.
-  const std::string sql = "DO $$BEGIN RAISE EXCEPTION 'first line' USING DETAIL = E'second\\nthird', "
-                          "ERRCODE = 'P0042'; END$$";
+  const std::string sql =
+      "DO $$BEGIN RAISE EXCEPTION 'first line' USING DETAIL = E'second\\nthird', "
+      "ERRCODE = 'P0042'; END$$";
   ASSERT_FALSE(succeeded(
       SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)));
   const Diagnostics diagnostics = statement.diagnostics();
@@ -96,7 +97,8 @@ class OwnOdbcIni {
  public:
   OwnOdbcIni(const std::string& entries)
       : m_previous(quillmar::testing::envOr("ODBCINI")),
-        m_path(std::filesystem::temp_directory_path() / ("quillmar-odbc-" + std::to_string(::getpid()) + ".ini")) {
+        m_path(std::filesystem::temp_directory_path() /
+               ("quillmar-odbc-" + std::to_string(::getpid()) + ".ini")) {
     std::ofstream(m_path) << entries;
     ::setenv("ODBCINI", m_path.c_str(), 1);
   }
@@ -134,7 +136,8 @@ TEST(OdbcDataSources, NamesAndValuesComeFromTheUsersOdbcIni) {
       {"QuillmarNoSuchSource", "Database", ""},
       {"", "Database", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(dataSourceValue(c.source, c.key), c.value) << c.source << " " << c.key;
+  for (const Case& c : cases)
+    EXPECT_EQ(dataSourceValue(c.source, c.key), c.value) << c.source << " " << c.key;
 }
 
 }  // namespace

@@ -79,8 +79,7 @@ TEST_F(DebugLogTest, MaskAndFlagsChooseMarkerOrAnswer) {
     SCOPED_TRACE("mask " + std::to_string(c.mask) + " flags " + std::to_string(c.flags));
     fs::remove(m_log);
     configure(c.mask, m_log.string());
-    EXPECT_EQ(pq7_write_debug_string("CAccounts::GetRecord", "Not Connected", "", c.flags),
-              c.answer);
+    EXPECT_EQ(pq7_write_debug_string("CAccounts::GetRecord", "Not Connected", "", c.flags), c.answer);
     if (!c.rest) {
       EXPECT_FALSE(fs::exists(m_log));
       continue;
@@ -198,11 +197,10 @@ TEST(RecordLayoutTest, InsertAndUpdateStatementsLeaveIdentityOut) {
     char sz_GUID[41];
   };
   constexpr quillmar::runtime::ColumnSpec columns[] = {
-      PQ7_IDENTITY_COLUMN(Row, i_UID, "UID", Long), PQ7_COLUMN(Row, sz_UserID, "UserID", Text),
-      PQ7_COLUMN(Row, sz_Password, "Password", Text),
-      PQ7_COLUMN(Row, d_DateCreated, "DateCreated", Date), PQ7_COLUMN(Row, i_Status, "Status", Long),
-      PQ7_COLUMN(Row, sz_EMail, "EMail", Text), PQ7_COLUMN(Row, b_Confirmed, "Confirmed", Bool),
-      PQ7_COLUMN(Row, sz_GUID, "GUID", Text)};
+      PQ7_IDENTITY_COLUMN(Row, i_UID, "UID", Long),    PQ7_COLUMN(Row, sz_UserID, "UserID", Text),
+      PQ7_COLUMN(Row, sz_Password, "Password", Text),  PQ7_COLUMN(Row, d_DateCreated, "DateCreated", Date),
+      PQ7_COLUMN(Row, i_Status, "Status", Long),       PQ7_COLUMN(Row, sz_EMail, "EMail", Text),
+      PQ7_COLUMN(Row, b_Confirmed, "Confirmed", Bool), PQ7_COLUMN(Row, sz_GUID, "GUID", Text)};
   const quillmar::runtime::RecordLayout layout{"Accounts", sizeof(Row), columns};
   EXPECT_EQ(quillmar::runtime::insertStatement(layout),
             "INSERT INTO Accounts(UserID, Password, DateCreated, Status, EMail, Confirmed, GUID) "

@@ -14,9 +14,9 @@
 namespace {
 
 const char* const kRuntimeFunctions[] = {
-    "pq7_init_lib", "pq7_get_connection_param", "pq7_set_connection_param",
-    "pq7_connect_sql_server", "pq7_exit_lib", "pq7_write_debug_string", "pq7_execute_sql",
-    "pq7_read_blob", "pq7_write_blob",
+    "pq7_init_lib",   "pq7_get_connection_param", "pq7_set_connection_param", "pq7_connect_sql_server",
+    "pq7_exit_lib",   "pq7_write_debug_string",   "pq7_execute_sql",          "pq7_read_blob",
+    "pq7_write_blob",
 };
 
 // The plain functions of one generated class, by the naming rule: the class
@@ -27,16 +27,20 @@ std::set<std::string> classFunctions(const std::string& name, bool writes) {
   std::string stem;
   for (const char c : name) stem += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::set<std::string> names = {
-      "Create" + name + "Class",        "Execute" + name + "Call",
-      "Free" + name + "Class",          "get_" + stem + "_record",
-      "get_" + stem + "_record_set",    "free_" + stem + "_record_set",
-      "get_" + stem + "_metadata",      "free_" + stem + "_metadata",
-      "set_" + stem + "_autocommit",    "commit_" + stem,
+      "Create" + name + "Class",
+      "Execute" + name + "Call",
+      "Free" + name + "Class",
+      "get_" + stem + "_record",
+      "get_" + stem + "_record_set",
+      "free_" + stem + "_record_set",
+      "get_" + stem + "_metadata",
+      "free_" + stem + "_metadata",
+      "set_" + stem + "_autocommit",
+      "commit_" + stem,
       "rollback_" + stem,
   };
   if (writes) {
-    names.insert({"create_" + stem + "_record", "update_" + stem + "_record",
-                  "delete_" + stem + "_records"});
+    names.insert({"create_" + stem + "_record", "update_" + stem + "_record", "delete_" + stem + "_records"});
   }
   return names;
 }
@@ -52,7 +56,9 @@ struct LibraryExports {
 // (name and whether it writes), and the runtime's and its classes' symbols.
 LibraryExports libraryExports(const char* name, const char* path,
                               std::initializer_list<std::pair<const char*, bool>> classes) {
-  LibraryExports library{name, path, {std::begin(kRuntimeFunctions), std::end(kRuntimeFunctions)},
+  LibraryExports library{name,
+                         path,
+                         {std::begin(kRuntimeFunctions), std::end(kRuntimeFunctions)},
                          "CPq7TableBase|CPq7UDBase|CPq7SQL|CPq7Blobs"};
   for (const auto& [className, writes] : classes) {
     library.functions.merge(classFunctions(className, writes));
@@ -107,17 +113,15 @@ TEST_P(ExportsTest, CppSymbolsBelongToTheExportedClasses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, ExportsTest,
-    ::testing::Values(libraryExports("Pq7Metadata", QUILLMAR_METADATA_LIBRARY,
-                                     {{"MDDatabases", false},
-                                      {"MDTables", false},
-                                      {"MDViews", false},
-                                      {"MDColumns", false},
-                                      {"MDPKeys", false}}),
-                      libraryExports("KestrinLib20", QUILLMAR_SERVICE_LIBRARY,
-                                     {{"Accounts", true},
-                                      {"Session", true},
-                                      {"Project", true},
-                                      {"UserProject", false}})),
+    ::testing::Values(
+        libraryExports("Pq7Metadata", QUILLMAR_METADATA_LIBRARY,
+                       {{"MDDatabases", false},
+                        {"MDTables", false},
+                        {"MDViews", false},
+                        {"MDColumns", false},
+                        {"MDPKeys", false}}),
+        libraryExports("KestrinLib20", QUILLMAR_SERVICE_LIBRARY,
+                       {{"Accounts", true}, {"Session", true}, {"Project", true}, {"UserProject", false}})),
     [](const ::testing::TestParamInfo<LibraryExports>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -41,9 +41,9 @@ class SqlBlobsTest : public ::testing::TestWithParam<TestServer> {
                            : GetParam() == TestServer::MySql  ? "LONGBLOB"
                                                               : "BLOB";
     run("DROP TABLE IF EXISTS " + m_table);
-    ASSERT_EQ(run("CREATE TABLE " + m_table + " (id INTEGER PRIMARY KEY, name VARCHAR(40), data " +
-                  blobType + ")"),
-              0)
+    ASSERT_EQ(
+        run("CREATE TABLE " + m_table + " (id INTEGER PRIMARY KEY, name VARCHAR(40), data " + blobType + ")"),
+        0)
         << m_error;
     ASSERT_EQ(run("INSERT INTO " + m_table + " (id, name) VALUES (1, 'a'), (2, 'b'), (3, 'c')"), 3)
         << m_error;
@@ -92,15 +92,15 @@ TEST_P(SqlBlobsTest, CommitFlagOtherThanOneLeavesWorkUncommitted) {
   CPq7SQL statement(&m_connection);
   ASSERT_EQ(statement.IsConnected(), 1);
   char err[256] = {};
-  EXPECT_EQ(statement.ExecuteSQL(("UPDATE " + m_table + " SET name = 'y' WHERE id = 1").c_str(),
-                                 err, sizeof err, 2),
+  EXPECT_EQ(statement.ExecuteSQL(("UPDATE " + m_table + " SET name = 'y' WHERE id = 1").c_str(), err,
+                                 sizeof err, 2),
             1)
       << err;
   EXPECT_EQ(committedValue("SELECT name FROM " + m_table + " WHERE id = 1"), "a");
   EXPECT_EQ(statement.Commit(), 0);
   EXPECT_EQ(committedValue("SELECT name FROM " + m_table + " WHERE id = 1"), "y");
-  EXPECT_EQ(statement.ExecuteSQL(("UPDATE " + m_table + " SET name = 'z' WHERE id = 1").c_str(),
-                                 err, sizeof err, 0),
+  EXPECT_EQ(statement.ExecuteSQL(("UPDATE " + m_table + " SET name = 'z' WHERE id = 1").c_str(), err,
+                                 sizeof err, 0),
             1);
   EXPECT_EQ(statement.Rollback(), 0);
   EXPECT_EQ(committedValue("SELECT name FROM " + m_table + " WHERE id = 1"), "y");
@@ -142,12 +142,16 @@ TEST_P(SqlBlobsTest, FailedConnectionGivesItsTextToEveryCall) {
 
 TEST_P(SqlBlobsTest, TenByteBlobReplacesAHundredByteFile) {
   const fs::path source = m_dir / "ten.bin";
-  writeFile(source, std::string("0123\0" "56789", 10));
+  writeFile(source, std::string("0123\0"
+                                "56789",
+                                10));
   ASSERT_EQ(pq7_write_blob(m_table.c_str(), "data", "id = 1", source.c_str()), 0);
   const fs::path target = m_dir / "hundred.bin";
   writeFile(target, std::string(100, 'q'));
   EXPECT_EQ(pq7_read_blob(m_table.c_str(), "data", "id = 1", target.c_str()), 0);
-  EXPECT_EQ(readFile(target), std::string("0123\0" "56789", 10));
+  EXPECT_EQ(readFile(target), std::string("0123\0"
+                                          "56789",
+                                          10));
 }
 
 TEST_P(SqlBlobsTest, NoMatchingRowLeavesTheFileAlone) {
@@ -231,8 +235,7 @@ TEST_P(SqlBlobsTest, BlobObjectThatHasReadHoldsNoLocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlBlobsTest,
-                         ::testing::Values(TestServer::Postgres, TestServer::MySql,
-                                           TestServer::OdbcSqlite),
+                         ::testing::Values(TestServer::Postgres, TestServer::MySql, TestServer::OdbcSqlite),
                          ::quillmar::testing::ServerParamName());
 
 }  // namespace

@@ -74,8 +74,7 @@ TEST(TwoLibrariesTest, EachLibraryUsesItsOwnBlock) {
 
   // Objects take the default connection and log through their own library:
   // the failed connect of each lands in its own library's log file only.
-  const pq7_handle_t accounts =
-      service.symbol<CreateClass>("CreateAccountsClass")(nullptr, nullptr, nullptr);
+  const pq7_handle_t accounts = service.symbol<CreateClass>("CreateAccountsClass")(nullptr, nullptr, nullptr);
   ASSERT_NE(accounts, 0);
   EXPECT_TRUE(fs::exists(serviceLog));
   EXPECT_FALSE(fs::exists(metadataLog));

@@ -50,8 +50,8 @@ TEST_F(SchemaOdbcTest, TablesOfTheFileAreListedWithoutSystemTables) {
   reader.GetTablesAdo(model);
   // Other suites add tables of their own to the sample file while this one
   // runs; the sample's objects keep their order among them.
-  const std::vector<std::string> sample{"TCustomers", "TEmployees", "TProducts", "TOrders", "TOrder Details",
-                                        "TSales Report", "TCustomerCities", "UAddress"};
+  const std::vector<std::string> sample{"TCustomers",     "TEmployees",    "TProducts",       "TOrders",
+                                        "TOrder Details", "TSales Report", "TCustomerCities", "UAddress"};
   std::vector<std::string> names;
   for (const TableView_record& object : model) {
     EXPECT_FALSE(object.ObjName.starts_with("sqlite_")) << object.ObjName;
@@ -83,7 +83,8 @@ TEST_F(SchemaOdbcTest, ColumnsAreMappedToSqlTypesAndAutoNumbersBecomeIdentities)
   reader.GetColumnsAdo(database, "Products", fields);
   std::vector<std::string> names;
   for (const Field_record& field : fields) names.push_back(field.FieldName);
-  EXPECT_EQ(names, (std::vector<std::string>{"ProductID", "ProductName", "UnitPrice", "UnitsInStock", "Discontinued"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ProductID", "ProductName", "UnitPrice", "UnitsInStock",
+                                             "Discontinued"}));
   EXPECT_TRUE(reader.ADOTable.Active());
 
   // A name with a blank and a pattern character is taken literally.
@@ -129,8 +130,8 @@ TEST_F(SchemaOdbcTest, DataSourceWhoseFileHasGoneIsReportedAndNotCreated) {
   const auto gone = folder.path() / "gone.db";
   const auto goneAccess = folder.path() / "gone.mdb";
   OwnOdbcIni ini(folder.path(), "[QuillmarGone]\nDriver = " + driver + "\nDatabase = " + gone.string() +
-                                    "\n\n[QuillmarGoneAccess]\nDriver = " + driver + "\nDBQ = " + goneAccess.string() +
-                                    "\n");
+                                    "\n\n[QuillmarGoneAccess]\nDriver = " + driver +
+                                    "\nDBQ = " + goneAccess.string() + "\n");
   ASSERT_EQ(OdbcDataSourceValue("QuillmarGone", "Database"), gone.string());
 
   // Connected to the sample first: a failed connect leaves nothing open.
@@ -146,9 +147,9 @@ TEST_F(SchemaOdbcTest, DataSourceWhoseFileHasGoneIsReportedAndNotCreated) {
       reader.ConnectAccessDsn(c.dataSource, "", "", database);
       ADD_FAILURE() << c.dataSource << " connected";
     } catch (const AdoError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "The database file \"" + c.file.string() + "\" of the data source \"" + c.dataSource +
-                    "\" does not exist");
+      EXPECT_EQ(std::string(error.what()), "The database file \"" + c.file.string() +
+                                               "\" of the data source \"" + c.dataSource +
+                                               "\" does not exist");
     }
     EXPECT_FALSE(std::filesystem::exists(c.file)) << c.dataSource;
     EXPECT_EQ(database, "unchanged");

@@ -83,7 +83,8 @@ class SchemaServerEnvironment {
     SAConnection db;
     db.Connect(host + "@" + kDatabase, login.user, login.password, static_cast<SAClient_t>(login.client));
     db.setAutoCommit(true);
-    const std::string identity = kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+    const std::string identity =
+        kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
     const std::string dateTime = kMySql ? "datetime" : "timestamp";
     execute(db, "CREATE TABLE " + quoted("Customers") + " (" + quoted("CustomerID") + " " + identity + ", " +
                     quoted("CompanyName") + " varchar(40) NOT NULL, " + quoted("City") + " varchar(15), " +
@@ -100,11 +101,13 @@ class SchemaServerEnvironment {
     execute(db, "CREATE TABLE " + quoted(kLongName) + " (x integer)");
     for (int i = 1; i <= 33; ++i) {
       execute(db, "CREATE TABLE " + quoted((i < 10 ? "t0" : "t") + std::to_string(i)) + " (id " +
-                      (kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY") + ", name varchar(10))");
+                      (kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY") +
+                      ", name varchar(10))");
     }
     execute(db, "CREATE VIEW " + quoted("Sales Report") + " AS SELECT " + quoted("CompanyName") + " FROM " +
                     quoted("Customers"));
-    execute(db, "CREATE VIEW " + quoted("Order_Details_alias") + " AS SELECT * FROM " + quoted("Order Details"));
+    execute(db,
+            "CREATE VIEW " + quoted("Order_Details_alias") + " AS SELECT * FROM " + quoted("Order Details"));
     execute(db, "CREATE VIEW " + quoted("CustomerView") + " AS SELECT " + quoted("CustomerID") + ", " +
                     quoted("CompanyName") + " FROM " + quoted("Customers"));
     // A view named like a table, in other letters' case.
@@ -113,7 +116,8 @@ class SchemaServerEnvironment {
     db.Disconnect();
 
     SAConnection clean;
-    clean.Connect(host + "@" + kCleanDatabase, login.user, login.password, static_cast<SAClient_t>(login.client));
+    clean.Connect(host + "@" + kCleanDatabase, login.user, login.password,
+                  static_cast<SAClient_t>(login.client));
     clean.setAutoCommit(true);
     execute(clean, "CREATE TABLE plain_table (id integer)");
     clean.Disconnect();
@@ -199,9 +203,11 @@ std::unique_ptr<ServerLogin> SchemaServerTest::s_login;
 std::vector<std::string> expectedTableOrder() {
   // MariaDB's catalog sorts names without regard to case, PostgreSQL's in
   // byte order.
-  std::vector<std::string> names = kMySql
-      ? std::vector<std::string>{"back\\slash'quote", "Customers", "dollar$dot.name", "Order Details", "select"}
-      : std::vector<std::string>{"Customers", "Order Details", "back\\slash'quote", "dollar$dot.name", "select"};
+  std::vector<std::string> names =
+      kMySql ? std::vector<std::string>{"back\\slash'quote", "Customers", "dollar$dot.name", "Order Details",
+                                        "select"}
+             : std::vector<std::string>{"Customers", "Order Details", "back\\slash'quote", "dollar$dot.name",
+                                        "select"};
   for (int i = 1; i <= 33; ++i) names.push_back((i < 10 ? "t0" : "t") + std::to_string(i));
   names.push_back("unicode_Ünï_表");
   names.push_back(kLongName);
@@ -259,9 +265,9 @@ TEST_F(SchemaServerTest, ReadsColumnsWithTypesLengthsAndIdentity) {
   reader->GetTableFields(kDatabase, "Customers", false, fields);
   ArrayOfFields expected;
   if (kMySql) {
-    expected = {{"CustomerID", "int", 0, false, true, ""},      {"CompanyName", "varchar", 40, false, false, ""},
-                {"City", "varchar", 15, false, false, ""},      {"Created", "datetime", 0, false, false, ""},
-                {"Code", "char", 5, false, false, ""},          {"Stamp", "timestamp", 8, false, false, ""}};
+    expected = {{"CustomerID", "int", 0, false, true, ""}, {"CompanyName", "varchar", 40, false, false, ""},
+                {"City", "varchar", 15, false, false, ""}, {"Created", "datetime", 0, false, false, ""},
+                {"Code", "char", 5, false, false, ""},     {"Stamp", "timestamp", 8, false, false, ""}};
   } else {
     // PostgreSQL: no identity query, so no field is an identity.
     expected = {{"CustomerID", "integer", 0, false, false, ""},
@@ -366,16 +372,18 @@ TEST_F(SchemaServerTest, FixerFindsTheBlankNamesAndCountsTheirTargets) {
   EXPECT_TRUE(fixer.NeedsFix());
 
   if (kMySql) {
-    EXPECT_EQ(items[1].Script,
-              "-- Makes the table reachable, for reading and writing, under a name without blanks.\r\n"
-              "CREATE VIEW `Order_Details_alias` AS\r\nSELECT * FROM `Order Details`\r\nWITH CHECK OPTION;\r\n");
+    EXPECT_EQ(
+        items[1].Script,
+        "-- Makes the table reachable, for reading and writing, under a name without blanks.\r\n"
+        "CREATE VIEW `Order_Details_alias` AS\r\nSELECT * FROM `Order Details`\r\nWITH CHECK OPTION;\r\n");
     EXPECT_EQ(items[2].Script,
               "-- Makes the view reachable under a name without blanks.\r\n"
               "CREATE VIEW `Sales_Report` AS\r\nSELECT * FROM `Sales Report`;\r\n");
   } else {
     EXPECT_EQ(items[1].Script,
               "-- Makes the table reachable, for reading and writing, under a name without blanks.\r\n"
-              "CREATE VIEW \"Order_Details_alias\" AS\r\nSELECT * FROM \"Order Details\"\r\nWITH CHECK OPTION;\r\n");
+              "CREATE VIEW \"Order_Details_alias\" AS\r\nSELECT * FROM \"Order Details\"\r\nWITH CHECK "
+              "OPTION;\r\n");
     EXPECT_EQ(items[2].Script,
               "-- Makes the view reachable under a name without blanks.\r\n"
               "CREATE VIEW \"Sales_Report\" AS\r\nSELECT * FROM \"Sales Report\";\r\n");
@@ -461,7 +469,8 @@ TEST_F(SchemaServerTest, AtMost32766RowsReachTheProgram) {
   TMDDatabases databases;
   databases.Run(
       "select a.n + 10 * b.n + 100 * c.n + 1000 * d.n + 10000 * e.n + 1 as DATABASE_NAME "
-      "from " + digits + " a, " + digits + " b, " + digits + " c, " + digits + " d, " + digits + " e order by 1");
+      "from " +
+      digits + " a, " + digits + " b, " + digits + " c, " + digits + " d, " + digits + " e order by 1");
   EXPECT_EQ(databases.RecordCount(), 32766);
   ASSERT_NE(databases.GetRow(32765), nullptr);
   EXPECT_EQ(databases.GetRow(32765)->DATABASE_NAME, "32766");
@@ -499,7 +508,8 @@ class ModelLoadTest : public SchemaServerTest {
   void SetUp() override {
     SchemaServerTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    const std::filesystem::path typeMap = std::filesystem::path(QUILLMAR_SOURCE_DATA_DIR) / "Data" / "Yvor_SQLTypes.txt";
+    const std::filesystem::path typeMap =
+        std::filesystem::path(QUILLMAR_SOURCE_DATA_DIR) / "Data" / "Yvor_SQLTypes.txt";
     writeFile(folder.path() / "Data" / "Yvor_SQLTypes.txt", testing::readFile(typeMap));
     m_script = folder.path() / "Metadata" / scriptFolderName() / "DatabaseColumns.sql";
     m_scriptText = testing::readFile(m_script);
@@ -573,14 +583,16 @@ TEST_F(ModelLoadTest, ThousandTableDatabaseGivesTheSameDocumentBothWays) {
   const std::string host = splitDbString(s_login->dbString).first;
   {
     SAConnection admin;
-    admin.Connect(s_login->dbString, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
+    admin.Connect(s_login->dbString, s_login->user, s_login->password,
+                  static_cast<SAClient_t>(s_login->client));
     admin.setAutoCommit(true);
     execute(admin, "DROP DATABASE IF EXISTS " + database);
     execute(admin, "CREATE DATABASE " + database);
   }
   {
     SAConnection db;
-    db.Connect(host + "@" + database, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
+    db.Connect(host + "@" + database, s_login->user, s_login->password,
+               static_cast<SAClient_t>(s_login->client));
     db.setAutoCommit(true);
     const std::string serial = kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY";
     // Three shapes: the identity first, the identity last, no identity.
@@ -588,8 +600,9 @@ TEST_F(ModelLoadTest, ThousandTableDatabaseGivesTheSameDocumentBothWays) {
       const std::string n = std::to_string(i);
       switch (i % 3) {
         case 0:
-          execute(db, "CREATE TABLE t_" + n + " (id " + serial + ", name varchar(" + std::to_string(10 + i % 50) +
-                          "), amount decimal(10,2), created " + (kMySql ? "datetime" : "timestamp") + ")");
+          execute(db, "CREATE TABLE t_" + n + " (id " + serial + ", name varchar(" +
+                          std::to_string(10 + i % 50) + "), amount decimal(10,2), created " +
+                          (kMySql ? "datetime" : "timestamp") + ")");
           break;
         case 1:
           execute(db, "CREATE TABLE T_" + n + " (code char(4), note text, id_" + n + " " + serial + ")");
@@ -608,7 +621,8 @@ TEST_F(ModelLoadTest, ThousandTableDatabaseGivesTheSameDocumentBothWays) {
   expectSameModelBothWays(database);
 
   SAConnection admin;
-  admin.Connect(s_login->dbString, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
+  admin.Connect(s_login->dbString, s_login->user, s_login->password,
+                static_cast<SAClient_t>(s_login->client));
   admin.setAutoCommit(true);
   execute(admin, "DROP DATABASE IF EXISTS " + database + (kMySql ? "" : " WITH (FORCE)"));
 }
@@ -622,12 +636,14 @@ TEST_F(ModelLoadTest, DatabaseWideColumnsKeepNamesApartAndMarkTheIdentity) {
   };
   const std::string varchar = kMySql ? "varchar" : "character varying";
   const std::string integer = kMySql ? "int" : "integer";
-  EXPECT_EQ(fieldsOf("Mixed"), (ArrayOfFields{{"a", integer, 0, false, false, ""}, {"b", varchar, 7, false, false, ""}}));
+  EXPECT_EQ(fieldsOf("Mixed"),
+            (ArrayOfFields{{"a", integer, 0, false, false, ""}, {"b", varchar, 7, false, false, ""}}));
   EXPECT_EQ(fieldsOf("mixed"),
             (ArrayOfFields{{"c", varchar, 9, false, false, ""}, {"d", integer, 0, false, kMySql, ""}}));
   EXPECT_EQ(fieldsOf("MIXED"), (ArrayOfFields{{"b", varchar, 7, false, false, ""}}));
   // "y" holds its own columns only, not those of " y".
-  EXPECT_EQ(fieldsOf("y"), (ArrayOfFields{{"g", integer, 0, false, kMySql, ""}, {"h", varchar, 3, false, false, ""}}));
+  EXPECT_EQ(fieldsOf("y"),
+            (ArrayOfFields{{"g", integer, 0, false, kMySql, ""}, {"h", varchar, 3, false, false, ""}}));
   EXPECT_EQ(columns.Find(" y"), nullptr);
   EXPECT_EQ(columns.Find("z"), nullptr);
   EXPECT_EQ(columns.Find("\tz"), nullptr);

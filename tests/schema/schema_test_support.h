@@ -43,7 +43,8 @@ class TempProgramFolder {
   void copyShippedScripts() const {
     const std::filesystem::path source(QUILLMAR_SOURCE_DATA_DIR);
     std::filesystem::copy(source / "Metadata", m_path / "Metadata", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(source / "FixScripts", m_path / "FixScripts", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(source / "FixScripts", m_path / "FixScripts",
+                          std::filesystem::copy_options::recursive);
   }
 
  private:

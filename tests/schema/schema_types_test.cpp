@@ -43,15 +43,63 @@ ServerLogin databaseLogin(ServerLogin login) {
 // Every column type of MariaDB's type list, by the names its manual gives
 // (synonyms included: the server reports them by their own name). The data
 // type plugins the server has loaded are added at run time.
-const std::vector<std::string> kMariaDbTypes = {
-    "tinyint", "boolean", "smallint", "mediumint", "int", "integer", "bigint", "tinyint unsigned",
-    "smallint unsigned", "mediumint unsigned", "int unsigned", "bigint unsigned", "decimal(10,2)", "dec(5)",
-    "numeric(8,3)", "fixed(4)", "float", "double", "double precision", "real", "bit(3)", "char(4)",
-    "varchar(20)", "national varchar(10)", "nchar(3)", "binary(4)", "varbinary(8)", "tinyblob", "blob",
-    "mediumblob", "longblob", "tinytext", "text", "mediumtext", "longtext", "long", "long varchar",
-    "long varbinary", "json", "enum('a','b')", "set('x','y')", "date", "time", "time(3)", "datetime",
-    "datetime(6)", "timestamp null", "year", "geometry", "point", "linestring", "polygon", "multipoint",
-    "multilinestring", "multipolygon", "geometrycollection", "serial"};
+const std::vector<std::string> kMariaDbTypes = {"tinyint",
+                                                "boolean",
+                                                "smallint",
+                                                "mediumint",
+                                                "int",
+                                                "integer",
+                                                "bigint",
+                                                "tinyint unsigned",
+                                                "smallint unsigned",
+                                                "mediumint unsigned",
+                                                "int unsigned",
+                                                "bigint unsigned",
+                                                "decimal(10,2)",
+                                                "dec(5)",
+                                                "numeric(8,3)",
+                                                "fixed(4)",
+                                                "float",
+                                                "double",
+                                                "double precision",
+                                                "real",
+                                                "bit(3)",
+                                                "char(4)",
+                                                "varchar(20)",
+                                                "national varchar(10)",
+                                                "nchar(3)",
+                                                "binary(4)",
+                                                "varbinary(8)",
+                                                "tinyblob",
+                                                "blob",
+                                                "mediumblob",
+                                                "longblob",
+                                                "tinytext",
+                                                "text",
+                                                "mediumtext",
+                                                "longtext",
+                                                "long",
+                                                "long varchar",
+                                                "long varbinary",
+                                                "json",
+                                                "enum('a','b')",
+                                                "set('x','y')",
+                                                "date",
+                                                "time",
+                                                "time(3)",
+                                                "datetime",
+                                                "datetime(6)",
+                                                "timestamp null",
+                                                "year",
+                                                "geometry",
+                                                "point",
+                                                "linestring",
+                                                "polygon",
+                                                "multipoint",
+                                                "multilinestring",
+                                                "multipolygon",
+                                                "geometrycollection",
+                                                "serial"};
 
 class SchemaTypesTest : public ::testing::Test {
  protected:
@@ -61,7 +109,8 @@ class SchemaTypesTest : public ::testing::Test {
     s_login = std::make_unique<ServerLogin>(*login);
     dropDatabase();
     runStatements(*s_login, {"CREATE DATABASE " + kDatabase + (kMySql ? " CHARACTER SET utf8mb4" : "")});
-    if (kMySql) createMariaDbTables(); else createPostgresTables();
+    if (kMySql) createMariaDbTables();
+    else createPostgresTables();
   }
   static void TearDownTestSuite() {
     if (s_login) dropDatabase();
@@ -74,27 +123,29 @@ class SchemaTypesTest : public ::testing::Test {
 
   static void createPostgresTables() {
     const ServerLogin login = databaseLogin(*s_login);
-    runStatements(login, {
-        // Beside the built-in types, one of each kind a user makes.
-        "CREATE TYPE mood AS ENUM ('sad', 'ok')",
-        "CREATE TYPE pair AS (a integer, b text)",
-        "CREATE TYPE floatrange AS RANGE (subtype = float8)",
-        "CREATE DOMAIN short_text AS varchar(12)",
-        "CREATE DOMAIN any_text AS varchar",
-        "CREATE TABLE all_types (c_mood mood, c_pair pair, c_floatrange floatrange, c_short short_text, "
-        "c_any any_text, c_mood_array mood[])",
-        // One column of every type of the system catalog, arrays and row
-        // types of the catalog's tables included; a type the server refuses
-        // as a column type (a row type holding a pseudo-type) is left out.
-        "DO $$ DECLARE t record; BEGIN "
-        "FOR t IN SELECT oid FROM pg_catalog.pg_type WHERE typnamespace = 'pg_catalog'::regnamespace "
-        "AND typtype IN ('b', 'c', 'd', 'e', 'r', 'm') AND typisdefined ORDER BY oid LOOP "
-        "BEGIN EXECUTE format('ALTER TABLE all_types ADD COLUMN %I %s', 'c' || t.oid, "
-        "pg_catalog.format_type(t.oid, NULL)); "
-        "EXCEPTION WHEN others THEN NULL; END; END LOOP; END $$",
-        "CREATE TABLE lengths (v varchar, b bpchar, v10 varchar(10), c char, c5 character(5), t text, "
-        "d any_text, d12 short_text, va varchar[])",
-    });
+    runStatements(
+        login,
+        {
+            // Beside the built-in types, one of each kind a user makes.
+            "CREATE TYPE mood AS ENUM ('sad', 'ok')",
+            "CREATE TYPE pair AS (a integer, b text)",
+            "CREATE TYPE floatrange AS RANGE (subtype = float8)",
+            "CREATE DOMAIN short_text AS varchar(12)",
+            "CREATE DOMAIN any_text AS varchar",
+            "CREATE TABLE all_types (c_mood mood, c_pair pair, c_floatrange floatrange, c_short short_text, "
+            "c_any any_text, c_mood_array mood[])",
+            // One column of every type of the system catalog, arrays and row
+            // types of the catalog's tables included; a type the server refuses
+            // as a column type (a row type holding a pseudo-type) is left out.
+            "DO $$ DECLARE t record; BEGIN "
+            "FOR t IN SELECT oid FROM pg_catalog.pg_type WHERE typnamespace = 'pg_catalog'::regnamespace "
+            "AND typtype IN ('b', 'c', 'd', 'e', 'r', 'm') AND typisdefined ORDER BY oid LOOP "
+            "BEGIN EXECUTE format('ALTER TABLE all_types ADD COLUMN %I %s', 'c' || t.oid, "
+            "pg_catalog.format_type(t.oid, NULL)); "
+            "EXCEPTION WHEN others THEN NULL; END; END LOOP; END $$",
+            "CREATE TABLE lengths (v varchar, b bpchar, v10 varchar(10), c char, c5 character(5), t text, "
+            "d any_text, d12 short_text, va varchar[])",
+        });
   }
 
   static void createMariaDbTables() {
@@ -114,11 +165,11 @@ class SchemaTypesTest : public ::testing::Test {
       columns += (i ? ", c" : "c") + std::to_string(i) + " " + types[i];
     }
     runStatements(login, {
-        "CREATE TABLE all_types (" + columns + ")",
-        "CREATE TABLE plain (id int)",
-        "CREATE TABLE versioned (id int, note varchar(10)) WITH SYSTEM VERSIONING",
-        "CREATE VIEW plain_view AS SELECT id FROM plain",
-    });
+                             "CREATE TABLE all_types (" + columns + ")",
+                             "CREATE TABLE plain (id int)",
+                             "CREATE TABLE versioned (id int, note varchar(10)) WITH SYSTEM VERSIONING",
+                             "CREATE VIEW plain_view AS SELECT id FROM plain",
+                         });
   }
 
   void SetUp() override {
@@ -138,7 +189,8 @@ class SchemaTypesTest : public ::testing::Test {
     const ServerLogin login = databaseLogin(*s_login);
     SAConnection connection;
     connection.Connect(login.dbString, login.user, login.password, static_cast<SAClient_t>(login.client));
-    SACommand count(&connection, "select count(*) from information_schema.columns where table_name = '" + table +
+    SACommand count(&connection, "select count(*) from information_schema.columns where table_name = '" +
+                                     table +
                                      "' and table_schema = " + (kMySql ? "database()" : "current_schema()"));
     count.Execute();
     return count.FetchNext() ? count.Field(1).asLong() : -1;
@@ -178,7 +230,7 @@ TEST_F(SchemaTypesTest, UserMadeAndCatalogRowTypesAreUserDefined) {
   ArrayOfFields fields;
   reader->GetColumnsMD(kDatabase, "all_types", fields);
   ASSERT_GE(fields.size(), 6u);
-  const std::vector<std::string> expected = {"USER-DEFINED", "USER-DEFINED", "USER-DEFINED",
+  const std::vector<std::string> expected = {"USER-DEFINED",      "USER-DEFINED",      "USER-DEFINED",
                                              "character varying", "character varying", "ARRAY"};
   std::vector<std::string> types;
   for (std::size_t i = 0; i < 6; ++i) types.push_back(fields[i].FieldType);
@@ -196,12 +248,13 @@ TEST_F(SchemaTypesTest, CharacterTypesWithoutALengthAreReportedAsUnlimited) {
   reader->GetColumnsMD(kDatabase, "lengths", fields);
   std::vector<std::string> described;
   for (const Field_record& field : fields) {
-    described.push_back(field.FieldName + " " + field.FieldType + " " + std::to_string(field.FieldLength) +
-                        (field.FieldIdentity || field.FieldPrimaryKey || !field.FieldComment.empty() ? " !" : ""));
+    described.push_back(
+        field.FieldName + " " + field.FieldType + " " + std::to_string(field.FieldLength) +
+        (field.FieldIdentity || field.FieldPrimaryKey || !field.FieldComment.empty() ? " !" : ""));
   }
   const std::vector<std::string> expected = {
-      "v character varying -1", "b character -1", "v10 character varying 10",
-      "c character 1",          "c5 character 5", "t text 0",
+      "v character varying -1", "b character -1",           "v10 character varying 10",
+      "c character 1",          "c5 character 5",           "t text 0",
       "d character varying -1", "d12 character varying 12", "va ARRAY 0",
   };
   EXPECT_EQ(described, expected);
@@ -212,7 +265,8 @@ TEST_F(SchemaTypesTest, SystemVersionedTablesAreListedAsTables) {
   ArrayOfTables model;
   reader->GetTablesAndViews(kDatabase, model);
   std::vector<std::string> objects;
-  for (const TableView_record& object : model) objects.push_back(std::string(1, object.ObjType) + object.ObjName);
+  for (const TableView_record& object : model)
+    objects.push_back(std::string(1, object.ObjType) + object.ObjName);
   EXPECT_EQ(objects, (std::vector<std::string>{"Tall_types", "Tplain", "Tversioned", "Vplain_view"}));
 
   ArrayOfFields fields;

@@ -33,9 +33,10 @@ TEST(IsSystemObjectTest, FollowsTheThreeRules) {
     bool system;
   };
   const Case cases[] = {
-      {"sysdiagrams", true}, {"dtproperties", true},  {"Order Details", true}, {"sys", true},
-      {"dtpropertiesX", true}, {" lead", true},       {"SysTable", false},     {"DTPROPERTIES", false},
-      {"", false},           {"dtpropertie", false},  {"Orders", false},       {"Order_Details", false},
+      {"sysdiagrams", true},  {"dtproperties", true},  {"Order Details", true},
+      {"sys", true},          {"dtpropertiesX", true}, {" lead", true},
+      {"SysTable", false},    {"DTPROPERTIES", false}, {"", false},
+      {"dtpropertie", false}, {"Orders", false},       {"Order_Details", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsSystemObject(c.name), c.system) << c.name;
   EXPECT_TRUE(SchemaReader::IsSystemObject("sysobjects"));
@@ -45,21 +46,25 @@ TEST(IsSystemObjectTest, FollowsTheThreeRules) {
 
 TEST(UdsTypeToSqlTypeTest, MapsTheStructureTypes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"String", "varchar"}, {"Integer", "int"},      {"Float", "float"}, {"DateTime", "datetime"},
-      {"DatetTime", "datetime"}, {"Boolean", "bit"},  {"string", ""},     {"Currency", ""}, {"", ""},
+      {"String", "varchar"},    {"Integer", "int"},        {"Float", "float"},
+      {"DateTime", "datetime"}, {"DatetTime", "datetime"}, {"Boolean", "bit"},
+      {"string", ""},           {"Currency", ""},          {"", ""},
   };
   for (const auto& [type, sql] : cases) EXPECT_EQ(UdsTypeToSqlType(type), sql) << type;
 }
 
 TEST(AdoFieldTypeToSqlTypeTest, MapsTheFieldTypes) {
   const std::pair<AdoFieldType, const char*> cases[] = {
-      {AdoFieldType::String, "varchar"},   {AdoFieldType::Memo, "varchar"},     {AdoFieldType::WideString, "varchar"},
-      {AdoFieldType::SmallInt, "int"},     {AdoFieldType::Integer, "int"},      {AdoFieldType::LargeInt, "int"},
-      {AdoFieldType::Boolean, "bit"},      {AdoFieldType::Float, "float"},      {AdoFieldType::Currency, "float"},
-      {AdoFieldType::BCD, "float"},        {AdoFieldType::Date, "datetime"},    {AdoFieldType::Time, "datetime"},
-      {AdoFieldType::DateTime, "datetime"}, {AdoFieldType::AutoInc, "uniqueidentifier"},
-      {AdoFieldType::FixedChar, "char"},   {AdoFieldType::Blob, "unknown"},     {AdoFieldType::Guid, "unknown"},
-      {AdoFieldType::Bytes, "unknown"},    {AdoFieldType::Unknown, "unknown"},
+      {AdoFieldType::String, "varchar"},     {AdoFieldType::Memo, "varchar"},
+      {AdoFieldType::WideString, "varchar"}, {AdoFieldType::SmallInt, "int"},
+      {AdoFieldType::Integer, "int"},        {AdoFieldType::LargeInt, "int"},
+      {AdoFieldType::Boolean, "bit"},        {AdoFieldType::Float, "float"},
+      {AdoFieldType::Currency, "float"},     {AdoFieldType::BCD, "float"},
+      {AdoFieldType::Date, "datetime"},      {AdoFieldType::Time, "datetime"},
+      {AdoFieldType::DateTime, "datetime"},  {AdoFieldType::AutoInc, "uniqueidentifier"},
+      {AdoFieldType::FixedChar, "char"},     {AdoFieldType::Blob, "unknown"},
+      {AdoFieldType::Guid, "unknown"},       {AdoFieldType::Bytes, "unknown"},
+      {AdoFieldType::Unknown, "unknown"},
   };
   for (const auto& [type, sql] : cases) EXPECT_EQ(AdoFieldTypeToSqlType(type), sql) << static_cast<int>(type);
 }
@@ -73,13 +78,14 @@ TEST(SqlStringContentTest, DoublesQuotesAndForMySqlBackslashes) {
 }
 
 TEST(ReplaceMarkerTest, LetterCaseCountsForMetadataScripts) {
-  EXPECT_EQ(ReplaceMarker("a '{{__DB_NAME__}}' b '{{__DB_NAME__}}' {{__db_name__}}", "{{__DB_NAME__}}", "x{{__DB_NAME__}}"),
+  EXPECT_EQ(ReplaceMarker("a '{{__DB_NAME__}}' b '{{__DB_NAME__}}' {{__db_name__}}", "{{__DB_NAME__}}",
+                          "x{{__DB_NAME__}}"),
             "a 'x{{__DB_NAME__}}' b 'x{{__DB_NAME__}}' {{__db_name__}}");
 }
 
 TEST(ReplaceMarkerIgnoringCaseTest, ReplacesEveryLetterCase) {
-  EXPECT_EQ(ReplaceMarkerIgnoringCase("[{{__old_name__}}] [{{__OLD_NAME__}}] [{{__Old_Name__}}]", "{{__OLD_NAME__}}",
-                                      "Sales Report"),
+  EXPECT_EQ(ReplaceMarkerIgnoringCase("[{{__old_name__}}] [{{__OLD_NAME__}}] [{{__Old_Name__}}]",
+                                      "{{__OLD_NAME__}}", "Sales Report"),
             "[Sales Report] [Sales Report] [Sales Report]");
 }
 
@@ -184,9 +190,9 @@ TEST(GridFileTest, ReaderRules) {
   const Grid grid = ParseGridFile(
       "3,2\r\n"
       "cw 1,99\r\ncw 7,5\r\ncwx\r\n"
-      "1,1,tab\tstays\r\n"   // no BS: the TAB is kept
-      "2,1,a\tb\bc\r\n"      // with a BS: TAB -> CR, cut there
-      "0,0,x,y,z\r\n"        // the text keeps its commas
+      "1,1,tab\tstays\r\n"  // no BS: the TAB is kept
+      "2,1,a\tb\bc\r\n"     // with a BS: TAB -> CR, cut there
+      "0,0,x,y,z\r\n"       // the text keeps its commas
       "3,0,outside\r\n1,2,outside\r\n-1,0,neg\r\nbad line\r\n1,x,bad\r\n",
       "x");
   EXPECT_EQ(grid.ColumnWidth(1), 99);
@@ -198,7 +204,8 @@ TEST(GridFileTest, ReaderRules) {
 }
 
 TEST(GridFileTest, FilesWithoutCountsOrDataAreCorrupt) {
-  for (const std::string text : {"", "\r\n", "5\r\n", "0,2\r\n", "5,0\r\n", "x,2\r\n", "-1,2\r\n", "5,\r\n"}) {
+  for (const std::string text :
+       {"", "\r\n", "5\r\n", "0,2\r\n", "5,0\r\n", "x,2\r\n", "-1,2\r\n", "5,\r\n"}) {
     try {
       ParseGridFile(text, "/p/S.dat");
       ADD_FAILURE() << "accepted: " << text;
@@ -375,14 +382,16 @@ const char* const kSampleDocument =
     "    <CodeVersion>1.0</CodeVersion>\r\n"
     "  </WebService>\r\n"
     "  <DatabaseViews>\r\n"
-    "    <DataObj ObjType=\"V\" ObjName=\"Sales-Report\" ObjModuleName=\"Sales-Report\" ObjClassName=\"CSales-Report\" "
+    "    <DataObj ObjType=\"V\" ObjName=\"Sales-Report\" ObjModuleName=\"Sales-Report\" "
+    "ObjClassName=\"CSales-Report\" "
     "ObjID=\"4\" ReadOnly=\"-1\">\r\n"
     "      <FieldObj FieldName=\"Total\" FieldType=\"float\" FieldLength=\"0\" FieldPrimaryKey=\"0\" "
     "FieldIdentity=\"0\" FieldComment=\"\"/>\r\n"
     "    </DataObj>\r\n"
     "  </DatabaseViews>\r\n"
     "  <DatabaseTables>\r\n"
-    "    <DataObj ObjType=\"T\" ObjName=\"Orders\" ObjModuleName=\"Orders\" ObjClassName=\"COrders\" ObjID=\"0\" "
+    "    <DataObj ObjType=\"T\" ObjName=\"Orders\" ObjModuleName=\"Orders\" ObjClassName=\"COrders\" "
+    "ObjID=\"0\" "
     "ReadOnly=\"0\">\r\n"
     "      <FieldObj FieldName=\"ID\" FieldType=\"int\" FieldLength=\"0\" FieldPrimaryKey=\"-1\" "
     "FieldIdentity=\"-1\" FieldComment=\"\"/>\r\n"
@@ -391,12 +400,14 @@ const char* const kSampleDocument =
     "      <FieldObj FieldName=\"Price.Net\" FieldType=\"float\" FieldLength=\"8\" FieldPrimaryKey=\"0\" "
     "FieldIdentity=\"0\" FieldComment=\"\"/>\r\n"
     "    </DataObj>\r\n"
-    "    <DataObj ObjType=\"T\" ObjName=\"Archive\" ObjModuleName=\"Archive\" ObjClassName=\"CArchive\" ObjID=\"5\" "
+    "    <DataObj ObjType=\"T\" ObjName=\"Archive\" ObjModuleName=\"Archive\" ObjClassName=\"CArchive\" "
+    "ObjID=\"5\" "
     "ReadOnly=\"-1\">\r\n"
     "      <FieldObj FieldName=\"Year\" FieldType=\"int\" FieldLength=\"0\" FieldPrimaryKey=\"0\" "
     "FieldIdentity=\"0\" FieldComment=\"\"/>\r\n"
     "    </DataObj>\r\n"
-    "    <DataObj ObjType=\"T\" ObjName=\"Weird$Name\" ObjModuleName=\"Weird$Name\" ObjClassName=\"CWeird$Name\" "
+    "    <DataObj ObjType=\"T\" ObjName=\"Weird$Name\" ObjModuleName=\"Weird$Name\" "
+    "ObjClassName=\"CWeird$Name\" "
     "ObjID=\"8\" ReadOnly=\"0\"/>\r\n"
     "  </DatabaseTables>\r\n"
     "  <DatabaseUserData>\r\n"
@@ -424,13 +435,14 @@ TEST(MetadataDocumentTest, EmptyModelStillWritesTheThreeContainers) {
   values.ServiceName = "S";
   int illegal = 5;
   const std::string text = FormatMetadataDocument(BuildMetadataDocument(values, {}, illegal));
-  EXPECT_EQ(text,
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VntlClient>\r\n  <SQLServer>\r\n    <DatabaseName/>\r\n"
-            "    <ServerIP/>\r\n    <OracleSID/>\r\n    <ServerType>0</ServerType>\r\n    <UserID/>\r\n"
-            "  </SQLServer>\r\n  <WebService>\r\n    <ServiceName>S</ServiceName>\r\n"
-            "    <LibraryName>SCore</LibraryName>\r\n    <DefaultServiceURL/>\r\n    <ServicePort/>\r\n"
-            "    <ServiceNamespace/>\r\n    <CodeVersion/>\r\n  </WebService>\r\n  <DatabaseViews/>\r\n"
-            "  <DatabaseTables/>\r\n  <DatabaseUserData/>\r\n</VntlClient>\r\n");
+  EXPECT_EQ(
+      text,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VntlClient>\r\n  <SQLServer>\r\n    <DatabaseName/>\r\n"
+      "    <ServerIP/>\r\n    <OracleSID/>\r\n    <ServerType>0</ServerType>\r\n    <UserID/>\r\n"
+      "  </SQLServer>\r\n  <WebService>\r\n    <ServiceName>S</ServiceName>\r\n"
+      "    <LibraryName>SCore</LibraryName>\r\n    <DefaultServiceURL/>\r\n    <ServicePort/>\r\n"
+      "    <ServiceNamespace/>\r\n    <CodeVersion/>\r\n  </WebService>\r\n  <DatabaseViews/>\r\n"
+      "  <DatabaseTables/>\r\n  <DatabaseUserData/>\r\n</VntlClient>\r\n");
   EXPECT_EQ(illegal, 0);
 }
 
@@ -449,7 +461,8 @@ TEST(MetadataDocumentTest, IllegalCharactersCountOncePerName) {
 
   XmlElement container{"DatabaseTables", {}, {}, {}};
   int illegal = 0;
-  WriteObjectNode(container, object('T', "a.b$c", 0, true, false, {{"x.y.z", "int", 0, false, false, ""}}), illegal);
+  WriteObjectNode(container, object('T', "a.b$c", 0, true, false, {{"x.y.z", "int", 0, false, false, ""}}),
+                  illegal);
   EXPECT_EQ(illegal, 2);
 }
 
@@ -484,7 +497,8 @@ TEST(MetadataDocumentTest, ReaderAcceptsAnyLetterCaseDepthAndBooleanSpelling) {
       "<?xml version=\"1.0\"?><vntlclient><Group><databasetables>"
       "<dataobj objtype=\"Table\" objname=\"A\" readonly=\"0\">"
       "<fieldobj fieldname=\"f\" fieldlength=\"-1\" fieldprimarykey=\"TRUE\" fieldidentity=\"false\"/>"
-      "<x><FieldObj FieldName=\"g\" FieldType=\"int\" FieldLength=\"+7\" FieldPrimaryKey=\"1\" FieldIdentity=\"2\"/></x>"
+      "<x><FieldObj FieldName=\"g\" FieldType=\"int\" FieldLength=\"+7\" FieldPrimaryKey=\"1\" "
+      "FieldIdentity=\"2\"/></x>"
       "</dataobj>"
       "<DataObj ObjType=\"T\" ObjName=\"B\" ObjID=\"77\" ReadOnly=\"true\"/>"
       "<DataObj ObjType=\"U\" ObjName=\"C\" ReadOnly=\"-1\"/>"
@@ -519,17 +533,23 @@ TEST(MetadataDocumentTest, BrokenDocumentsEmptyTheModelAndAreLogged) {
       {"empty ObjType", head + "<DataObj ObjType=\"\" ReadOnly=\"0\"/>" + tail},
       {"no ReadOnly", head + "<DataObj ObjType=\"T\"/>" + tail},
       {"ReadOnly yes", head + "<DataObj ObjType=\"T\" ReadOnly=\"yes\"/>" + tail},
-      {"no FieldLength", head + "<DataObj ObjType=\"T\" ReadOnly=\"0\"><FieldObj " + goodField + "/></DataObj>" + tail},
-      {"letters in FieldLength",
-       head + "<DataObj ObjType=\"T\" ReadOnly=\"0\"><FieldObj FieldLength=\"12a\" " + goodField + "/></DataObj>" + tail},
+      {"no FieldLength",
+       head + "<DataObj ObjType=\"T\" ReadOnly=\"0\"><FieldObj " + goodField + "/></DataObj>" + tail},
+      {"letters in FieldLength", head +
+                                     "<DataObj ObjType=\"T\" ReadOnly=\"0\"><FieldObj FieldLength=\"12a\" " +
+                                     goodField + "/></DataObj>" + tail},
       {"FieldLength too large",
        head + "<DataObj ObjType=\"T\" ReadOnly=\"0\"><FieldObj FieldLength=\"99999999999\" " + goodField +
            "/></DataObj>" + tail},
-      {"no FieldIdentity",
-       head + "<DataObj ObjType=\"T\" ReadOnly=\"0\"><FieldObj FieldLength=\"1\" FieldPrimaryKey=\"0\"/></DataObj>" + tail},
+      {"no FieldIdentity", head +
+                               "<DataObj ObjType=\"T\" ReadOnly=\"0\"><FieldObj FieldLength=\"1\" "
+                               "FieldPrimaryKey=\"0\"/></DataObj>" +
+                               tail},
       {"bad FieldPrimaryKey",
-       head + "<DataObj ObjType=\"T\" ReadOnly=\"0\"><FieldObj FieldLength=\"1\" FieldPrimaryKey=\"maybe\" "
-              "FieldIdentity=\"0\"/></DataObj>" + tail},
+       head +
+           "<DataObj ObjType=\"T\" ReadOnly=\"0\"><FieldObj FieldLength=\"1\" FieldPrimaryKey=\"maybe\" "
+           "FieldIdentity=\"0\"/></DataObj>" +
+           tail},
   };
   for (const Case& c : cases) {
     ArrayOfTables model(3);
@@ -547,7 +567,8 @@ TEST(MetadataDocumentTest, TenMegabytesOfObjectsReadBack) {
   ArrayOfTables model;
   for (int i = 0; i < 4000; ++i) {
     ArrayOfFields fields;
-    for (int f = 0; f < 20; ++f) fields.push_back({"Field_" + std::to_string(f), "varchar", f, false, false, "c"});
+    for (int f = 0; f < 20; ++f)
+      fields.push_back({"Field_" + std::to_string(f), "varchar", f, false, false, "c"});
     model.push_back(object('T', "Table_" + std::to_string(i), i, true, false, std::move(fields)));
   }
   int illegal = 0;
@@ -589,10 +610,10 @@ TEST(MetadataDocumentTest, FileRoundTripThroughTheDataModule) {
   ReadDataModelFromText(second, reread, nullptr);
   std::vector<std::string> names;
   for (const TableView_record& o : reread) names.push_back(std::string(1, o.ObjType) + o.ObjName);
-  EXPECT_EQ(names, (std::vector<std::string>{"VSales-Report", "VArchive", "TOrders", "TWeird$Name", "UAddress"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"VSales-Report", "VArchive", "TOrders", "TWeird$Name", "UAddress"}));
   EXPECT_EQ(reread[2].Fields, model[1].Fields);
 }
-
 
 // --- names that XML readers would change or refuse ------------------------------
 
@@ -610,30 +631,31 @@ std::pair<std::string, int> runCommand(const std::string& command) {
 TEST(MetadataDocumentTest, TabsAndLineBreaksInValuesAreWrittenAsCharacterReferences) {
   XmlElement container{"DatabaseTables", {}, {}, {}};
   int illegal = 0;
-  TableView_record table = object('T', "tab\tname", 0, true, false,
-                                  {{"line\nfeed", "int", 0, false, false, "cr\rlf\r\nend"}});
+  TableView_record table =
+      object('T', "tab\tname", 0, true, false, {{"line\nfeed", "int", 0, false, false, "cr\rlf\r\nend"}});
   table.ObjModuleName = "mod\tule";
   WriteObjectNode(container, table, illegal);
   container.add("Text", "keep\tand\nkeep\rcr");
   std::string text;
   text = FormatMetadataDocument(container);
-  EXPECT_EQ(text,
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-            "<DatabaseTables>\r\n"
-            "  <DataObj ObjType=\"T\" ObjName=\"tab&#9;name\" ObjModuleName=\"mod&#9;ule\" "
-            "ObjClassName=\"Ctab&#9;name\" ObjID=\"0\" ReadOnly=\"0\">\r\n"
-            "    <FieldObj FieldName=\"line&#10;feed\" FieldType=\"int\" FieldLength=\"0\" FieldPrimaryKey=\"0\" "
-            "FieldIdentity=\"0\" FieldComment=\"cr&#13;lf&#13;&#10;end\"/>\r\n"
-            "  </DataObj>\r\n"
-            "  <Text>keep\tand\nkeep&#13;cr</Text>\r\n"
-            "</DatabaseTables>\r\n");
+  EXPECT_EQ(
+      text,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<DatabaseTables>\r\n"
+      "  <DataObj ObjType=\"T\" ObjName=\"tab&#9;name\" ObjModuleName=\"mod&#9;ule\" "
+      "ObjClassName=\"Ctab&#9;name\" ObjID=\"0\" ReadOnly=\"0\">\r\n"
+      "    <FieldObj FieldName=\"line&#10;feed\" FieldType=\"int\" FieldLength=\"0\" FieldPrimaryKey=\"0\" "
+      "FieldIdentity=\"0\" FieldComment=\"cr&#13;lf&#13;&#10;end\"/>\r\n"
+      "  </DataObj>\r\n"
+      "  <Text>keep\tand\nkeep&#13;cr</Text>\r\n"
+      "</DatabaseTables>\r\n");
   // TAB, CR and LF are no illegal characters; the names are written whole.
   EXPECT_EQ(illegal, 0);
 }
 
 TEST(MetadataDocumentTest, NamesWithTabsAndLineBreaksComeBackUnchanged) {
-  const std::vector<std::string> names = {"tab\tname", "line\nfeed", "carriage\rreturn", "both\r\nends",
-                                          "\t\r\n", "trailing\t"};
+  const std::vector<std::string> names = {"tab\tname",    "line\nfeed", "carriage\rreturn",
+                                          "both\r\nends", "\t\r\n",     "trailing\t"};
   ArrayOfTables model;
   for (std::size_t i = 0; i < names.size(); ++i) {
     model.push_back(object('T', names[i], static_cast<std::int32_t>(i), true, false,
@@ -667,12 +689,15 @@ TEST(MetadataDocumentTest, CharactersXmlCannotCarryGetAVisibleStandInAndCountAsI
     std::string written;  // the attribute value in the file
   };
   const Case cases[] = {
-      {"a\x01" "b", "a\xE2\x90\x81" "b"},
+      {"a\x01"
+       "b",
+       "a\xE2\x90\x81"
+       "b"},
       {std::string("nul\0x", 5), "nul\xE2\x90\x80x"},
       {"esc\x1B[2J", "esc\xE2\x90\x9B[2J"},
       {"unit\x1F", "unit\xE2\x90\x9F"},
-      {"latin1 caf\xE9", "latin1 caf\xEF\xBF\xBD"},           
-      {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},           // a sequence cut short
+      {"latin1 caf\xE9", "latin1 caf\xEF\xBF\xBD"},
+      {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},            // a sequence cut short
       {"overlong\xC0\xAF", "overlong\xEF\xBF\xBD\xEF\xBF\xBD"},  // "/" in two bytes
       {"surrogate\xED\xA0\x80", "surrogate\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"nonchar\xEF\xBF\xBF", "nonchar\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -702,8 +727,15 @@ TEST(MetadataDocumentTest, DocumentWithHostileNamesIsWellFormedXml) {
   ArrayOfTables model;
   std::string everyControl;
   for (int c = 0; c < 0x20; ++c) everyControl += static_cast<char>(c);
-  const std::vector<std::string> names = {"a\x01" "b", everyControl, "caf\xE9", "x\xED\xA0\x80", "y\xEF\xBF\xBE",
-                                          "]]>&<\"'", "plain"};
+  const std::vector<std::string> names = {
+      "a\x01"
+      "b",
+      everyControl,
+      "caf\xE9",
+      "x\xED\xA0\x80",
+      "y\xEF\xBF\xBE",
+      "]]>&<\"'",
+      "plain"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     model.push_back(object('T', names[i], static_cast<std::int32_t>(i), true, false,
                            {{names[i], "int", 0, false, false, names[i]}}));
@@ -729,11 +761,12 @@ TEST(MetadataDocumentTest, DocumentWithHostileNamesIsWellFormedXml) {
   ReadDataModel(path, read, [&](const std::string& text) { log.push_back(text); });
   EXPECT_TRUE(log.empty());
   ASSERT_EQ(read.size(), names.size());
-  EXPECT_EQ(read[0].ObjName, "a\xE2\x90\x81" "b");
+  EXPECT_EQ(read[0].ObjName,
+            "a\xE2\x90\x81"
+            "b");
   EXPECT_EQ(read[5].ObjName, "]]>&<\"'");
   EXPECT_EQ(read[6].ObjName, "plain");
 }
-
 
 // --- zip item failures -------------------------------------------------------------
 

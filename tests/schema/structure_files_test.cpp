@@ -43,8 +43,13 @@ TEST(StructureNames, SanitizeName) {
       {"..", ""},
       {std::string("a\0b", 3), "a_b"},
       {"a\r\nb", "a__b"},
-      {"a\tb\x7f" "c", "a_b_c"},
-      {"Gr\xc3\xb6\xc3\x9f" "e", "Gr\xc3\xb6\xc3\x9f" "e"},
+      {"a\tb\x7f"
+       "c",
+       "a_b_c"},
+      {"Gr\xc3\xb6\xc3\x9f"
+       "e",
+       "Gr\xc3\xb6\xc3\x9f"
+       "e"},
   };
   for (const SanitizeCase& c : cases) EXPECT_EQ(SanitizeName(c.typed), c.expected) << c.typed;
 }
@@ -61,8 +66,8 @@ TEST(StructureNames, CountingAndNextFreeName) {
 }
 
 TEST(StructureFolderTest, CleanListDropsEmptyUnusableAndRepeatedNames) {
-  const std::vector<std::string> lines = {"Shop",   "",     "  ",         "shop",  "123",     "../etc/passwd",
-                                          "UDS",    "uds ", "Order Line", "A\r",   "Second"};
+  const std::vector<std::string> lines = {"Shop", "",     "  ",         "shop", "123",   "../etc/passwd",
+                                          "UDS",  "uds ", "Order Line", "A\r",  "Second"};
   const std::vector<std::string> expected = {"Shop", "etc_passwd", "Order_Line", "A", "Second"};
   EXPECT_EQ(CleanStructureList(lines), expected);
 }
@@ -71,8 +76,9 @@ TEST(StructureFolderTest, UsableNames) {
   EXPECT_TRUE(IsUsableStructureName("Shop"));
   EXPECT_TRUE(IsUsableStructureName("a-b;c"));
   EXPECT_TRUE(IsUsableStructureName(".."));  // its file "...dat" lies in the folder
-  for (const std::string& bad : {std::string(), std::string("../x"), std::string("/"), std::string("a\\b"),
-                                std::string("a\0b", 3), std::string("a\nb"), std::string("UDS"), std::string("uDs")}) {
+  for (const std::string& bad :
+       {std::string(), std::string("../x"), std::string("/"), std::string("a\\b"), std::string("a\0b", 3),
+        std::string("a\nb"), std::string("UDS"), std::string("uDs")}) {
     EXPECT_FALSE(IsUsableStructureName(bad)) << bad;
   }
 }
@@ -128,8 +134,9 @@ TEST_F(StructureFolderFiles, FindsFilesWithoutRegardToCase) {
 
 TEST_F(StructureFolderFiles, HostileNamesNeverLeaveTheFolder) {
   const StructureFolder f = folder();
-  for (const std::string& name : {std::string("../x"), std::string("../../x"), std::string("/"), std::string("/tmp/x"),
-                                 std::string("a\0b", 3), std::string("a\r\nb"), std::string("UDS"), std::string()}) {
+  for (const std::string& name :
+       {std::string("../x"), std::string("../../x"), std::string("/"), std::string("/tmp/x"),
+        std::string("a\0b", 3), std::string("a\r\nb"), std::string("UDS"), std::string()}) {
     EXPECT_THROW(f.SaveGrid(name, MakeStructureGrid(1)), GridFileError) << name;
     EXPECT_THROW(f.LoadGrid(name), GridFileError) << name;
     EXPECT_FALSE(f.GridFileExists(name)) << name;
@@ -152,7 +159,8 @@ TEST_F(StructureFolderFiles, ReadFailuresSayWhy) {
     }
     return std::string("no error");
   };
-  EXPECT_EQ(message("Missing"), "Cannot open file " + (uds() / "Missing.dat").string() + " (No such file or directory)");
+  EXPECT_EQ(message("Missing"),
+            "Cannot open file " + (uds() / "Missing.dat").string() + " (No such file or directory)");
   EXPECT_EQ(message("Dir"), "Cannot open file " + (uds() / "Dir.dat").string() + " (Is a directory)");
   EXPECT_EQ(message("Empty"), "File contains no data or corrupt file " + (uds() / "Empty.dat").string());
   EXPECT_EQ(message("Junk"), "File contains no data or corrupt file " + (uds() / "Junk.dat").string());
@@ -170,7 +178,8 @@ TEST_F(StructureFolderFiles, ReadOnlyFolderFailsWithTheReasonAndKeepsTheFiles) {
       f.SaveGrid("Shop", MakeStructureGrid(3));
       ADD_FAILURE() << "saving into a read-only folder succeeded";
     } catch (const GridFileError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot Create " + (uds() / "Shop.dat").string() + " (Permission denied)");
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot Create " + (uds() / "Shop.dat").string() + " (Permission denied)");
     }
     EXPECT_THROW(f.SaveList({}), GridFileError);
     EXPECT_EQ(f.LoadGrid("Shop").Cell(1, 1), "Keep");

@@ -44,8 +44,9 @@ TEST_P(MetadataConnectionServerTest, LoginAndPerDatabaseConnectionsReachTheServe
   auto [result, error] = testLibraryConnection();
   EXPECT_EQ(result, 0) << error;
 
-  EXPECT_THROW(connection.ConnectMetadata(login.user, login.password, login.client, 0, host, host + "@" + database),
-               quillmar::schema::MetadataScriptError);
+  EXPECT_THROW(
+      connection.ConnectMetadata(login.user, login.password, login.client, 0, host, host + "@" + database),
+      quillmar::schema::MetadataScriptError);
   std::tie(result, error) = testLibraryConnection();
   EXPECT_EQ(result, 0) << error;
 
@@ -57,7 +58,8 @@ TEST_P(MetadataConnectionServerTest, LoginAndPerDatabaseConnectionsReachTheServe
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, MetadataConnectionServerTest,
-                         ::testing::Values(TestServer::Postgres, TestServer::MySql),
-                         [](const auto& info) { return info.param == TestServer::Postgres ? "Postgres" : "MySql"; });
+                         ::testing::Values(TestServer::Postgres, TestServer::MySql), [](const auto& info) {
+                           return info.param == TestServer::Postgres ? "Postgres" : "MySql";
+                         });
 
 }  // namespace

@@ -48,9 +48,8 @@ TEST_F(MetadataConnectionTest, ScriptFolderPerClient) {
     std::string folder;  // empty: none
   };
   const std::vector<Case> cases = {
-      {2, 0, "Oracle"}, {3, 0, "MSSQL"},   {3, 1, "MSSQL2005"}, {6, 1, "DB2"},
-      {8, 0, "Sybase"}, {9, 1, "MySQL"},   {10, 0, "Postgres"}, {1, 0, ""},
-      {0, 0, ""},       {4, 0, ""},
+      {2, 0, "Oracle"}, {3, 0, "MSSQL"},     {3, 1, "MSSQL2005"}, {6, 1, "DB2"}, {8, 0, "Sybase"},
+      {9, 1, "MySQL"},  {10, 0, "Postgres"}, {1, 0, ""},          {0, 0, ""},    {4, 0, ""},
   };
   for (const auto& c : cases) {
     if (!c.folder.empty()) writeScripts(c.folder);
@@ -58,7 +57,8 @@ TEST_F(MetadataConnectionTest, ScriptFolderPerClient) {
   MetadataConnection connection(program.path());
   for (const auto& c : cases) {
     connection.ConnectMetadata("user", "secret", c.client, c.is2005, "", "db");
-    EXPECT_EQ(connection.ScriptFolder(), c.folder.empty() ? "" : (program.path() / "Metadata" / c.folder).string() + "/")
+    EXPECT_EQ(connection.ScriptFolder(),
+              c.folder.empty() ? "" : (program.path() / "Metadata" / c.folder).string() + "/")
         << c.client << "/" << c.is2005;
     EXPECT_EQ(connection.ClientCode(), c.client);
     EXPECT_EQ(connection.Is2005(), c.is2005);
@@ -120,7 +120,7 @@ TEST_F(MetadataConnectionTest, LongTextsAreCutToTheirFields) {
   EXPECT_EQ(std::string(block.user_id), std::string(63, 'u'));
   EXPECT_EQ(std::string(block.password), std::string(63, 'p'));
   EXPECT_EQ(std::string(block.db_string), connect);  // the longest that fits, whole
-  EXPECT_EQ(connection.DbUserID(), user);  // kept whole in the data module
+  EXPECT_EQ(connection.DbUserID(), user);            // kept whole in the data module
 }
 
 // A connect text that does not fit is refused, never cut: a cut text names
@@ -137,8 +137,8 @@ TEST_F(MetadataConnectionTest, ConnectTextsTooLongForTheRecordAreRefused) {
     std::size_t length;
   };
   const std::vector<Case> cases = {
-      {10, std::string(255, 'h'), "", 256},                      // the login's own "host@"
-      {9, "dbhost", "dbhost@" + std::string(249, 'd'), 256},     // per database
+      {10, std::string(255, 'h'), "", 256},                   // the login's own "host@"
+      {9, "dbhost", "dbhost@" + std::string(249, 'd'), 256},  // per database
       {10, "", std::string(300, 'c'), 300},
   };
   for (const Case& c : cases) {
@@ -213,7 +213,8 @@ TEST_F(MetadataConnectionTest, FixScriptsFolder) {
   MetadataConnection connection(odd);
   EXPECT_EQ(connection.GetFixScriptsDir(), "");
   connection.ConnectMetadata("", "", 3, 1, "", "");
-  EXPECT_EQ(connection.GetFixScriptsDir(), (program.path() / "FixScripts-tools/FixScripts/MSSQL2005/").string());
+  EXPECT_EQ(connection.GetFixScriptsDir(),
+            (program.path() / "FixScripts-tools/FixScripts/MSSQL2005/").string());
 }
 
 TEST(MetadataConnectionLog, OneLineOnStandardOutput) {

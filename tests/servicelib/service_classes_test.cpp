@@ -26,18 +26,18 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
 using quillmar::testing::committedValue;
 using quillmar::testing::connectionOf;
 using quillmar::testing::readFile;
+using quillmar::testing::ServerLogin;
+using quillmar::testing::TestServer;
 
 // ---- one database per server for this run --------------------------------
 
 struct TestDatabase {
-  ServerLogin login;        // connects to the test database
-  ServerLogin adminLogin;   // connects to the server's own test database
-  std::string name;         // database name, or SQLite file path
+  ServerLogin login;       // connects to the test database
+  ServerLogin adminLogin;  // connects to the server's own test database
+  std::string name;        // database name, or SQLite file path
 };
 
 std::string runName() { return "h_rt_svc_" + std::to_string(::getpid()); }
@@ -81,8 +81,7 @@ class DropDatabases : public ::testing::Environment {
           runStatements(db.adminLogin, {"DROP DATABASE IF EXISTS " + db.name + " WITH (FORCE)"});
         else if (server == TestServer::MySql)
           runStatements(db.adminLogin, {"DROP DATABASE IF EXISTS " + db.name});
-        else
-          fs::remove(db.name);
+        else fs::remove(db.name);
       } catch (const SAException& error) {
         ADD_FAILURE() << "dropping " << db.name << ": " << error.ErrText().c_str();
       }
@@ -105,14 +104,14 @@ std::vector<std::string> createTables(TestServer server) {
       "DROP TABLE IF EXISTS Accounts",
       "DROP TABLE IF EXISTS Session",
       "DROP TABLE IF EXISTS Project",
-      "CREATE TABLE Accounts (" + identity +
-          ", UserID VARCHAR(40), Password VARCHAR(64), DateCreated " + stamp +
-          " NULL, Status INTEGER, EMail VARCHAR(32), Confirmed " + flag + ", GUID VARCHAR(40))",
+      "CREATE TABLE Accounts (" + identity + ", UserID VARCHAR(40), Password VARCHAR(64), DateCreated " +
+          stamp + " NULL, Status INTEGER, EMail VARCHAR(32), Confirmed " + flag + ", GUID VARCHAR(40))",
       "CREATE TABLE Session (UID INTEGER, SID VARCHAR(40) NOT NULL PRIMARY KEY, DateCreated " + stamp +
           " NULL, Expired " + flag + ")",
       "CREATE TABLE Project (UID INTEGER, SID VARCHAR(40), DatabaseName VARCHAR(64), "
       "ServiceName VARCHAR(64), CodeVersion VARCHAR(12), Status INTEGER, CodeType INTEGER, "
-      "DateCreated " + stamp + " NULL, DateProcessed " + stamp + " NULL)",
+      "DateCreated " +
+          stamp + " NULL, DateProcessed " + stamp + " NULL)",
   };
 }
 
@@ -150,8 +149,7 @@ accounts_t account(const char* user, int status) {
 
 std::size_t countOf(const std::string& text, const std::string& part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
 }
 
@@ -178,9 +176,7 @@ class ServiceClassesTest : public ::testing::TestWithParam<TestServer> {
   }
 
   // One value read on a separate connection: only committed work shows.
-  std::string committed(const std::string& sql) {
-    return quillmar::testing::committedValue(m_login, sql);
-  }
+  std::string committed(const std::string& sql) { return quillmar::testing::committedValue(m_login, sql); }
 
   pq7_handle_t createAccounts() {
     const pq7_handle_t handle = CreateAccountsClass("Accounts", nullptr, nullptr);
@@ -376,8 +372,8 @@ TEST_P(ServiceClassesTest, MissingColumnsStayZeroAndLongTextsAreCut) {
   ASSERT_EQ(create_accounts_record(handle, &record, nullptr, 0), 0);
   const std::string forty(40, 'u');
   char err[512] = {};
-  ASSERT_GE(delete_accounts_records(handle, ("UPDATE Accounts SET UserID = '" + forty + "'").c_str(),
-                                    err, sizeof err),
+  ASSERT_GE(delete_accounts_records(handle, ("UPDATE Accounts SET UserID = '" + forty + "'").c_str(), err,
+                                    sizeof err),
             0)
       << err;
   const char* sql = "SELECT UID, UserID, Password, DateCreated, EMail, Confirmed, GUID FROM Accounts";
@@ -529,8 +525,8 @@ TEST_P(ServiceClassesTest, MetadataOfTheCurrentCommand) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     names.push_back(name);
   }
-  EXPECT_EQ(names, std::vector<std::string>({"uid", "userid", "password", "datecreated", "status",
-                                             "email", "confirmed", "guid"}));
+  EXPECT_EQ(names, std::vector<std::string>(
+                       {"uid", "userid", "password", "datecreated", "status", "email", "confirmed", "guid"}));
   EXPECT_EQ(fields[0].reserved_bytes[0], 0);
   EXPECT_EQ(fields[8].name[0], '\0') << "the closing entry stays empty";
   EXPECT_EQ(free_accounts_metadata(handle, fields), 0);
@@ -602,9 +598,8 @@ TEST_P(ServiceClassesTest, ProjectDatesAndTheUserProjectQuery) {
   write.records = &project;
   ASSERT_EQ(ExecuteProjectCall(projects, &write), 0) << write.error;
   char err[512] = {};
-  ASSERT_GE(delete_project_records(projects, "UPDATE Project SET CodeVersion = '123456789012'", err,
-                                   sizeof err),
-            1)
+  ASSERT_GE(
+      delete_project_records(projects, "UPDATE Project SET CodeVersion = '123456789012'", err, sizeof err), 1)
       << err;
 
   project_t back;
@@ -652,8 +647,8 @@ TEST_P(ServiceClassesTest, ServerConnectionEndsBetweenFetches) {
   const pq7_handle_t handle = createAccounts();
   accounts_t session{};
   char err[512] = {};
-  const char* idQuery = GetParam() == TestServer::Postgres ? "SELECT pg_backend_pid() AS UID"
-                                                           : "SELECT CONNECTION_ID() AS UID";
+  const char* idQuery =
+      GetParam() == TestServer::Postgres ? "SELECT pg_backend_pid() AS UID" : "SELECT CONNECTION_ID() AS UID";
   ASSERT_EQ(get_accounts_record(handle, &session, idQuery, err, sizeof err), 0) << err;
   ASSERT_GT(session.i_UID, 0);
   const std::string end = GetParam() == TestServer::Postgres
@@ -718,9 +713,8 @@ TEST_P(ServiceClassesTest, BadInputAndTheClassSlots) {
 // Runs ALTER TABLE on a session of its own that waits at most a few seconds
 // for the locks of other sessions; answers the server's text when it cannot.
 std::string alterTableElsewhere(const ServerLogin& login) {
-  const std::string bounded = login.server == TestServer::Postgres
-                                  ? "SET lock_timeout = '5s'"
-                                  : "SET SESSION lock_wait_timeout = 5";
+  const std::string bounded =
+      login.server == TestServer::Postgres ? "SET lock_timeout = '5s'" : "SET SESSION lock_wait_timeout = 5";
   try {
     runStatements(login, {bounded, "ALTER TABLE Accounts ADD COLUMN Extra INTEGER"});
     return "";
@@ -738,9 +732,7 @@ TEST_P(ServiceClassesTest, ReadsFollowCommitsOfOtherSessions) {
   EXPECT_EQ(fetch(handle, call, "SELECT * FROM Accounts"), 11) << call.error;
   accounts_t row{};
   char err[512] = {};
-  ASSERT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err,
-                                sizeof err),
-            0)
+  ASSERT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err, sizeof err), 0)
       << err;
   EXPECT_EQ(row.i_Status, 11);
   EXPECT_EQ(FreeAccountsClass(handle), 0);
@@ -752,13 +744,10 @@ TEST_P(ServiceClassesTest, FailedReadLeavesTheObjectUsable) {
   accounts_t row{};
   char err[512] = {};
   ASSERT_EQ(get_accounts_record(handle, &row, "SELECT * FROM Accounts", err, sizeof err), 0) << err;
-  EXPECT_EQ(get_accounts_record(handle, &row, "SELECT * FROM h_rt_no_such_table", err, sizeof err),
-            -1);
+  EXPECT_EQ(get_accounts_record(handle, &row, "SELECT * FROM h_rt_no_such_table", err, sizeof err), -1);
   EXPECT_NE(std::string(err).find("h_rt_no_such_table"), std::string::npos) << err;
   err[0] = '\0';
-  EXPECT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err,
-                                sizeof err),
-            0)
+  EXPECT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err, sizeof err), 0)
       << err;
   EXPECT_EQ(row.i_Status, 10);
   pq7_lib_call_t call{};
@@ -775,9 +764,7 @@ TEST_P(ServiceClassesTest, IdleObjectAfterAReadHoldsNoLocks) {
   const pq7_handle_t handle = createAccounts();
   accounts_t row{};
   char err[512] = {};
-  ASSERT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err,
-                                sizeof err),
-            0)
+  ASSERT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err, sizeof err), 0)
       << err;
   EXPECT_EQ(alterTableElsewhere(m_login), "");
   EXPECT_EQ(FreeAccountsClass(handle), 0);
@@ -828,10 +815,8 @@ TEST_P(ServiceClassesTest, LongServerErrorTextsAreCutOnlyToTheCallersBuffer) {
   std::string statement;
   if (GetParam() == TestServer::Postgres)
     statement = "SELECT CAST('" + std::string(600, 'x') + "' AS integer) AS Status";
-  else if (GetParam() == TestServer::OdbcSqlite)
-    statement = "SELECT * FROM h_rt_" + std::string(300, 'x');
-  else
-    GTEST_SKIP() << "the server cuts its own texts below 256 characters";
+  else if (GetParam() == TestServer::OdbcSqlite) statement = "SELECT * FROM h_rt_" + std::string(300, 'x');
+  else GTEST_SKIP() << "the server cuts its own texts below 256 characters";
   const std::string text = clientError(m_login, statement);
   ASSERT_GT(text.size(), 300u) << text;
   ASSERT_LT(text.size(), 1000u) << text;
@@ -862,8 +847,7 @@ TEST_P(ServiceClassesTest, LongServerErrorTextsAreCutOnlyToTheCallersBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServiceClassesTest,
-                         ::testing::Values(TestServer::Postgres, TestServer::MySql,
-                                           TestServer::OdbcSqlite),
+                         ::testing::Values(TestServer::Postgres, TestServer::MySql, TestServer::OdbcSqlite),
                          ::quillmar::testing::ServerParamName());
 
 }  // namespace

@@ -26,7 +26,7 @@ void PrintTo(const SADateTime& value, std::ostream* out) { *out << value.toStrin
 
 namespace {
 
-#define QSA_DIGITS                                                                             \
+#define QSA_DIGITS                                                                              \
   "(SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 " \
   "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9)"
 
@@ -134,40 +134,67 @@ class SilentServer {
 Dialect dialectOf(TestServer server) {
   switch (server) {
     case TestServer::Postgres:
-      return {server, "DOUBLE PRECISION", "TIMESTAMP", "BOOLEAN", "BYTEA", "NUMERIC(10,2)",
+      return {server,
+              "DOUBLE PRECISION",
+              "TIMESTAMP",
+              "BOOLEAN",
+              "BYTEA",
+              "NUMERIC(10,2)",
               {SA_dtLong, SA_dtString, SA_dtDouble, SA_dtDateTime, SA_dtBool, SA_dtBLob},
               {23, 1043, 701, 1114, 16, 17},  // type OIDs
-              true, true,
-              "relation \"qsa_no_such_table\" does not exist", pgCode("42P01"),
-              "SELECT g FROM generate_series(1, 300000) g", "SELECT pg_backend_pid()",
+              true,
+              true,
+              "relation \"qsa_no_such_table\" does not exist",
+              pgCode("42P01"),
+              "SELECT g FROM generate_series(1, 300000) g",
+              "SELECT pg_backend_pid()",
               [](long id) { return "SELECT pg_terminate_backend(" + std::to_string(id) + ")"; },
-              "SELECT pg_sleep(20)", serverFailedConnects()};
+              "SELECT pg_sleep(20)",
+              serverFailedConnects()};
     case TestServer::MySql:
-      return {server, "DOUBLE", "DATETIME", "BOOLEAN", "LONGBLOB", "DECIMAL(10,2)",
+      return {server,
+              "DOUBLE",
+              "DATETIME",
+              "BOOLEAN",
+              "LONGBLOB",
+              "DECIMAL(10,2)",
               {SA_dtLong, SA_dtString, SA_dtDouble, SA_dtDateTime, SA_dtUnknown, SA_dtBLob},
               {3, 253, 5, 12, 1, 252},  // MYSQL_TYPE_LONG, VAR_STRING, DOUBLE, DATETIME, TINY, BLOB
-              true, true,
-              "qsa_no_such_table' doesn't exist", 1146,
+              true,
+              true,
+              "qsa_no_such_table' doesn't exist",
+              1146,
               // Digits crossed six times: a recursive query would stop at the
               // server's max_recursive_iterations (1,000 by default).
               "SELECT a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d + 100000 * h.d AS g "
-              "FROM " QSA_DIGITS " a, " QSA_DIGITS " b, " QSA_DIGITS " c, " QSA_DIGITS " e, "
-              QSA_DIGITS " f, " QSA_DIGITS " h LIMIT 300000",
-              "SELECT CONNECTION_ID()", [](long id) { return "KILL " + std::to_string(id); },
-              "SELECT SLEEP(20)", serverFailedConnects()};
+              "FROM " QSA_DIGITS " a, " QSA_DIGITS " b, " QSA_DIGITS " c, " QSA_DIGITS " e, " QSA_DIGITS
+              " f, " QSA_DIGITS " h LIMIT 300000",
+              "SELECT CONNECTION_ID()",
+              [](long id) { return "KILL " + std::to_string(id); },
+              "SELECT SLEEP(20)",
+              serverFailedConnects()};
     case TestServer::OdbcSqlite:
     default:
-      return {server, "DOUBLE", "TIMESTAMP", "BOOLEAN", "BLOB", "NUMERIC(10,2)",
-              {SA_dtUnknown, SA_dtUnknown, SA_dtUnknown, SA_dtUnknown, SA_dtUnknown, SA_dtUnknown},
-              {0, 0, 0, 0, 0, 0},
-              false, false,
-              "no such table: qsa_no_such_table", 0,
-              "WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < 300000) "
-              "SELECT g FROM s",
-              nullptr, nullptr, nullptr,
-              {{"unknown data source",
-                [](const ServerLogin&, unsigned) { return std::string("QsaNoSuchDsn"); },
-                [](const ServerLogin&) { return std::string(); }}}};
+      return {
+          server,
+          "DOUBLE",
+          "TIMESTAMP",
+          "BOOLEAN",
+          "BLOB",
+          "NUMERIC(10,2)",
+          {SA_dtUnknown, SA_dtUnknown, SA_dtUnknown, SA_dtUnknown, SA_dtUnknown, SA_dtUnknown},
+          {0, 0, 0, 0, 0, 0},
+          false,
+          false,
+          "no such table: qsa_no_such_table",
+          0,
+          "WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM s WHERE g < 300000) "
+          "SELECT g FROM s",
+          nullptr,
+          nullptr,
+          nullptr,
+          {{"unknown data source", [](const ServerLogin&, unsigned) { return std::string("QsaNoSuchDsn"); },
+            [](const ServerLogin&) { return std::string(); }}}};
   }
 }
 
@@ -202,8 +229,8 @@ class ClientSuite : public ::testing::TestWithParam<TestServer> {
   }
 
   void connect(SAConnection& connection) {
-    connection.Connect(SAString(m_login.dbString), SAString(m_login.user),
-                       SAString(m_login.password), static_cast<SAClient_t>(m_login.client));
+    connection.Connect(SAString(m_login.dbString), SAString(m_login.user), SAString(m_login.password),
+                       static_cast<SAClient_t>(m_login.client));
   }
 
   void run(const std::string& sql) {
@@ -224,8 +251,7 @@ class ClientSuite : public ::testing::TestWithParam<TestServer> {
   }
 
   void insertRow(long id, const std::string& name) {
-    SACommand insert(&m_connection,
-                     SAString("INSERT INTO " + m_table + " (id, name) VALUES (:1, :2)"));
+    SACommand insert(&m_connection, SAString("INSERT INTO " + m_table + " (id, name) VALUES (:1, :2)"));
     insert.Param(1).setAsLong(id);
     insert.Param(2).setAsString(SAString(name));
     insert.Execute();
@@ -257,8 +283,7 @@ TEST_P(ClientSuite, EveryTypeRoundTrips) {
   }
   m_connection.Commit();
 
-  SACommand select(&m_connection,
-                   SAString("SELECT id, name, amount, created, flag, data FROM " + m_table));
+  SACommand select(&m_connection, SAString("SELECT id, name, amount, created, flag, data FROM " + m_table));
   select.Execute();
   ASSERT_TRUE(select.isResultSet());
   ASSERT_EQ(select.FieldCount(), 6);
@@ -371,8 +396,7 @@ TEST_P(ClientSuite, NumberedAndNamedParametersIncludingARepeatedName) {
   EXPECT_EQ(ids, (std::vector<long>{2, 4}));
 
   // Markers inside literals are text, not parameters.
-  SACommand literal(&m_connection, SAString("SELECT ':1', 'it''s :x' FROM " + m_table +
-                                            " WHERE id = :1"));
+  SACommand literal(&m_connection, SAString("SELECT ':1', 'it''s :x' FROM " + m_table + " WHERE id = :1"));
   ASSERT_EQ(literal.ParamCount(), 1);
   literal.Param(1).setAsLong(5);
   literal.Execute();
@@ -383,9 +407,18 @@ TEST_P(ClientSuite, NumberedAndNamedParametersIncludingARepeatedName) {
 
 TEST_P(ClientSuite, TextsWithQuotesBackslashesAndUtf8) {
   const std::vector<std::string> texts = {
-      "it's",           "say \"hi\"",       "back\\slash\\",   "\\'; DROP TABLE x; --",
-      "Grüße, €uro",    "日本語のテキスト",      "emoji \xF0\x9F\x98\x80", ":1 :name",
-      "",               "tab\there\nline", std::string(40, 'w'), "ü" + std::string(39, 'x'),
+      "it's",
+      "say \"hi\"",
+      "back\\slash\\",
+      "\\'; DROP TABLE x; --",
+      "Grüße, €uro",
+      "日本語のテキスト",
+      "emoji \xF0\x9F\x98\x80",
+      ":1 :name",
+      "",
+      "tab\there\nline",
+      std::string(40, 'w'),
+      "ü" + std::string(39, 'x'),
   };
   for (std::size_t i = 0; i < texts.size(); ++i) insertRow(static_cast<long>(i + 1), texts[i]);
   SACommand select(&m_connection, SAString("SELECT id, name FROM " + m_table + " ORDER BY id"));
@@ -428,8 +461,7 @@ TEST_P(ClientSuite, DatesRoundTripAndConvertToStructTm) {
       SADateTime(2038, 1, 19, 3, 14, 8),  SADateTime(1999, 12, 31, 23, 59, 59),
       SADateTime(2024, 2, 29, 12, 0, 0),  SADateTime(9999, 12, 31, 23, 59, 59),
   };
-  SACommand insert(&m_connection,
-                   SAString("INSERT INTO " + m_table + " (id, created) VALUES (:1, :2)"));
+  SACommand insert(&m_connection, SAString("INSERT INTO " + m_table + " (id, created) VALUES (:1, :2)"));
   for (std::size_t i = 0; i < dates.size(); ++i) {
     insert.Param(1).setAsLong(static_cast<long>(i));
     insert.Param(2).setAsDateTime(dates[i]);
@@ -459,8 +491,7 @@ TEST_P(ClientSuite, DatesRoundTripAndConvertToStructTm) {
 
 TEST_P(ClientSuite, EmptyAndLargeBlobs) {
   std::string large(1024 * 1024, '\0');
-  for (std::size_t i = 0; i < large.size(); ++i)
-    large[i] = static_cast<char>((i * 7919 + i / 251) & 0xFF);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7919 + i / 251) & 0xFF);
   SACommand insert(&m_connection, SAString("INSERT INTO " + m_table + " (id, data) VALUES (:1, :2)"));
   insert.Param(1).setAsLong(1);
   insert.Param(2).setAsBLob(SAString());
@@ -483,8 +514,7 @@ TEST_P(ClientSuite, EmptyAndLargeBlobs) {
 
 TEST_P(ClientSuite, RowsAffected) {
   for (long id = 1; id <= 3; ++id) insertRow(id, "r");
-  SACommand update(&m_connection,
-                   SAString("UPDATE " + m_table + " SET name = :1 WHERE id <= :2"));
+  SACommand update(&m_connection, SAString("UPDATE " + m_table + " SET name = :1 WHERE id <= :2"));
   update.Param(1).setAsString("s");
   update.Param(2).setAsLong(2);
   update.Execute();
@@ -593,8 +623,7 @@ TEST_P(ClientSuite, RejectedStatementCarriesTheServerText) {
     bad.Execute();
     FAIL() << "executed";
   } catch (const SAException& e) {
-    EXPECT_NE(e.ErrText().str().find(m_dialect.missingTableText), std::string::npos)
-        << e.ErrText().str();
+    EXPECT_NE(e.ErrText().str().find(m_dialect.missingTableText), std::string::npos) << e.ErrText().str();
     EXPECT_EQ(e.ErrText().str().find('\n'), std::string::npos) << e.ErrText().str();
     EXPECT_NE(e.ErrNativeCode(), 0);
     if (m_dialect.missingTableCode != 0) {
@@ -648,8 +677,8 @@ TEST_P(ClientSuite, PostgresFailedTransactionIsNotReportedAsCommitted) {
 
 TEST_P(ClientSuite, FieldDescriptions) {
   const std::string table = m_table + "d";
-  run("CREATE TABLE " + table + " (id INT NOT NULL, name VARCHAR(40), price " +
-      m_dialect.numericType + " NOT NULL)");
+  run("CREATE TABLE " + table + " (id INT NOT NULL, name VARCHAR(40), price " + m_dialect.numericType +
+      " NOT NULL)");
   m_connection.Commit();
   struct DropAfterwards {
     std::function<void()> drop;
@@ -664,8 +693,7 @@ TEST_P(ClientSuite, FieldDescriptions) {
     }
   }};
 
-  SACommand select(&m_connection,
-                   SAString("SELECT id, name, price, id + 1 AS next_id FROM " + table));
+  SACommand select(&m_connection, SAString("SELECT id, name, price, id + 1 AS next_id FROM " + table));
   select.Execute();
   EXPECT_FALSE(select.FetchNext());
   ASSERT_EQ(select.FieldCount(), 4);
@@ -716,8 +744,8 @@ TEST_P(ClientSuite, FailedConnectsThrowWithANativeCodeInBoundedTime) {
       EXPECT_NE(e.ErrNativeCode(), 0);
       EXPECT_FALSE(e.ErrText().IsEmpty());
     }
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::steady_clock::now() - start).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 10);
     EXPECT_FALSE(connection.isConnected());
   }
@@ -819,8 +847,7 @@ TEST_P(ClientSuite, ServerGoneDuringAFetch) {
   // The rows already received may still be read; a loss must come as an
   // SAException with text, never as a crash.
   try {
-    while (rows.FetchNext()) {
-    }
+    while (rows.FetchNext()) {}
   } catch (const SAException& e) {
     EXPECT_FALSE(e.ErrText().IsEmpty());
     EXPECT_NE(e.ErrNativeCode(), 0);

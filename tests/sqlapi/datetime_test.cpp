@@ -42,9 +42,10 @@ TEST(DateTimeTest, ParsesEveryForm) {
 }
 
 TEST(DateTimeTest, RefusesWhatIsNoDate) {
-  for (const char* text : {"", "abc", "2009-13-01", "2009-02-29", "2009-04-31", "2009-03-05 25:00:00",
-                           "2009-03-05 10:61:00", "2009-02-29 10:00:00", "2009-03-05 10:20:6x", "2009/03/05", "2009-03-05 10", "2009-03-05 10:20:30 BC",
-                           "2009-03-05 10:20:30.", "infinity", "2009-03-05x"}) {
+  for (const char* text :
+       {"", "abc", "2009-13-01", "2009-02-29", "2009-04-31", "2009-03-05 25:00:00", "2009-03-05 10:61:00",
+        "2009-02-29 10:00:00", "2009-03-05 10:20:6x", "2009/03/05", "2009-03-05 10", "2009-03-05 10:20:30 BC",
+        "2009-03-05 10:20:30.", "infinity", "2009-03-05x"}) {
     SCOPED_TRACE(text);
     try {
       SADateTime::parse(text);
@@ -59,10 +60,8 @@ TEST(DateTimeTest, RefusesWhatIsNoDate) {
 TEST(DateTimeTest, FormatsWithAndWithoutFraction) {
   EXPECT_EQ(SADateTime(2009, 3, 5, 10, 20, 30).toString().str(), "2009-03-05 10:20:30");
   EXPECT_EQ(SADateTime(1, 2, 3).toString().str(), "0001-02-03 00:00:00");
-  EXPECT_EQ(SADateTime(2009, 3, 5, 10, 20, 30, 500000000).toString().str(),
-            "2009-03-05 10:20:30.500000");
-  EXPECT_EQ(SADateTime(2009, 3, 5, 10, 20, 30, 123456789).toString().str(),
-            "2009-03-05 10:20:30.123456789");
+  EXPECT_EQ(SADateTime(2009, 3, 5, 10, 20, 30, 500000000).toString().str(), "2009-03-05 10:20:30.500000");
+  EXPECT_EQ(SADateTime(2009, 3, 5, 10, 20, 30, 123456789).toString().str(), "2009-03-05 10:20:30.123456789");
   EXPECT_EQ(SADateTime().toString().str(), "1900-01-01 00:00:00");
 }
 

@@ -125,9 +125,9 @@ TEST_F(PostgresSessionTest, NotNullIsLookedUpWhenAsked) {
 TEST_F(PostgresSessionTest, ATextWithTwoStatementsRunsNeither) {
   const std::string table = "qpgs_two_" + std::to_string(getpid());
   runStatement(admin, "DROP TABLE IF EXISTS " + table);
-  for (const std::string& text :
-       {"SELECT 1; CREATE TABLE " + table + " (a integer)", "CREATE TABLE " + table + " (a integer); SELECT 1",
-        "SELECT 'x'';CREATE TABLE " + table + " (a integer);--'"}) {
+  for (const std::string& text : {"SELECT 1; CREATE TABLE " + table + " (a integer)",
+                                  "CREATE TABLE " + table + " (a integer); SELECT 1",
+                                  "SELECT 'x'';CREATE TABLE " + table + " (a integer);--'"}) {
     SCOPED_TRACE(text);
     SACommand command(&admin, SAString(text));
     const bool quotedText = text.rfind("SELECT 'x'", 0) == 0;

@@ -53,11 +53,13 @@ struct StringCase {
 TEST(ValueTest, AsStringOfEveryKind) {
   const std::vector<StringCase> cases = {
       {"long", longValue(-42), "-42"},
-      {"int64", [] {
+      {"int64",
+       [] {
          SAValue v;
          ValueAccess::setInteger(v, SA_dtInt64, 9007199254740993LL);
          return v;
-       }(), "9007199254740993"},
+       }(),
+       "9007199254740993"},
       {"double", doubleValue(2.5), "2.5"},
       {"double shortest", doubleValue(0.1), "0.1"},
       {"bool true", boolValue(true), "1"},
@@ -109,8 +111,7 @@ TEST(ValueTest, BoolWords) {
 }
 
 TEST(ValueTest, DatesFromTextAndDates) {
-  EXPECT_EQ(textValue(SA_dtString, "2009-03-05 10:20:30").asDateTime(),
-            SADateTime(2009, 3, 5, 10, 20, 30));
+  EXPECT_EQ(textValue(SA_dtString, "2009-03-05 10:20:30").asDateTime(), SADateTime(2009, 3, 5, 10, 20, 30));
   EXPECT_EQ(dateValue(SADateTime(2001, 2, 3)).asDateTime(), SADateTime(2001, 2, 3));
 }
 

@@ -53,8 +53,7 @@ class Session {
     std::vector<std::vector<std::string>> result;
     while (statement->fetchNext(fields)) {
       std::vector<std::string> row;
-      for (const SAField& field : fields)
-        row.push_back(field.isNull() ? "<null>" : field.asString().str());
+      for (const SAField& field : fields) row.push_back(field.isNull() ? "<null>" : field.asString().str());
       result.push_back(row);
     }
     return result;
@@ -111,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Protocols, MySqlBackendTest,
                          ::testing::Values(MySqlPlainStatements::Prepared,
                                            MySqlPlainStatements::TextProtocol),
                          [](const auto& info) {
-                           return info.param == MySqlPlainStatements::Prepared ? "Prepared"
-                                                                               : "Text";
+                           return info.param == MySqlPlainStatements::Prepared ? "Prepared" : "Text";
                          });
 
 struct ColumnCase {
@@ -139,15 +137,13 @@ const ColumnCase kColumns[] = {
     {"c_int", "INT", "-2147483648", SA_dtLong, 3, 11, 10, 0, "-2147483648"},
     {"c_uint", "INT UNSIGNED", "4294967295", SA_dtInt64, 3, 10, 10, 0, "4294967295"},
     {"c_big", "BIGINT", "-9223372036854775808", SA_dtInt64, 8, 20, 19, 0, "-9223372036854775808"},
-    {"c_ubig", "BIGINT UNSIGNED", "18446744073709551615", SA_dtNumeric, 8, 20, 20, 0,
-     "18446744073709551615"},
+    {"c_ubig", "BIGINT UNSIGNED", "18446744073709551615", SA_dtNumeric, 8, 20, 20, 0, "18446744073709551615"},
     {"c_year", "YEAR", "2024", SA_dtShort, 13, 4, 4, 0, "2024"},
     {"c_bit1", "BIT(1)", "b'1'", SA_dtBool, 16, 1, 1, 0, "1"},
     {"c_bit12", "BIT(12)", "b'101000000001'", SA_dtInt64, 16, 12, 12, 0, "2561"},
     {"c_float", "FLOAT", "1.1", SA_dtDouble, 4, 12, 7, 0, "1.1"},
     {"c_double", "DOUBLE", "-2.5e-300", SA_dtDouble, 5, 22, 15, 0, "-2.5e-300"},
-    {"c_decimal", "DECIMAL(12,3) NOT NULL", "-123456789.125", SA_dtNumeric, 246, 14, 12, 3,
-     "-123456789.125"},
+    {"c_decimal", "DECIMAL(12,3) NOT NULL", "-123456789.125", SA_dtNumeric, 246, 14, 12, 3, "-123456789.125"},
     {"c_udecimal", "DECIMAL(5,0) UNSIGNED", "99999", SA_dtNumeric, 246, 5, 5, 0, "99999"},
     {"c_date", "DATE", "'2024-02-29'", SA_dtDateTime, 10, 10, 10, 0, "2024-02-29 00:00:00"},
     {"c_datetime", "DATETIME(6)", "'1999-12-31 23:59:58.123456'", SA_dtDateTime, 12, 26, 26, 6,
@@ -155,8 +151,7 @@ const ColumnCase kColumns[] = {
     {"c_stamp", "TIMESTAMP NULL", "'2038-01-19 03:14:07'", SA_dtDateTime, 7, 19, 19, 0,
      "2038-01-19 03:14:07"},
     {"c_time", "TIME", "'13:45:07'", SA_dtDateTime, 11, 10, 10, 0, "1900-01-01 13:45:07"},
-    {"c_longtime", "TIME(3)", "'-25:00:00.250'", SA_dtDateTime, 11, 14, 14, 3,
-     "1899-12-30 22:59:59.750000"},
+    {"c_longtime", "TIME(3)", "'-25:00:00.250'", SA_dtDateTime, 11, 14, 14, 3, "1899-12-30 22:59:59.750000"},
     {"c_char", "CHAR(3)", "'ab'", SA_dtString, 254, 3, 0, 0, "ab"},
     {"c_varchar", "VARCHAR(20)", "'Grüße, 世界'", SA_dtString, 253, 20, 0, 0, "Grüße, 世界"},
     {"c_text", "TEXT", "'text'", SA_dtString, 252, 65535, 0, 0, "text"},
@@ -177,8 +172,7 @@ TEST_P(MySqlBackendTest, TypesDescriptionsAndValues) {
     }
     create += std::string(c.name) + " " + c.sqlType;
     insert += c.literal;
-    insertNulls +=
-        std::string(c.sqlType).find("NOT NULL") != std::string::npos ? c.literal : "NULL";
+    insertNulls += std::string(c.sqlType).find("NOT NULL") != std::string::npos ? c.literal : "NULL";
   }
   m_session->run(create + ") CHARACTER SET utf8mb4");
   m_session->run(insert + ")");
@@ -232,9 +226,9 @@ TEST_P(MySqlBackendTest, ZeroDatesReadAsNullAndTimesFoldIntoDays) {
       "SELECT CAST('0000-00-00' AS DATE), CAST('2020-00-10 10:00:00' AS DATETIME), "
       "TIME'838:59:59', TIME'-00:00:00.5', TIME'24:00:00', NULL");
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"<null>", "<null>", "1900-02-04 22:59:59",
-                                               "1899-12-31 23:59:59.500000", "1900-01-02 00:00:00",
-                                               "<null>"}));
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"<null>", "<null>", "1900-02-04 22:59:59", "1899-12-31 23:59:59.500000",
+                                      "1900-01-02 00:00:00", "<null>"}));
 }
 
 TEST_P(MySqlBackendTest, ValuesLongerThanTheFirstBufferAreReadWhole) {
@@ -350,8 +344,8 @@ TEST_P(MySqlBackendTest, UpdateCountsMatchedRows) {
   auto statement = m_session->connection().createStatement();
   std::vector<SAField> fields;
   SAValue same = text("same");
-  EXPECT_FALSE(statement->execute(sql("UPDATE qm_my_rows SET label = ? WHERE label = ?"),
-                                  {&same, &same}, fields));
+  EXPECT_FALSE(
+      statement->execute(sql("UPDATE qm_my_rows SET label = ? WHERE label = ?"), {&same, &same}, fields));
   EXPECT_EQ(statement->rowsAffected(), 2);
   EXPECT_TRUE(statement->execute(sql("SELECT * FROM qm_my_rows"), {}, fields));
   EXPECT_EQ(statement->rowsAffected(), -1);
@@ -365,8 +359,7 @@ TEST_P(MySqlBackendTest, MarkerCountMustMatchTheValues) {
     statement->execute("SELECT ?, ?", {&one}, fields);
     FAIL() << "no exception";
   } catch (const SAException& error) {
-    EXPECT_EQ(error.ErrText().str(),
-              "The statement has 2 parameter markers but 1 values were given");
+    EXPECT_EQ(error.ErrText().str(), "The statement has 2 parameter markers but 1 values were given");
     EXPECT_NE(error.ErrNativeCode(), 0);
   }
 }
@@ -412,8 +405,8 @@ TEST_F(MySqlConnectionTest, PortWithLocalhostMeansTcp) {
   const std::string server = m_login.dbString.substr(0, m_login.dbString.find('@'));
   const std::string port = server.substr(server.find(':') + 1);
   Session session({m_login.server, m_login.client,
-                   "localhost:" + port + m_login.dbString.substr(m_login.dbString.find('@')),
-                   m_login.user, m_login.password, m_login.name});
+                   "localhost:" + port + m_login.dbString.substr(m_login.dbString.find('@')), m_login.user,
+                   m_login.password, m_login.name});
   EXPECT_TRUE(session.connection().isConnected());
   EXPECT_EQ(session.scalar("SELECT @@port"), std::stol(port));
 }

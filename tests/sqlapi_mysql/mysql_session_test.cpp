@@ -95,14 +95,16 @@ TEST_F(MySqlSessionTest, LiteralsReadTheSameWhateverModeTheServerGives) {
 TEST_F(MySqlSessionTest, ATextWithTwoStatementsRunsNeither) {
   const std::string table = "qm_two_" + std::to_string(getpid());
   run(*admin, "DROP TABLE IF EXISTS " + table);
-  for (const MySqlPlainStatements plain : {MySqlPlainStatements::Prepared, MySqlPlainStatements::TextProtocol}) {
+  for (const MySqlPlainStatements plain :
+       {MySqlPlainStatements::Prepared, MySqlPlainStatements::TextProtocol}) {
     auto session = connectTo(login, plain);
-    for (const std::string& text : {"SELECT 1; CREATE TABLE " + table + " (a int)",
-                                    "CREATE TABLE " + table + " (a int); SELECT 1"}) {
+    for (const std::string& text :
+         {"SELECT 1; CREATE TABLE " + table + " (a int)", "CREATE TABLE " + table + " (a int); SELECT 1"}) {
       SCOPED_TRACE(text);
       EXPECT_THROW(run(*session, text), SAException);
       // The session is still usable, and nothing was created.
-      EXPECT_EQ(column(*session, "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '" + table + "'"),
+      EXPECT_EQ(column(*session,
+                       "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = '" + table + "'"),
                 std::vector<std::string>{"0"});
     }
   }
@@ -173,8 +175,8 @@ class ClearTextAsker {
     timeval timeout{5, 0};
     ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     // Protocol 10 greeting, as a MySQL 5.7 server without TLS would send it.
-    const unsigned capabilities = 0x00000001 | 0x00000004 | 0x00000008 | 0x00000200 | 0x00002000 |
-                                  0x00008000 | 0x00020000 | 0x00080000;
+    const unsigned capabilities =
+        0x00000001 | 0x00000004 | 0x00000008 | 0x00000200 | 0x00002000 | 0x00008000 | 0x00020000 | 0x00080000;
     const std::string scramble = "0123456789abcdefghij";
     std::string greeting;
     greeting += '\x0a';
@@ -197,8 +199,7 @@ class ClearTextAsker {
       const std::string ask = packet(2, std::string("\xfe") + "mysql_clear_password" + '\0');
       ::send(s, ask.data(), ask.size(), MSG_NOSIGNAL);
       m_switched = true;
-      while (readPacket(s)) {
-      }
+      while (readPacket(s)) {}
     }
     ::close(s);
   }
@@ -214,8 +215,9 @@ TEST_F(MySqlSessionTest, ThePasswordIsNeverSentAsItIs) {
   const std::string password = "Secret-Password-7f3a9";
   ClearTextAsker asker;
   auto connection = makeMySqlBackend(MySqlPlainStatements::Prepared);
-  EXPECT_THROW(connection->connect("127.0.0.1:" + std::to_string(asker.port()) + "@db", "someone", password, 5),
-               SAException);
+  EXPECT_THROW(
+      connection->connect("127.0.0.1:" + std::to_string(asker.port()) + "@db", "someone", password, 5),
+      SAException);
   const std::string received = asker.received();
   EXPECT_TRUE(asker.switched());
   // The client did log in there (its user name arrived), but not with the

@@ -42,12 +42,12 @@ struct Dialect {
 };
 
 const Dialect kDialects[] = {
-    {"OdbcPostgres", TestServer::OdbcPostgres, "integer", "bigint", "double precision",
-     "varchar(40)", "text", "timestamp", "boolean", "bytea", "numeric(10,2)",
+    {"OdbcPostgres", TestServer::OdbcPostgres, "integer", "bigint", "double precision", "varchar(40)", "text",
+     "timestamp", "boolean", "bytea", "numeric(10,2)",
      // The PostgreSQL driver shows booleans as text by default.
      SA_dtString},
-    {"OdbcMySql", TestServer::OdbcMySql, "int", "bigint", "double", "varchar(40)", "longtext",
-     "datetime(6)", "boolean", "longblob", "decimal(10,2)", SA_dtShort},
+    {"OdbcMySql", TestServer::OdbcMySql, "int", "bigint", "double", "varchar(40)", "longtext", "datetime(6)",
+     "boolean", "longblob", "decimal(10,2)", SA_dtShort},
 };
 
 SAValue textValue(const std::string& text) {
@@ -170,22 +170,20 @@ class OdbcBackend : public ::testing::TestWithParam<Dialect> {
 
 TEST_P(OdbcBackend, EveryParameterTypeIsStoredAndReadBack) {
   const Dialect& d = dialect();
-  createTable(std::string("id ") + d.integerType + ", i " + d.integerType + ", big " +
-              d.bigintType + ", dbl " + d.doubleType + ", vc " + d.varcharType + ", txt " +
-              d.textType + ", ts " + d.timestampType + ", flag " + d.boolType + ", bin " +
-              d.blobType + ", amount " + d.decimalType);
+  createTable(std::string("id ") + d.integerType + ", i " + d.integerType + ", big " + d.bigintType +
+              ", dbl " + d.doubleType + ", vc " + d.varcharType + ", txt " + d.textType + ", ts " +
+              d.timestampType + ", flag " + d.boolType + ", bin " + d.blobType + ", amount " + d.decimalType);
   const std::string bytes("\x00\x01\xff\x7f''\\?", 8);
   const SADateTime stamp(2024, 2, 29, 13, 14, 15, 123000000);
   session().run(std::string("INSERT INTO ") + kTable + " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {longValue(1), longValue(-2147483647 - 1), longValue(5000000000L),
-                 doubleValue(-2.5), textValue("it's ?; \"x\""), textValue("Grüße € 😀"),
-                 dateValue(stamp), boolValue(true), blobValue(bytes), textValue("12345678.91")});
+                {longValue(1), longValue(-2147483647 - 1), longValue(5000000000L), doubleValue(-2.5),
+                 textValue("it's ?; \"x\""), textValue("Grüße € 😀"), dateValue(stamp), boolValue(true),
+                 blobValue(bytes), textValue("12345678.91")});
   EXPECT_EQ(session().rowsAffected(), 1);
 
-  ASSERT_TRUE(
-      session().run(std::string("SELECT i, big, dbl, vc, txt, ts, flag, bin, amount FROM ") +
-                        kTable + " WHERE id = ?",
-                    {longValue(1)}));
+  ASSERT_TRUE(session().run(
+      std::string("SELECT i, big, dbl, vc, txt, ts, flag, bin, amount FROM ") + kTable + " WHERE id = ?",
+      {longValue(1)}));
   ASSERT_TRUE(session().next());
   EXPECT_EQ(session().field(1).DataType(), SA_dtLong);
   EXPECT_EQ(session().field(1).asLong(), -2147483647L - 1);
@@ -210,13 +208,11 @@ TEST_P(OdbcBackend, EveryParameterTypeIsStoredAndReadBack) {
 
 TEST_P(OdbcBackend, NullParametersAreStoredAsNullAndKeepTheColumnType) {
   const Dialect& d = dialect();
-  createTable(std::string("i ") + d.integerType + ", dbl " + d.doubleType + ", vc " +
-              d.varcharType + ", ts " + d.timestampType + ", flag " + d.boolType + ", bin " +
-              d.blobType);
-  session().run(
-      std::string("INSERT INTO ") + kTable + " VALUES (?, ?, ?, ?, ?, ?)",
-      {nullValue(longValue(0)), nullValue(doubleValue(0)), nullValue(textValue("")),
-       nullValue(dateValue(SADateTime())), nullValue(boolValue(false)), nullValue(blobValue(""))});
+  createTable(std::string("i ") + d.integerType + ", dbl " + d.doubleType + ", vc " + d.varcharType +
+              ", ts " + d.timestampType + ", flag " + d.boolType + ", bin " + d.blobType);
+  session().run(std::string("INSERT INTO ") + kTable + " VALUES (?, ?, ?, ?, ?, ?)",
+                {nullValue(longValue(0)), nullValue(doubleValue(0)), nullValue(textValue("")),
+                 nullValue(dateValue(SADateTime())), nullValue(boolValue(false)), nullValue(blobValue(""))});
   ASSERT_TRUE(session().run(std::string("SELECT i, dbl, vc, ts, flag, bin FROM ") + kTable));
   ASSERT_TRUE(session().next());
   ASSERT_EQ(session().fieldCount(), 6);
@@ -236,8 +232,7 @@ TEST_P(OdbcBackend, LongTextAndBlobAreReadWhole) {
   for (int i = 0; text.size() < 200000; ++i) text += "Grüße €" + std::to_string(i) + "😀 ";
   std::string bytes;
   for (int i = 0; i < 300000; ++i) bytes += static_cast<char>((i * 7) % 256);
-  session().run(std::string("INSERT INTO ") + kTable + " VALUES (?, ?)",
-                {textValue(text), blobValue(bytes)});
+  session().run(std::string("INSERT INTO ") + kTable + " VALUES (?, ?)", {textValue(text), blobValue(bytes)});
   ASSERT_TRUE(session().run(std::string("SELECT txt, bin FROM ") + kTable));
   ASSERT_TRUE(session().next());
   EXPECT_EQ(session().field(1).asString().str(), text);
@@ -247,8 +242,8 @@ TEST_P(OdbcBackend, LongTextAndBlobAreReadWhole) {
 
 TEST_P(OdbcBackend, FieldsAreDescribedWithNameTypeAndSize) {
   const Dialect& d = dialect();
-  createTable(std::string("Num ") + d.integerType + " NOT NULL, Name " + d.varcharType +
-              ", Price " + d.decimalType + ", Picture " + d.blobType);
+  createTable(std::string("Num ") + d.integerType + " NOT NULL, Name " + d.varcharType + ", Price " +
+              d.decimalType + ", Picture " + d.blobType);
   ASSERT_TRUE(session().run(std::string("SELECT Num, Name, Price, Picture FROM ") + kTable));
   ASSERT_EQ(session().fieldCount(), 4);
   const SAField& num = session().field(1);
@@ -273,8 +268,7 @@ TEST_P(OdbcBackend, FieldsAreDescribedWithNameTypeAndSize) {
   // Names as the server gives them (PostgreSQL folds unquoted names).
   if (d.server == TestServer::OdbcPostgres)
     EXPECT_EQ(names, (std::vector<std::string>{"num", "name", "price", "picture"}));
-  else
-    EXPECT_EQ(names, (std::vector<std::string>{"Num", "Name", "Price", "Picture"}));
+  else EXPECT_EQ(names, (std::vector<std::string>{"Num", "Name", "Price", "Picture"}));
   EXPECT_FALSE(session().next());
 }
 
@@ -282,8 +276,8 @@ TEST_P(OdbcBackend, RowsAffectedCountsChangedRows) {
   createTable(std::string("i ") + dialect().integerType);
   session().run(std::string("INSERT INTO ") + kTable + " VALUES (1), (2), (3)");
   EXPECT_EQ(session().rowsAffected(), 3);
-  EXPECT_FALSE(session().run(std::string("UPDATE ") + kTable + " SET i = i + 10 WHERE i >= ?",
-                             {longValue(2)}));
+  EXPECT_FALSE(
+      session().run(std::string("UPDATE ") + kTable + " SET i = i + 10 WHERE i >= ?", {longValue(2)}));
   EXPECT_EQ(session().rowsAffected(), 2);
   session().run(std::string("DELETE FROM ") + kTable + " WHERE i = ?", {longValue(99)});
   EXPECT_EQ(session().rowsAffected(), 0);
@@ -321,8 +315,7 @@ TEST_P(OdbcBackend, FailedStatementThrowsWithTheDriverText) {
     FAIL() << "no exception";
   } catch (const SAException& e) {
     EXPECT_NE(e.ErrNativeCode(), 0);
-    EXPECT_NE(e.ErrText().str().find("qm_odbc_h_no_such_table"), std::string::npos)
-        << e.ErrText().c_str();
+    EXPECT_NE(e.ErrText().str().find("qm_odbc_h_no_such_table"), std::string::npos) << e.ErrText().c_str();
     EXPECT_EQ(e.ErrText().str().find('\n'), std::string::npos) << e.ErrText().c_str();
   }
   // The statement and the connection still work.
@@ -349,16 +342,13 @@ TEST_P(OdbcBackend, PasswordWithSeparatorsAndBracesLogsIn) {
   const Dialect& d = dialect();
   const std::string user = "qm_odbc_h_braced" + std::to_string(getpid());
   const std::string password = "p;w}d{x=1;UID=root";
-  const std::string userName =
-      d.server == TestServer::OdbcPostgres ? user : "'" + user + "'@'127.0.0.1'";
+  const std::string userName = d.server == TestServer::OdbcPostgres ? user : "'" + user + "'@'127.0.0.1'";
   const std::string drop =
-      (d.server == TestServer::OdbcPostgres ? "DROP ROLE IF EXISTS " : "DROP USER IF EXISTS ") +
-      userName;
+      (d.server == TestServer::OdbcPostgres ? "DROP ROLE IF EXISTS " : "DROP USER IF EXISTS ") + userName;
   session().run(drop);
   // The password is fixed text of this test; user input never reaches DDL.
-  session().run((d.server == TestServer::OdbcPostgres
-                     ? "CREATE ROLE " + userName + " LOGIN PASSWORD"
-                     : "CREATE USER " + userName + " IDENTIFIED BY") +
+  session().run((d.server == TestServer::OdbcPostgres ? "CREATE ROLE " + userName + " LOGIN PASSWORD"
+                                                      : "CREATE USER " + userName + " IDENTIFIED BY") +
                 " '" + password + "'");
   if (d.server == TestServer::OdbcMySql)
     session().run("GRANT SELECT ON " + testing::envOr("QUILLMAR_MYSQL_DB") + ".* TO " + userName);
@@ -385,10 +375,8 @@ TEST_P(OdbcBackend, LostConnectionIsReported) {
   Session victim(m_login);
   const bool pg = d.server == TestServer::OdbcPostgres;
   const long id = victim.single(pg ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()").asLong();
-  if (pg)
-    session().single("SELECT pg_terminate_backend(?)", {longValue(id)});
-  else
-    session().run("KILL CONNECTION " + std::to_string(id));
+  if (pg) session().single("SELECT pg_terminate_backend(?)", {longValue(id)});
+  else session().run("KILL CONNECTION " + std::to_string(id));
   // The first call after the kill may still find data in flight; the second
   // must fail.
   bool threw = false;
@@ -472,8 +460,8 @@ TEST(OdbcConnect, SilentServerFailsByLoginTimeout) {
   auto connection = makeOdbcBackend(SA_ODBC_Client);
   try {
     connection->connect(
-        "DSN=" + login.dbString + ";Servername=127.0.0.1;Port=" + std::to_string(server.port()),
-        login.user, login.password, 2);
+        "DSN=" + login.dbString + ";Servername=127.0.0.1;Port=" + std::to_string(server.port()), login.user,
+        login.password, 2);
     ADD_FAILURE() << "no exception";
   } catch (const SAException& e) {
     EXPECT_NE(e.ErrNativeCode(), 0) << e.ErrText().c_str();
@@ -497,8 +485,7 @@ void expectFreeTdsFailure(SAClient_t flavour, const std::string& dbString) {
 
 TEST(OdbcConnect, SqlServerGoesThroughFreeTdsWithTheLoginTimeout) {
   SilentServer server;
-  expectFreeTdsFailure(SA_SQLServer_Client,
-                       "127.0.0.1:" + std::to_string(server.port()) + "@master");
+  expectFreeTdsFailure(SA_SQLServer_Client, "127.0.0.1:" + std::to_string(server.port()) + "@master");
 }
 
 // FreeTDS 1.3 ignores the login timeout with TDS 5.0 (it waits for a silent

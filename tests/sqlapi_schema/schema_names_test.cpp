@@ -45,7 +45,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-std::string serverPart(const ServerLogin& login) { return login.dbString.substr(0, login.dbString.find('@')); }
+std::string serverPart(const ServerLogin& login) {
+  return login.dbString.substr(0, login.dbString.find('@'));
+}
 
 class SchemaNamesTest : public ::testing::TestWithParam<TestServer> {
  protected:
@@ -83,7 +85,7 @@ class SchemaNamesTest : public ::testing::TestWithParam<TestServer> {
     const std::string force = mysql ? "" : " WITH (FORCE)";
     runStatement(admin, "DROP DATABASE IF EXISTS " + quoted(name) + force);
     runStatement(admin, "CREATE DATABASE " + quoted(name) + (owner.empty() ? "" : " OWNER " + quoted(owner)) +
-                   (mysql ? " CHARACTER SET utf8mb4" : ""));
+                            (mysql ? " CHARACTER SET utf8mb4" : ""));
     cleanUp.insert(cleanUp.begin(), "DROP DATABASE IF EXISTS " + quoted(name) + force);
     return name;
   }
@@ -141,8 +143,8 @@ TEST_P(SchemaNamesTest, NamesStayDataWhateverTheLiteralRules) {
   SAConnection owner;
   if (mysql) {
     newDatabase(database);
-    owner.Connect(SAString(serverPart(login) + "@" + database), SAString(login.user), SAString(login.password),
-                  SA_MySQL_Client);
+    owner.Connect(SAString(serverPart(login) + "@" + database), SAString(login.user),
+                  SAString(login.password), SA_MySQL_Client);
   } else {
     // A role without special rights owns the database and sets its rules.
     runStatement(admin, "DROP ROLE IF EXISTS " + role);
@@ -155,7 +157,8 @@ TEST_P(SchemaNamesTest, NamesStayDataWhateverTheLiteralRules) {
   }
   owner.setAutoCommit(true);
   for (const Table& table : tables)
-    runStatement(owner, "CREATE TABLE " + quoted(table.name) + " (" + quoted(table.column) + " integer, tail integer)");
+    runStatement(owner, "CREATE TABLE " + quoted(table.name) + " (" + quoted(table.column) +
+                            " integer, tail integer)");
   owner.Disconnect();
 
   // MariaDB has no per-database setting: the server gives every new session
@@ -163,7 +166,8 @@ TEST_P(SchemaNamesTest, NamesStayDataWhateverTheLiteralRules) {
   std::string savedMode;
   if (mysql) {
     savedMode = firstValue(admin, "SELECT @@GLOBAL.sql_mode");
-    runStatement(admin, "SET GLOBAL sql_mode = CONCAT(@@GLOBAL.sql_mode, ',NO_BACKSLASH_ESCAPES,ANSI_QUOTES')");
+    runStatement(admin,
+                 "SET GLOBAL sql_mode = CONCAT(@@GLOBAL.sql_mode, ',NO_BACKSLASH_ESCAPES,ANSI_QUOTES')");
     cleanUp.insert(cleanUp.begin(), "SET GLOBAL sql_mode = '" + savedMode + "'");
   }
 
@@ -173,12 +177,14 @@ TEST_P(SchemaNamesTest, NamesStayDataWhateverTheLiteralRules) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(tableNames(database), expected);
   for (const Table& table : tables)
-    EXPECT_EQ(columnNames(database, table.name), (std::vector<std::string>{table.column, "tail"})) << table.name;
+    EXPECT_EQ(columnNames(database, table.name), (std::vector<std::string>{table.column, "tail"}))
+        << table.name;
 
   if (mysql) {
     runStatement(admin, "SET GLOBAL sql_mode = '" + savedMode + "'");
   } else {
-    EXPECT_EQ(firstValue(admin, "SELECT rolsuper::text FROM pg_roles WHERE rolname = '" + role + "'"), "false");
+    EXPECT_EQ(firstValue(admin, "SELECT rolsuper::text FROM pg_roles WHERE rolname = '" + role + "'"),
+              "false");
   }
 }
 
@@ -232,10 +238,8 @@ class ScopedEnv {
     ::setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (m_old)
-      ::setenv(m_name, m_old->c_str(), 1);
-    else
-      ::unsetenv(m_name);
+    if (m_old) ::setenv(m_name, m_old->c_str(), 1);
+    else ::unsetenv(m_name);
   }
 
  private:
@@ -300,7 +304,8 @@ TEST_P(SchemaNamesTest, NamesThatCannotBeNamesAreRefusedAndLogged) {
       {database, "plain\xC0\xA7", "The table name \"plain\\xC0\\xA7\" is not read: it is not valid UTF-8.\n"},
       {database + std::string("\0x", 2), "plain",
        "The database name \"" + database + "\\x00x\" is not read: it holds a NUL character.\n"},
-      {database + "\xFF", "plain", "The database name \"" + database + "\\xFF\" is not read: it is not valid UTF-8.\n"},
+      {database + "\xFF", "plain",
+       "The database name \"" + database + "\\xFF\" is not read: it is not valid UTF-8.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);

@@ -20,7 +20,7 @@ struct ServerLogin {
   std::string dbString;  // connect text for the client layer
   std::string user;
   std::string password;
-  std::string name;      // for test names: "Postgres", "MySql", "OdbcSqlite"...
+  std::string name;  // for test names: "Postgres", "MySql", "OdbcSqlite"...
 };
 
 inline std::string envOr(const char* name, const std::string& fallback = std::string()) {
@@ -35,17 +35,23 @@ inline std::optional<ServerLogin> serverLogin(TestServer server) {
   switch (server) {
     case TestServer::Postgres: {
       if (envOr("QUILLMAR_PG_PORT").empty()) return std::nullopt;
-      return ServerLogin{server, 10,
-                         envOr("QUILLMAR_PG_HOST", "127.0.0.1") + ":" + envOr("QUILLMAR_PG_PORT") +
-                             "@" + envOr("QUILLMAR_PG_DB"),
-                         envOr("QUILLMAR_PG_USER"), envOr("QUILLMAR_PG_PASSWORD"), "Postgres"};
+      return ServerLogin{server,
+                         10,
+                         envOr("QUILLMAR_PG_HOST", "127.0.0.1") + ":" + envOr("QUILLMAR_PG_PORT") + "@" +
+                             envOr("QUILLMAR_PG_DB"),
+                         envOr("QUILLMAR_PG_USER"),
+                         envOr("QUILLMAR_PG_PASSWORD"),
+                         "Postgres"};
     }
     case TestServer::MySql: {
       if (envOr("QUILLMAR_MYSQL_PORT").empty()) return std::nullopt;
-      return ServerLogin{server, 9,
-                         envOr("QUILLMAR_MYSQL_HOST", "127.0.0.1") + ":" +
-                             envOr("QUILLMAR_MYSQL_PORT") + "@" + envOr("QUILLMAR_MYSQL_DB"),
-                         envOr("QUILLMAR_MYSQL_USER"), envOr("QUILLMAR_MYSQL_PASSWORD"), "MySql"};
+      return ServerLogin{server,
+                         9,
+                         envOr("QUILLMAR_MYSQL_HOST", "127.0.0.1") + ":" + envOr("QUILLMAR_MYSQL_PORT") +
+                             "@" + envOr("QUILLMAR_MYSQL_DB"),
+                         envOr("QUILLMAR_MYSQL_USER"),
+                         envOr("QUILLMAR_MYSQL_PASSWORD"),
+                         "MySql"};
     }
     case TestServer::OdbcSqlite: {
       if (envOr("QUILLMAR_ODBC_DSN").empty()) return std::nullopt;
@@ -53,13 +59,21 @@ inline std::optional<ServerLogin> serverLogin(TestServer server) {
     }
     case TestServer::OdbcPostgres: {
       if (envOr("QUILLMAR_ODBC_PG_DSN").empty()) return std::nullopt;
-      return ServerLogin{server, 1, envOr("QUILLMAR_ODBC_PG_DSN"), envOr("QUILLMAR_PG_USER"),
-                         envOr("QUILLMAR_PG_PASSWORD"), "OdbcPostgres"};
+      return ServerLogin{server,
+                         1,
+                         envOr("QUILLMAR_ODBC_PG_DSN"),
+                         envOr("QUILLMAR_PG_USER"),
+                         envOr("QUILLMAR_PG_PASSWORD"),
+                         "OdbcPostgres"};
     }
     case TestServer::OdbcMySql: {
       if (envOr("QUILLMAR_ODBC_MYSQL_DSN").empty()) return std::nullopt;
-      return ServerLogin{server, 1, envOr("QUILLMAR_ODBC_MYSQL_DSN"), envOr("QUILLMAR_MYSQL_USER"),
-                         envOr("QUILLMAR_MYSQL_PASSWORD"), "OdbcMySql"};
+      return ServerLogin{server,
+                         1,
+                         envOr("QUILLMAR_ODBC_MYSQL_DSN"),
+                         envOr("QUILLMAR_MYSQL_USER"),
+                         envOr("QUILLMAR_MYSQL_PASSWORD"),
+                         "OdbcMySql"};
     }
   }
   return std::nullopt;
@@ -75,11 +89,16 @@ inline int pgCode(const char* state) {
 // Test-name suffix of a server parameter, for INSTANTIATE_TEST_SUITE_P.
 inline std::string serverName(TestServer server) {
   switch (server) {
-    case TestServer::Postgres: return "Postgres";
-    case TestServer::MySql: return "MySql";
-    case TestServer::OdbcSqlite: return "OdbcSqlite";
-    case TestServer::OdbcPostgres: return "OdbcPostgres";
-    case TestServer::OdbcMySql: return "OdbcMySql";
+    case TestServer::Postgres:
+      return "Postgres";
+    case TestServer::MySql:
+      return "MySql";
+    case TestServer::OdbcSqlite:
+      return "OdbcSqlite";
+    case TestServer::OdbcPostgres:
+      return "OdbcPostgres";
+    case TestServer::OdbcMySql:
+      return "OdbcMySql";
   }
   return "Unknown";
 }
@@ -93,10 +112,10 @@ struct ServerParamName {
 }  // namespace quillmar::testing
 
 // In a test body or SetUp: the login of the server, or skip (fail in CI).
-#define QUILLMAR_REQUIRE_SERVER(server, loginVar)                                    \
-  auto loginVar##Opt = ::quillmar::testing::serverLogin(server);                     \
-  if (!loginVar##Opt) {                                                              \
+#define QUILLMAR_REQUIRE_SERVER(server, loginVar)                                     \
+  auto loginVar##Opt = ::quillmar::testing::serverLogin(server);                      \
+  if (!loginVar##Opt) {                                                               \
     if (::quillmar::testing::databasesRequired()) FAIL() << "test server not set up"; \
-    GTEST_SKIP() << "test server not set up (source build/db/env.sh)";               \
-  }                                                                                  \
+    GTEST_SKIP() << "test server not set up (source build/db/env.sh)";                \
+  }                                                                                   \
   const ::quillmar::testing::ServerLogin& loginVar = *loginVar##Opt

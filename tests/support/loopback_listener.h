@@ -23,7 +23,8 @@ inline LoopbackListener listenOnLoopback(int backlog = 8) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (listener.socket < 0 || ::bind(listener.socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+  if (listener.socket < 0 ||
+      ::bind(listener.socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener.socket, backlog) != 0 ||
       ::getsockname(listener.socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
     return listener;

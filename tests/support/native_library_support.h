@@ -40,8 +40,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 // The first column of the first row of a query, run on a connection of its
 // own, so that only committed work shows: its text, "<null>" for NULL (read
 // as a blob when asked), or "<no row>".
-inline std::string committedValue(const ServerLogin& login, const std::string& sql,
-                                  bool asBlob = false) {
+inline std::string committedValue(const ServerLogin& login, const std::string& sql, bool asBlob = false) {
   SAConnection connection;
   connection.Connect(login.dbString.c_str(), login.user.c_str(), login.password.c_str(),
                      static_cast<SAClient_t>(login.client));

@@ -62,7 +62,9 @@ class LoginTest : public ::testing::Test {
   static void chooseType(const ui::TfrmLogin& d, int index) {
     control<QComboBox>(d, "cbServerType")->setCurrentIndex(index);
   }
-  static bool shown(const ui::TfrmLogin& d, const char* name) { return !control<QWidget>(d, name)->isHidden(); }
+  static bool shown(const ui::TfrmLogin& d, const char* name) {
+    return !control<QWidget>(d, name)->isHidden();
+  }
 
   ProgramFolder folder;
   const QString computer = QString::fromStdString(ui::GetComputerNameString());
@@ -96,20 +98,18 @@ TEST_F(LoginTest, FirstStartDefaults) {
 TEST_F(LoginTest, TypeSwitchingRules) {
   const auto login = createLogin();
   struct Step {
-    int type;         // -1: type a server name instead
+    int type;  // -1: type a server name instead
     QString typed;
     QString expected;
   };
   const std::vector<Step> steps = {
-      {0, {}, ""},              // SQL2000 empties the computer name
-      {1, {}, computer},        // SQL2005 refills an empty box
-      {2, {}, ""},              // MySQL empties the computer name too
-      {3, {}, ""},              // Oracle leaves the box alone
-      {1, {}, computer},
-      {-1, "dbserver", "dbserver"},
-      {0, {}, "dbserver"},      // another name is left alone by both
-      {1, {}, "dbserver"},
-      {4, {}, "dbserver"},
+      {0, {}, ""},        // SQL2000 empties the computer name
+      {1, {}, computer},  // SQL2005 refills an empty box
+      {2, {}, ""},        // MySQL empties the computer name too
+      {3, {}, ""},        // Oracle leaves the box alone
+      {1, {}, computer},   {-1, "dbserver", "dbserver"},
+      {0, {}, "dbserver"},  // another name is left alone by both
+      {1, {}, "dbserver"}, {4, {}, "dbserver"},
   };
   for (const Step& step : steps) {
     if (step.type < 0) {
@@ -131,7 +131,8 @@ TEST_F(LoginTest, OracleAndOdbcControlsWithTheDataSourcesOfOdbcIni) {
                "\n\n[ServerSource]\nDriver=PostgreSQL\nServername=127.0.0.1\nDatabase=quillmar_test\n\n"
                "[AccessFile]\nDriver=MDBTools\nDBQ=/data/orders.mdb\n\n"
                "[NoDatabase]\nDriver=SQLite3\n\n"
-               "[OtherFile]\nDriver=SQLite3\nDatabase=" + (folder.path() / "other.sqlite").string() + "\n");
+               "[OtherFile]\nDriver=SQLite3\nDatabase=" +
+               (folder.path() / "other.sqlite").string() + "\n");
   const auto login = createLogin();
   auto* sources = control<QComboBox>(*login, "cbODBC");
   std::vector<QString> names;
@@ -261,7 +262,8 @@ TEST_F(LoginTest, StalePasswordIsRemovedWhenTheNewOneCannotBeStored) {
       FAIL() << "no error";
     } catch (const quillmar::cipher::CipherError& e) {
       EXPECT_EQ(std::string(e.what()),
-                "No cipher key is configured: set the environment variable QUILLMAR_CIPHER_KEY or the key CipherKey "
+                "No cipher key is configured: set the environment variable QUILLMAR_CIPHER_KEY or the key "
+                "CipherKey "
                 "in section [Settings] of \"" +
                     (folder.path() / "Quillmar.settings").string() +
                     "\". The password was not stored; the one stored before was removed.");
@@ -303,7 +305,9 @@ TEST_F(LoginTest, DialogFollowsTheShownControlsAndKeepsItsFieldsInPlace) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
   };
-  const auto fieldLeft = [&](const char* name) { return control<QWidget>(*login, name)->mapTo(login.get(), QPoint()).x(); };
+  const auto fieldLeft = [&](const char* name) {
+    return control<QWidget>(*login, name)->mapTo(login.get(), QPoint()).x();
+  };
   chooseType(*login, 1);
   settle();
   const QSize plain = login->size();
@@ -339,7 +343,8 @@ class LoginOkTest : public LoginTest {
     for (const char* type : {"MSSQL2005", "MySQL"}) {
       std::filesystem::create_directories(folder.path() / "Metadata" / type);
       for (const char* script : {"Databases", "Tables", "Views", "PK", "Columns"}) {
-        folder.write(std::string("Metadata/") + type + "/" + script + ".sql", std::string(script) + " of " + type);
+        folder.write(std::string("Metadata/") + type + "/" + script + ".sql",
+                     std::string(script) + " of " + type);
       }
     }
     m_startup = std::make_unique<ui::Startup>(folder.paths());
@@ -398,7 +403,8 @@ TEST_F(LoginOkTest, OkHandsTheLoginToConnectMetadata) {
     EXPECT_EQ(metadata.DbUserID(), "sa");
     EXPECT_EQ(metadata.DbPassword(), "pw");
     EXPECT_EQ(metadata.DbHost(), "db.example");
-    EXPECT_EQ(metadata.ScriptFolder(), c.scriptFolder.empty() ? "" : (folder.path() / c.scriptFolder).string());
+    EXPECT_EQ(metadata.ScriptFolder(),
+              c.scriptFolder.empty() ? "" : (folder.path() / c.scriptFolder).string());
     if (c.type == 1) {
       EXPECT_EQ(metadata.TablesScript(), "Tables of MSSQL2005\r\n");
     }

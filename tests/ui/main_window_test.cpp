@@ -112,7 +112,8 @@ TEST_F(MainWindowTest, ToolbarCaptionsHintsAndStates) {
   };
   ASSERT_EQ(buttons.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(std::make_tuple(buttons[i].name, buttons[i].caption, buttons[i].hint, buttons[i].enabled), expected[i]);
+    EXPECT_EQ(std::make_tuple(buttons[i].name, buttons[i].caption, buttons[i].hint, buttons[i].enabled),
+              expected[i]);
   }
   const auto* download = main->findChild<QToolButton*>("tbDownload");
   EXPECT_EQ(download->popupMode(), QToolButton::MenuButtonPopup);

@@ -23,7 +23,7 @@ struct SeenDialog {
   QString title;
   QString text;  // message boxes only
   QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QRect frame;   // frame geometry when it was shown
+  QRect frame;  // frame geometry when it was shown
 };
 
 // Answers every modal dialog that opens while the watcher lives: message

@@ -16,7 +16,7 @@ class ReadOnlyFolder {
  public:
   ReadOnlyFolder(const std::filesystem::path& base, const std::filesystem::path& folder) : m_folder(folder) {
     if (::geteuid() == 0) {
-      for (auto path = folder.parent_path(); ; path = path.parent_path()) {
+      for (auto path = folder.parent_path();; path = path.parent_path()) {
         ::chmod(path.c_str(), 0755);
         if (path == base || path == path.parent_path()) break;
       }

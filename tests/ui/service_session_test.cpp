@@ -102,8 +102,8 @@ class ServiceSessionTest : public ::testing::Test {
     ::unsetenv("QUILLMAR_CIPHER_KEY");
     std::filesystem::create_directories(folder.path() / "uploads");
     std::filesystem::create_directories(folder.path() / "kestrinProjects");
-    m_store = std::make_unique<local::ServiceStore>(
-        local::DatabaseLogin{1, "DRIVER=SQLite3;Database=" + (folder.path() / "kestrin.db").string(), "", ""});
+    m_store = std::make_unique<local::ServiceStore>(local::DatabaseLogin{
+        1, "DRIVER=SQLite3;Database=" + (folder.path() / "kestrin.db").string(), "", ""});
     m_service = std::make_unique<local::KestrinService>(*m_store, kKey, std::chrono::hours(1));
     local::HttpServiceOptions options;
     options.publicHost = "127.0.0.1";
@@ -115,10 +115,10 @@ class ServiceSessionTest : public ::testing::Test {
     m_http->setSoapPort(port);
     m_http->start();
     // The program finds the service through the server-address file.
-    folder.write("Quillmar.settings", std::string("[Settings]\nCipherKey=") + kKey +
-                                          "\nServerUrlBootstrap=http://127.0.0.1:" + std::to_string(port) +
-                                          "/ServerUrl.txt\nDownloadBase=http://127.0.0.1:" + std::to_string(port) +
-                                          "\n");
+    folder.write("Quillmar.settings",
+                 std::string("[Settings]\nCipherKey=") + kKey +
+                     "\nServerUrlBootstrap=http://127.0.0.1:" + std::to_string(port) +
+                     "/ServerUrl.txt\nDownloadBase=http://127.0.0.1:" + std::to_string(port) + "\n");
   }
   void TearDown() override {
     m_startup.reset();
@@ -163,8 +163,9 @@ class ServiceSessionTest : public ::testing::Test {
     std::vector<std::vector<std::string>> texts;
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
       const QTreeWidgetItem* item = list->topLevelItem(row);
-      texts.push_back({item->text(ui::kColumnDatabase).toStdString(), item->text(ui::kColumnCodeOption).toStdString(),
-                       item->text(ui::kColumnSessionId).toStdString(), item->text(ui::kColumnStatus).toStdString()});
+      texts.push_back(
+          {item->text(ui::kColumnDatabase).toStdString(), item->text(ui::kColumnCodeOption).toStdString(),
+           item->text(ui::kColumnSessionId).toStdString(), item->text(ui::kColumnStatus).toStdString()});
       EXPECT_FALSE(item->text(ui::kColumnDateSubmitted).isEmpty()) << row;
     }
     return texts;
@@ -257,8 +258,8 @@ TEST_F(ServiceSessionTest, NewUserListsDownloadsAndDeletesProjects) {
     ASSERT_EQ(watcher.seen().size(), 1u);
     EXPECT_EQ(watcher.seen()[0].text, "Are you sure you want to delete the selected project?");
   }
-  answered.erase(
-      std::find(answered.begin(), answered.end(), std::vector<std::string>{"Books", "Full", "O'Brien's", "1"}));
+  answered.erase(std::find(answered.begin(), answered.end(),
+                           std::vector<std::string>{"Books", "Full", "O'Brien's", "1"}));
   EXPECT_EQ(rows(), answered);
   EXPECT_FALSE(actionEnabled("actDelProject"));
   EXPECT_FALSE(actionEnabled("actDownloadProj"));

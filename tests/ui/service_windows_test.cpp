@@ -130,16 +130,12 @@ TEST(LogonOkRule, TrimmedTextsAndTheConfirmation) {
     bool enabled;
   };
   const std::vector<Case> cases = {
-      {"", "", "", false, false},
-      {"ann", "", "", false, false},
-      {"", "pw", "", false, false},
-      {"ann", "pw", "", false, true},
-      {" \t", "pw", "", false, false},        // blanks alone are no logon id
-      {"ann", " \r\n", "", false, false},
-      {"ann", "pw", "", true, false},         // a new user needs the confirmation
-      {"ann", "pw", "PW", true, false},       // letter case counts
-      {"ann", "pw", "pw", true, true},
-      {"ann", " pw ", "pw", true, true},      // blanks around do not count
+      {"", "", "", false, false},         {"ann", "", "", false, false},     {"", "pw", "", false, false},
+      {"ann", "pw", "", false, true},     {" \t", "pw", "", false, false},    // blanks alone are no logon id
+      {"ann", " \r\n", "", false, false}, {"ann", "pw", "", true, false},     // a new user needs the
+                                                                              // confirmation
+      {"ann", "pw", "PW", true, false},                                       // letter case counts
+      {"ann", "pw", "pw", true, true},    {"ann", " pw ", "pw", true, true},  // blanks around do not count
       {"ann", "pw", "pw2", true, false},
   };
   for (const Case& c : cases) {
@@ -276,8 +272,10 @@ TEST_F(ServiceWindowsTest, ProjectListColumnsAndCells) {
   for (int column = 0; column < 5; ++column) {
     columns.emplace_back(header->text(column).toStdString(), list->columnWidth(column));
   }
-  EXPECT_EQ(columns, (std::vector<std::pair<std::string, int>>{
-                         {"", 32}, {"Database", 200}, {"Date Submitted", 200}, {"Code Option", 200}, {"Comments", 196}}));
+  EXPECT_EQ(
+      columns,
+      (std::vector<std::pair<std::string, int>>{
+          {"", 32}, {"Database", 200}, {"Date Submitted", 200}, {"Code Option", 200}, {"Comments", 196}}));
   EXPECT_TRUE(list->isColumnHidden(ui::kColumnSessionId));
   EXPECT_TRUE(list->isColumnHidden(ui::kColumnStatus));
   EXPECT_FALSE(list->header()->sectionsClickable());
@@ -285,14 +283,14 @@ TEST_F(ServiceWindowsTest, ProjectListColumnsAndCells) {
   EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(main->frameProjects()->pageControl()->tabPosition(), QTabWidget::South);
 
-  service::ArrayOfproject_t projects = {
-      project("Shop", "S-free", 0, 0), project("Books", "S-full", 1, 1), project("Crm", "S-pro", 2, 2),
-      project("Odd", "S-odd", 5, 7)};
+  service::ArrayOfproject_t projects = {project("Shop", "S-free", 0, 0), project("Books", "S-full", 1, 1),
+                                        project("Crm", "S-pro", 2, 2), project("Odd", "S-odd", 5, 7)};
   projects[1].d_DateCreated = service::date_t{-1, std::nullopt};  // no date
   projects[2].d_DateCreated.reset();                              // not sent
   frame->AddProjectRows(projects);
   ASSERT_EQ(list->topLevelItemCount(), 4);
-  const QString date = QLocale::system().toString(QDateTime(QDate(2024, 3, 9), QTime(13, 4, 5)), QLocale::ShortFormat);
+  const QString date =
+      QLocale::system().toString(QDateTime(QDate(2024, 3, 9), QTime(13, 4, 5)), QLocale::ShortFormat);
   EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Shop", date.toStdString(), "Free", "", "S-free", "0"}));
   EXPECT_EQ(rowTexts(1), (std::vector<std::string>{"Books", "", "Full", "", "S-full", "1"}));
   EXPECT_EQ(rowTexts(2), (std::vector<std::string>{"Crm", "", "Professional", "", "S-pro", "2"}));
@@ -304,7 +302,8 @@ TEST_F(ServiceWindowsTest, ProjectListColumnsAndCells) {
 
 TEST_F(ServiceWindowsTest, DateThatFormsNoDateKeepsTheRowsBeforeIt) {
   start();
-  service::ArrayOfproject_t projects = {project("Shop", "S1", 0), project("Bad", "S2", 0), project("Late", "S3", 0)};
+  service::ArrayOfproject_t projects = {project("Shop", "S1", 0), project("Bad", "S2", 0),
+                                        project("Late", "S3", 0)};
   projects[1].d_DateCreated = service::date_t{1, service::tm{0, 0, 0, 31, 2, 2023, 0, 0, 0}};  // 31 February
   EXPECT_THROW(frame->AddProjectRows(projects), service::DateConversionError);
   ASSERT_EQ(list->topLevelItemCount(), 1);
@@ -320,7 +319,7 @@ TEST_F(ServiceWindowsTest, SelectionDecidesDownloadAndDelete) {
     bool download;
     bool remove;
   };
-  const std::vector<Step> steps = {{1, true, true}, {0, false, true}, {2, false, true},
+  const std::vector<Step> steps = {{1, true, true}, {0, false, true},   {2, false, true},
                                    {3, true, true}, {-1, false, false}, {1, true, true}};
   for (const Step& step : steps) {
     if (step.row < 0) {
@@ -347,7 +346,8 @@ TEST_F(ServiceWindowsTest, DownloadAndCopyUrlOfTheSelectedRow) {
   main->findChild<QAction*>("mnuCopyUrl")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "http://downloads.invalid/kestrinProjects/Odd%20ShopAB12.zip");
   main->findChild<QAction*>("actDownloadProj")->trigger();
-  EXPECT_EQ(opened.urls, (std::vector<QString>{"http://downloads.invalid/kestrinProjects/Odd%20ShopAB12.zip"}));
+  EXPECT_EQ(opened.urls,
+            (std::vector<QString>{"http://downloads.invalid/kestrinProjects/Odd%20ShopAB12.zip"}));
 }
 
 TEST_F(ServiceWindowsTest, DeleteAnsweredNoDoesNothing) {

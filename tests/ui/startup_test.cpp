@@ -25,19 +25,19 @@ TEST(Startup, CreatesTheSixteenObjectsOnceInOrder) {
     ui::Startup startup(folder.paths());
     EXPECT_EQ(QCoreApplication::applicationName(), "Quillmar");
     const std::vector<std::string> expected = {
-        "TfrmVantrelMain", "TfrmLogin",       "TfrmAppWiz",       "TfrmUserDefData",
-        "TWebAppDataModule", "TfrmReplace",   "TfrmVantrelLogin", "TfrmProjOptions",
-        "TOrvix",          "TGUI",            "TfrmTolleryMain",  "TfrmQueryBuilder",
-        "TPellmorDM",      "TLayoutDM",       "TfrmBrenvale",     "TfrmCodeParams",
+        "TfrmVantrelMain", "TfrmLogin",        "TfrmAppWiz",      "TfrmUserDefData", "TWebAppDataModule",
+        "TfrmReplace",     "TfrmVantrelLogin", "TfrmProjOptions", "TOrvix",          "TGUI",
+        "TfrmTolleryMain", "TfrmQueryBuilder", "TPellmorDM",      "TLayoutDM",       "TfrmBrenvale",
+        "TfrmCodeParams",
     };
     ModalWatcher watcher;
     EXPECT_EQ(startup.CreateObjects(), expected);
     EXPECT_TRUE(watcher.seen().empty());
     const std::vector<const void*> references = {
-        ui::frmVantrelMain, ui::frmLogin,        ui::frmAppWiz,        ui::frmUserDefData,
-        ui::WebAppDataModule, ui::frmReplace,    ui::frmVantrelLogin,  ui::frmProjOptions,
-        ui::Orvix,          ui::GUI,             ui::frmTolleryMain,   ui::frmQueryBuilder,
-        ui::PellmorDM,      ui::LayoutDM,        ui::frmBrenvale,      ui::frmCodeParams,
+        ui::frmVantrelMain, ui::frmLogin,        ui::frmAppWiz,      ui::frmUserDefData, ui::WebAppDataModule,
+        ui::frmReplace,     ui::frmVantrelLogin, ui::frmProjOptions, ui::Orvix,          ui::GUI,
+        ui::frmTolleryMain, ui::frmQueryBuilder, ui::PellmorDM,      ui::LayoutDM,       ui::frmBrenvale,
+        ui::frmCodeParams,
     };
     for (std::size_t i = 0; i < references.size(); ++i) {
       EXPECT_NE(references[i], nullptr) << expected[i];
@@ -72,7 +72,8 @@ TEST(Startup, WarnsWhenOthersCanReadTheSettingsFile) {
     int mode;  // -1: no settings file
     bool warns;
   };
-  const std::vector<Case> cases = {{0600, false}, {0400, false}, {-1, false}, {0644, true}, {0640, true}, {0604, true}};
+  const std::vector<Case> cases = {{0600, false}, {0400, false}, {-1, false},
+                                   {0644, true},  {0640, true},  {0604, true}};
   for (const Case& c : cases) {
     ProgramFolder folder;
     const auto settings = folder.path() / "Quillmar.settings";
@@ -86,10 +87,11 @@ TEST(Startup, WarnsWhenOthersCanReadTheSettingsFile) {
     const std::string log = ::testing::internal::GetCapturedStdout();
     const std::string errors = ::testing::internal::GetCapturedStderr();
     const std::string expected =
-        c.warns ? "Warning: the settings file \"" + settings.string() +
-                      "\" can be read by other users, and it holds the cipher key; make it readable by its owner "
-                      "only (chmod 600).\n"
-                : "";
+        c.warns
+            ? "Warning: the settings file \"" + settings.string() +
+                  "\" can be read by other users, and it holds the cipher key; make it readable by its owner "
+                  "only (chmod 600).\n"
+            : "";
     EXPECT_EQ(log, expected) << std::oct << c.mode;
     EXPECT_EQ(errors, expected) << std::oct << c.mode;
   }

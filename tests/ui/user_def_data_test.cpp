@@ -40,7 +40,9 @@ class UserDefDataTest : public ::testing::Test {
 
   fs::path uds() const { return folder.path() / "Data" / "UDS"; }
   std::string file(const std::string& name) const { return TempFolder::read(uds() / name); }
-  void writeFile(const std::string& name, const std::string& text) const { folder.write("Data/UDS/" + name, text); }
+  void writeFile(const std::string& name, const std::string& text) const {
+    folder.write("Data/UDS/" + name, text);
+  }
 
   std::unique_ptr<ui::TfrmUserDefData> createForm() {
     auto form = std::make_unique<ui::TfrmUserDefData>(folder.path());
@@ -74,7 +76,8 @@ class UserDefDataTest : public ::testing::Test {
   static QStringList rows(const QWidget& form) {
     QStringList result;
     for (int row = 0; row < grid(form)->rowCount(); ++row) {
-      result << QStringList{cell(form, row, 1), cell(form, row, 2), cell(form, row, 3), cell(form, row, 4)}.join('|');
+      result << QStringList{cell(form, row, 1), cell(form, row, 2), cell(form, row, 3), cell(form, row, 4)}
+                    .join('|');
     }
     return result;
   }
@@ -145,7 +148,8 @@ TEST_F(UserDefDataTest, NewStructuresInAnEmptyFolder) {
   EXPECT_EQ(listEntries(*form), (QStringList{"UserDefined1", "UserDefined2"}));
   EXPECT_EQ(types(*form)->currentRow(), 1);
   // Selecting the new structure saved the one shown before.
-  EXPECT_EQ(file("UserDefined1.dat"), "5,2\r\n" + kTitlesAndWidths + "1,1,Member1\r\n2,1,String\r\n3,1,64\r\n");
+  EXPECT_EQ(file("UserDefined1.dat"),
+            "5,2\r\n" + kTitlesAndWidths + "1,1,Member1\r\n2,1,String\r\n3,1,64\r\n");
   EXPECT_FALSE(fs::exists(uds() / "UDS.dat"));
 
   click(*form, "btnOK");
@@ -189,7 +193,8 @@ TEST_F(UserDefDataTest, MemberNamesAreCleanedAndSaved) {
   click(*form, "btnNewComplex");
   typeIntoCell(*form, 0, 1, "2nd Order (rev.)");
   EXPECT_EQ(rows(*form), QStringList{"nd_Order__rev__|String|64|"});
-  EXPECT_EQ(file("UserDefined1.dat"), "5,2\r\n" + kTitlesAndWidths + "1,1,nd_Order__rev__\r\n2,1,String\r\n3,1,64\r\n");
+  EXPECT_EQ(file("UserDefined1.dat"),
+            "5,2\r\n" + kTitlesAndWidths + "1,1,nd_Order__rev__\r\n2,1,String\r\n3,1,64\r\n");
 
   click(*form, "btnNewMember");
   EXPECT_EQ(cell(*form, 1, 1), "Member1");
@@ -199,8 +204,9 @@ TEST_F(UserDefDataTest, MemberNamesAreCleanedAndSaved) {
   EXPECT_EQ(cell(*form, 1, 1), "Line__2_End");
   typeIntoCell(*form, 1, 1, "123");
   EXPECT_EQ(cell(*form, 1, 1), "");
-  EXPECT_EQ(file("UserDefined1.dat"), "5,3\r\n" + kTitlesAndWidths +
-                                          "1,1,nd_Order__rev__\r\n2,1,String\r\n3,1,64\r\n2,2,String\r\n3,2,64\r\n");
+  EXPECT_EQ(file("UserDefined1.dat"),
+            "5,3\r\n" + kTitlesAndWidths +
+                "1,1,nd_Order__rev__\r\n2,1,String\r\n3,1,64\r\n2,2,String\r\n3,2,64\r\n");
   EXPECT_TRUE(watcher.seen().empty());
 }
 
@@ -211,7 +217,8 @@ TEST_F(UserDefDataTest, DuplicateMemberNameIsRefused) {
   typeIntoCell(*form, 1, 1, "MEMBER1");
   waitForDialogs(1);
   ASSERT_EQ(watcher.seen().size(), 1u);
-  EXPECT_EQ(watcher.seen()[0].text, "Data member already exists. Please use a unique name for the data member.");
+  EXPECT_EQ(watcher.seen()[0].text,
+            "Data member already exists. Please use a unique name for the data member.");
   EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
   EXPECT_EQ(cell(*form, 1, 1), "Member2");
   EXPECT_FALSE(fs::exists(uds() / "UserDefined1.dat"));
@@ -240,7 +247,8 @@ TEST_F(UserDefDataTest, TypeEditorSetsTheLengthAndLocksIt) {
   EXPECT_EQ(rows(*form), QStringList{"Member1|Integer|1|"});
   EXPECT_FALSE(form->AdvGridCanEditCell(0, 3));
   EXPECT_EQ(editCell<QSpinBox>(*form, 0, 3, "LengthEditor"), nullptr);
-  EXPECT_EQ(file("UserDefined1.dat"), "5,2\r\n" + kTitlesAndWidths + "1,1,Member1\r\n2,1,Integer\r\n3,1,1\r\n");
+  EXPECT_EQ(file("UserDefined1.dat"),
+            "5,2\r\n" + kTitlesAndWidths + "1,1,Member1\r\n2,1,Integer\r\n3,1,1\r\n");
 
   combo = editCell<QComboBox>(*form, 0, 2, "TypeEditor");
   ASSERT_NE(combo, nullptr);
@@ -254,7 +262,8 @@ TEST_F(UserDefDataTest, TypeEditorSetsTheLengthAndLocksIt) {
   spin->setValue(128);
   pressReturn(spin);
   EXPECT_EQ(rows(*form), QStringList{"Member1|String|128|"});
-  EXPECT_EQ(file("UserDefined1.dat"), "5,2\r\n" + kTitlesAndWidths + "1,1,Member1\r\n2,1,String\r\n3,1,128\r\n");
+  EXPECT_EQ(file("UserDefined1.dat"),
+            "5,2\r\n" + kTitlesAndWidths + "1,1,Member1\r\n2,1,String\r\n3,1,128\r\n");
 
   // Any other type sets the length to 1.
   combo = editCell<QComboBox>(*form, 0, 2, "TypeEditor");
@@ -281,7 +290,6 @@ TEST_F(UserDefDataTest, DeleteMemberRules) {
   click(*form, "btnDelMember");
   EXPECT_EQ(rows(*form), QStringList{"Member3|String|64|"});
   EXPECT_FALSE(enabled(*form, "btnDelMember"));
-
 }
 
 TEST_F(UserDefDataTest, DeletingTheOnlyMemberEmptiesItsRow) {
@@ -312,8 +320,9 @@ TEST_F(UserDefDataTest, SelectionChangeSavesTheMembersShownBefore) {
   click(*form, "btnNewComplex");
   types(*form)->setCurrentRow(0);
   EXPECT_EQ(rows(*form), (QStringList{"Member1|String|64|", "Member2|String|64|"}));
-  EXPECT_EQ(file("UserDefined1.dat"), "5,3\r\n" + kTitlesAndWidths +
-                                          "1,1,Member1\r\n2,1,String\r\n3,1,64\r\n1,2,Member2\r\n2,2,String\r\n3,2,64\r\n");
+  EXPECT_EQ(file("UserDefined1.dat"),
+            "5,3\r\n" + kTitlesAndWidths +
+                "1,1,Member1\r\n2,1,String\r\n3,1,64\r\n1,2,Member2\r\n2,2,String\r\n3,2,64\r\n");
   types(*form)->setCurrentRow(1);
   EXPECT_EQ(rows(*form), QStringList{"Member1|String|64|"});
 }
@@ -355,7 +364,8 @@ TEST_F(UserDefDataTest, RenamingAStructure) {
   EXPECT_EQ(file("UDS.dat"), "Shop_Items_\r\nEvil_\r\n");
   std::vector<std::string> outside;
   for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
-    if (entry.path().parent_path() != uds() && entry.is_regular_file()) outside.push_back(entry.path().string());
+    if (entry.path().parent_path() != uds() && entry.is_regular_file())
+      outside.push_back(entry.path().string());
   }
   EXPECT_TRUE(outside.empty()) << outside.front();
 }
@@ -390,8 +400,9 @@ TEST_F(UserDefDataTest, DeletingStructures) {
 }
 
 TEST_F(UserDefDataTest, ReadsTheListAndFilesAtCreation) {
-  const std::string shop = "5,3\r\n" + kTitlesAndWidths +
-                           "1,1,Id\r\n2,1,Integer\r\n3,1,1\r\n1,2,Title\r\n2,2,String\r\n3,2,80\r\n4,2,the title\r\n";
+  const std::string shop =
+      "5,3\r\n" + kTitlesAndWidths +
+      "1,1,Id\r\n2,1,Integer\r\n3,1,1\r\n1,2,Title\r\n2,2,String\r\n3,2,80\r\n4,2,the title\r\n";
   writeFile("UDS.dat", "\r\nShop\r\n\r\nSHOP\r\n../evil\r\n123\r\nBroken\r\n");
   writeFile("shop.dat", shop);
   writeFile("Broken.dat", "garbage");
@@ -431,7 +442,8 @@ TEST_F(UserDefDataTest, ReadOnlyFolderReportsAndLosesNothing) {
   click(*form, "btnNewMember");
   {
     ReadOnlyFolder readOnly(folder.path(), uds());
-    const std::string reason = "Cannot Create " + (uds() / "UserDefined2.dat").string() + " (Permission denied)";
+    const std::string reason =
+        "Cannot Create " + (uds() / "UserDefined2.dat").string() + " (Permission denied)";
     types(*form)->setCurrentRow(0);
     ASSERT_EQ(watcher.seen().size(), 1u);
     EXPECT_EQ(watcher.seen()[0].text.toStdString(), reason);
@@ -458,8 +470,9 @@ TEST_F(UserDefDataTest, ReadOnlyFolderReportsAndLosesNothing) {
   EXPECT_EQ(file("UserDefined2.dat"), first);
   click(*form, "btnOK");
   EXPECT_EQ(form->result(), QDialog::Accepted);
-  EXPECT_EQ(file("UserDefined2.dat"), "5,3\r\n" + kTitlesAndWidths +
-                                          "1,1,Member1\r\n2,1,String\r\n3,1,64\r\n1,2,Member2\r\n2,2,String\r\n3,2,64\r\n");
+  EXPECT_EQ(file("UserDefined2.dat"),
+            "5,3\r\n" + kTitlesAndWidths +
+                "1,1,Member1\r\n2,1,String\r\n3,1,64\r\n1,2,Member2\r\n2,2,String\r\n3,2,64\r\n");
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 namespace quillmar::utils::test {
 
 struct ElfSection {
-    std::uint32_t type = 0;
-    std::uint64_t flags = 0;
-    std::uint64_t address = 0;
-    std::uint64_t fileOffset = 0;
-    std::string content;  // empty for sections without file content
+  std::uint32_t type = 0;
+  std::uint64_t flags = 0;
+  std::uint64_t address = 0;
+  std::uint64_t fileOffset = 0;
+  std::string content;  // empty for sections without file content
 };
 
 // The sections of the file by name; throws std::runtime_error when the file
@@ -24,9 +24,9 @@ struct ElfSection {
 std::map<std::string, ElfSection> readElfSections(const std::filesystem::path& file);
 
 struct DynamicEntry {
-    std::int64_t tag = 0;
-    std::uint64_t value = 0;
-    std::string text;  // the string of NEEDED, SONAME and RUNPATH entries
+  std::int64_t tag = 0;
+  std::uint64_t value = 0;
+  std::string text;  // the string of NEEDED, SONAME and RUNPATH entries
 };
 
 // The entries of the dynamic section, with their strings resolved.

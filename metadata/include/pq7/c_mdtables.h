@@ -9,10 +9,9 @@ class PQ7_API CMDTables final : public CPq7TableBase {
   static constexpr const char* kClassName = "CMDTables";
 
   explicit CMDTables(const char* tableName = kClassName, const pq7_connection_t* connection = nullptr,
-          const char* sql = nullptr);
+                     const char* sql = nullptr);
 
-  pq7_handle_t Create(const char* tableName, const pq7_connection_t* connection,
-                      const char* sql) override;
+  pq7_handle_t Create(const char* tableName, const pq7_connection_t* connection, const char* sql) override;
   int32_t Free(pq7_handle_t handle) override;
 
   // The first row of the current command's result; 0 or -1.

@@ -100,15 +100,15 @@ typedef struct mdpkeys_t {
  * calls then answer -1 with the connect error. The caller owns the object
  * until Free<Class>Class. */
 PQ7_API pq7_handle_t CreateMDDatabasesClass(const char* table_name, const pq7_connection_t* connection,
-                                   const char* sql) PQ7_NOEXCEPT;
+                                            const char* sql) PQ7_NOEXCEPT;
 PQ7_API pq7_handle_t CreateMDTablesClass(const char* table_name, const pq7_connection_t* connection,
-                                   const char* sql) PQ7_NOEXCEPT;
+                                         const char* sql) PQ7_NOEXCEPT;
 PQ7_API pq7_handle_t CreateMDViewsClass(const char* table_name, const pq7_connection_t* connection,
-                                   const char* sql) PQ7_NOEXCEPT;
+                                        const char* sql) PQ7_NOEXCEPT;
 PQ7_API pq7_handle_t CreateMDColumnsClass(const char* table_name, const pq7_connection_t* connection,
-                                   const char* sql) PQ7_NOEXCEPT;
+                                          const char* sql) PQ7_NOEXCEPT;
 PQ7_API pq7_handle_t CreateMDPKeysClass(const char* table_name, const pq7_connection_t* connection,
-                                   const char* sql) PQ7_NOEXCEPT;
+                                        const char* sql) PQ7_NOEXCEPT;
 
 /* Execute<Class>Call: makes call->sql the object's SQL, then runs call->op:
  * ops 0 (fetch) and 5 (release); every other op answers 0 and does nothing.
@@ -137,15 +137,15 @@ PQ7_API int32_t FreeMDPKeysClass(pq7_handle_t handle) PQ7_NOEXCEPT;
  * (nothing in err), a client error (its text in err, cut only to errlen) or
  * a failed connection (the connect's text in err). */
 PQ7_API int32_t get_mddatabases_record(pq7_handle_t handle, mddatabases_t* record, const char* sql, char* err,
-                               int32_t errlen) PQ7_NOEXCEPT;
+                                       int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdtables_record(pq7_handle_t handle, mdtables_t* record, const char* sql, char* err,
-                               int32_t errlen) PQ7_NOEXCEPT;
+                                    int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdviews_record(pq7_handle_t handle, mdviews_t* record, const char* sql, char* err,
-                               int32_t errlen) PQ7_NOEXCEPT;
+                                   int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdcolumns_record(pq7_handle_t handle, mdcolumns_t* record, const char* sql, char* err,
-                               int32_t errlen) PQ7_NOEXCEPT;
+                                     int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdpkeys_record(pq7_handle_t handle, mdpkeys_t* record, const char* sql, char* err,
-                               int32_t errlen) PQ7_NOEXCEPT;
+                                   int32_t errlen) PQ7_NOEXCEPT;
 
 /* get_<class>_record_set: fetches rows first to last - 1 (counting from 1,
  * unsigned: last equal to first gives row first only, last below first every
@@ -154,20 +154,16 @@ PQ7_API int32_t get_mdpkeys_record(pq7_handle_t handle, mdpkeys_t* record, const
  * Execute<Class>Call. unused is not read. Answers the number of records, or
  * -1 with the text in err as for get_<class>_record. */
 PQ7_API int32_t get_mddatabases_record_set(pq7_handle_t handle, mddatabases_t** out, void* unused,
-                                   uint32_t first, uint32_t last, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
-PQ7_API int32_t get_mdtables_record_set(pq7_handle_t handle, mdtables_t** out, void* unused,
-                                   uint32_t first, uint32_t last, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
-PQ7_API int32_t get_mdviews_record_set(pq7_handle_t handle, mdviews_t** out, void* unused,
-                                   uint32_t first, uint32_t last, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
-PQ7_API int32_t get_mdcolumns_record_set(pq7_handle_t handle, mdcolumns_t** out, void* unused,
-                                   uint32_t first, uint32_t last, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
-PQ7_API int32_t get_mdpkeys_record_set(pq7_handle_t handle, mdpkeys_t** out, void* unused,
-                                   uint32_t first, uint32_t last, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
+                                           uint32_t first, uint32_t last, char* err,
+                                           int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdtables_record_set(pq7_handle_t handle, mdtables_t** out, void* unused, uint32_t first,
+                                        uint32_t last, char* err, int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdviews_record_set(pq7_handle_t handle, mdviews_t** out, void* unused, uint32_t first,
+                                       uint32_t last, char* err, int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdcolumns_record_set(pq7_handle_t handle, mdcolumns_t** out, void* unused, uint32_t first,
+                                         uint32_t last, char* err, int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_mdpkeys_record_set(pq7_handle_t handle, mdpkeys_t** out, void* unused, uint32_t first,
+                                       uint32_t last, char* err, int32_t errlen) PQ7_NOEXCEPT;
 
 /* free_<class>_record_set: releases a record array returned by a fetch on
  * this object (the object forgets it). Answers 0. */
@@ -182,15 +178,15 @@ PQ7_API int32_t free_mdpkeys_record_set(pq7_handle_t handle, mdpkeys_t* records)
  * free_<class>_metadata. Answers the number of columns, or -1 with the text
  * in err as for get_<class>_record. */
 PQ7_API int32_t get_mddatabases_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                 int32_t errlen) PQ7_NOEXCEPT;
+                                         int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdtables_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                 int32_t errlen) PQ7_NOEXCEPT;
+                                      int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdviews_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                 int32_t errlen) PQ7_NOEXCEPT;
+                                     int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdcolumns_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                 int32_t errlen) PQ7_NOEXCEPT;
+                                       int32_t errlen) PQ7_NOEXCEPT;
 PQ7_API int32_t get_mdpkeys_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                 int32_t errlen) PQ7_NOEXCEPT;
+                                     int32_t errlen) PQ7_NOEXCEPT;
 
 /* free_<class>_metadata: releases an array from get_<class>_metadata; 0. */
 PQ7_API int32_t free_mddatabases_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;

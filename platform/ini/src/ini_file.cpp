@@ -55,8 +55,7 @@ Line classify(std::string text) {
   std::string_view key = trim(t.substr(0, eq));
   if (key.empty()) return line;
   std::string_view value = trim(t.substr(eq + 1));
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
   line.kind = Line::Kind::Key;
@@ -273,8 +272,8 @@ std::vector<std::string> IniFile::ReadSections() const {
   std::vector<std::string> names;
   for (const Line& line : load(m_fileName).lines) {
     if (line.kind != Line::Kind::Section) continue;
-    const bool seen = std::any_of(names.begin(), names.end(),
-                                  [&](const std::string& n) { return sameName(n, line.name); });
+    const bool seen =
+        std::any_of(names.begin(), names.end(), [&](const std::string& n) { return sameName(n, line.name); });
     if (!seen) names.push_back(line.name);
   }
   return names;

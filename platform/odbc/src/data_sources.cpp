@@ -20,8 +20,8 @@ std::vector<std::string> dataSourceNames() {
   SQLSMALLINT nameLength = 0;
   SQLSMALLINT descriptionLength = 0;
   SQLUSMALLINT direction = SQL_FETCH_FIRST;
-  while (succeeded(SQLDataSources(environment.get(), direction, name, sizeof name, &nameLength,
-                                  description, sizeof description, &descriptionLength))) {
+  while (succeeded(SQLDataSources(environment.get(), direction, name, sizeof name, &nameLength, description,
+                                  sizeof description, &descriptionLength))) {
     direction = SQL_FETCH_NEXT;
     names.emplace_back(reinterpret_cast<const char*>(name));
   }

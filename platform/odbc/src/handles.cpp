@@ -82,11 +82,10 @@ SQLRETURN Connection::allocate(SQLHENV environment) noexcept {
 
 SQLRETURN Connection::driverConnect(const std::string& connectionString) noexcept {
   SQLSMALLINT outLength = 0;
-  const SQLRETURN rc =
-      SQLDriverConnect(m_handle.get(), nullptr,
-                       reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.data())),
-                       static_cast<SQLSMALLINT>(std::min<std::size_t>(connectionString.size(), SHRT_MAX)),
-                       nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc = SQLDriverConnect(
+      m_handle.get(), nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.data())),
+      static_cast<SQLSMALLINT>(std::min<std::size_t>(connectionString.size(), SHRT_MAX)), nullptr, 0,
+      &outLength, SQL_DRIVER_NOPROMPT);
   if (succeeded(rc)) m_connected = true;
   return rc;
 }

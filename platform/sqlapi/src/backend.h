@@ -63,8 +63,8 @@ struct ValueAccess {
     f.m_details = std::move(details);
   }
   static void setParamName(SAParam& p, const SAString& name) { p.m_name = name; }
-  static void describe(SAField& f, int pos, const SAString& name, SADataType_t type,
-                       int nativeType, bool required, int size, int precision, int scale) {
+  static void describe(SAField& f, int pos, const SAString& name, SADataType_t type, int nativeType,
+                       bool required, int size, int precision, int scale) {
     f.m_pos = pos;
     f.m_name = name;
     f.m_fieldType = type;
@@ -111,8 +111,8 @@ class ConnectionBackend {
   virtual ~ConnectionBackend() = default;
 
   // Throws SAException with a non-zero native code on failure.
-  virtual void connect(const std::string& dbString, const std::string& user,
-                       const std::string& password, int timeoutSeconds) = 0;
+  virtual void connect(const std::string& dbString, const std::string& user, const std::string& password,
+                       int timeoutSeconds) = 0;
   virtual void disconnect() = 0;  // rolls back uncommitted work; never throws
   // False before connect, after disconnect, and once the backend has seen
   // the connection die.

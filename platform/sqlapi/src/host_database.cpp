@@ -14,8 +14,7 @@ namespace {
 unsigned parsePort(std::string_view text, const std::string& dbString) {
   unsigned port = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || port == 0 ||
-      port > 65535)
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || port == 0 || port > 65535)
     throwBadPort(dbString);
   return port;
 }

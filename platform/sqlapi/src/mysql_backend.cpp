@@ -91,15 +91,13 @@ std::string oneLine(const char* text) {
 SAException makeError(const char* text, unsigned code, const char* fallbackText) {
   std::string line = oneLine(text);
   if (line.empty()) line = fallbackText;
-  return SAException(SAString(std::move(line)),
-                     code != 0 ? static_cast<int>(code) : CR_UNKNOWN_ERROR);
+  return SAException(SAString(std::move(line)), code != 0 ? static_cast<int>(code) : CR_UNKNOWN_ERROR);
 }
 
 // Codes after which the connection is gone for good.
 bool connectionLost(int code) {
-  return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST ||
-         code == CR_SERVER_LOST_EXTENDED || code == ER_CONNECTION_KILLED ||
-         code == ER_SERVER_SHUTDOWN;
+  return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_SERVER_LOST_EXTENDED ||
+         code == ER_CONNECTION_KILLED || code == ER_SERVER_SHUTDOWN;
 }
 
 // ---- dates ---------------------------------------------------------------
@@ -117,8 +115,7 @@ void civilFromDays(long long days, int& year, int& month, int& day) {
   days += 719468;
   const long long era = (days >= 0 ? days : days - 146096) / 146097;
   const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-  const unsigned yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
   day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
@@ -130,8 +127,7 @@ void setTemporal(SAValueRead& value, const MYSQL_TIME& time, bool isTimeOfDay) {
   if (isTimeOfDay || time.time_type == MYSQL_TIMESTAMP_TIME) {
     constexpr long long kMicrosPerDay = 86400LL * 1000000LL;
     long long micros =
-        (((static_cast<long long>(time.day) * 24 + time.hour) * 60 + time.minute) * 60 +
-         time.second) *
+        (((static_cast<long long>(time.day) * 24 + time.hour) * 60 + time.minute) * 60 + time.second) *
             1000000LL +
         static_cast<long long>(time.second_part);
     if (time.neg) micros = -micros;
@@ -145,20 +141,19 @@ void setTemporal(SAValueRead& value, const MYSQL_TIME& time, bool isTimeOfDay) {
     civilFromDays(daysFromCivil(1900, 1, 1) + dayShift, year, month, day);
     const long long seconds = rest / 1000000LL;
     ValueAccess::setDateTime(
-        value, SADateTime(year, month, day, static_cast<int>(seconds / 3600),
-                          static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
-                          static_cast<unsigned>(rest % 1000000LL) * 1000U));
+        value,
+        SADateTime(year, month, day, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                   static_cast<int>(seconds % 60), static_cast<unsigned>(rest % 1000000LL) * 1000U));
     return;
   }
   if (time.month == 0 || time.day == 0) {
     ValueAccess::setNull(value, SA_dtDateTime);
     return;
   }
-  ValueAccess::setDateTime(value,
-                           SADateTime(static_cast<int>(time.year), static_cast<int>(time.month),
-                                      static_cast<int>(time.day), static_cast<int>(time.hour),
-                                      static_cast<int>(time.minute), static_cast<int>(time.second),
-                                      static_cast<unsigned>(time.second_part) * 1000U));
+  ValueAccess::setDateTime(
+      value, SADateTime(static_cast<int>(time.year), static_cast<int>(time.month), static_cast<int>(time.day),
+                        static_cast<int>(time.hour), static_cast<int>(time.minute),
+                        static_cast<int>(time.second), static_cast<unsigned>(time.second_part) * 1000U));
 }
 
 // Reads the text form the server sends for DATE ("YYYY-MM-DD"), DATETIME and
@@ -198,8 +193,7 @@ class TemporalText {
   bool number(int minDigits, int maxDigits, Number& value) {
     unsigned long result = 0;
     int digits = 0;
-    while (digits < maxDigits && m_pos < m_text.size() && m_text[m_pos] >= '0' &&
-           m_text[m_pos] <= '9') {
+    while (digits < maxDigits && m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') {
       result = result * 10 + static_cast<unsigned long>(m_text[m_pos++] - '0');
       ++digits;
     }
@@ -353,25 +347,23 @@ void describeField(SAField& field, int position, const MYSQL_FIELD& source, Colu
       break;
     }
   }
-  ValueAccess::describe(field, position, SAString(std::string(source.name, source.name_length)),
-                        type.type, static_cast<int>(source.type),
-                        (source.flags & NOT_NULL_FLAG) != 0, size, precision, scale);
+  ValueAccess::describe(field, position, SAString(std::string(source.name, source.name_length)), type.type,
+                        static_cast<int>(source.type), (source.flags & NOT_NULL_FLAG) != 0, size, precision,
+                        scale);
   ValueAccess::setNull(field, type.type);
 }
 
 std::int64_t bitValue(const char* data, std::size_t length) {
   std::uint64_t value = 0;
-  for (std::size_t i = 0; i < length; ++i)
-    value = (value << 8) | static_cast<unsigned char>(data[i]);
+  for (std::size_t i = 0; i < length; ++i) value = (value << 8) | static_cast<unsigned char>(data[i]);
   return static_cast<std::int64_t>(value);
 }
 
 void setInteger(SAValueRead& value, SADataType_t type, std::int64_t number, bool isUnsigned) {
   if (type == SA_dtNumeric) {  // BIGINT UNSIGNED
     char text[24];
-    const auto end =
-        isUnsigned ? std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(number))
-                   : std::to_chars(text, text + sizeof text, number);
+    const auto end = isUnsigned ? std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(number))
+                                : std::to_chars(text, text + sizeof text, number);
     ValueAccess::setBytes(value, SA_dtNumeric, text, static_cast<std::size_t>(end.ptr - text));
     return;
   }
@@ -379,8 +371,8 @@ void setInteger(SAValueRead& value, SADataType_t type, std::int64_t number, bool
 }
 
 [[noreturn]] void throwUnreadable(const SAField& field, std::string_view text) {
-  throw SAException(SAString("Unexpected value \"" + std::string(text.substr(0, 64)) +
-                             "\" in column \"" + field.Name().str() + "\""),
+  throw SAException(SAString("Unexpected value \"" + std::string(text.substr(0, 64)) + "\" in column \"" +
+                             field.Name().str() + "\""),
                     CR_UNKNOWN_ERROR);
 }
 
@@ -409,8 +401,7 @@ class MySqlStatement;
 
 class MySqlConnection final : public ConnectionBackend {
  public:
-  explicit MySqlConnection(MySqlPlainStatements plainStatements)
-      : m_plainStatements(plainStatements) {}
+  explicit MySqlConnection(MySqlPlainStatements plainStatements) : m_plainStatements(plainStatements) {}
   ~MySqlConnection() override;
 
   void connect(const std::string& dbString, const std::string& user, const std::string& password,
@@ -444,8 +435,7 @@ class MySqlConnection final : public ConnectionBackend {
   }
   void add(MySqlStatement* statement) { m_statements.push_back(statement); }
   void remove(MySqlStatement* statement) {
-    m_statements.erase(std::remove(m_statements.begin(), m_statements.end(), statement),
-                       m_statements.end());
+    m_statements.erase(std::remove(m_statements.begin(), m_statements.end(), statement), m_statements.end());
   }
 
  private:
@@ -638,8 +628,8 @@ void MySqlConnection::connect(const std::string& dbString, const std::string& us
   // stays off: a text holds one statement, and one that holds a second fails
   // whole (prepared statements take only one anyway; the text protocol would
   // otherwise run both).
-  if (!mysql_real_connect(mysql, host, user.c_str(), password.c_str(), database, where.port,
-                          nullptr, CLIENT_FOUND_ROWS)) {
+  if (!mysql_real_connect(mysql, host, user.c_str(), password.c_str(), database, where.port, nullptr,
+                          CLIENT_FOUND_ROWS)) {
     SAException error =
         makeError(mysql_error(mysql), mysql_errno(mysql), "Cannot connect to the MySQL server");
     mysql_close(mysql);
@@ -686,8 +676,7 @@ MYSQL* MySqlConnection::takeForCommand() {
     disconnect();
     throw SAException(SAString("The connection to the MySQL server was lost"), CR_SERVER_LOST);
   }
-  if (!m_mysql)
-    throw SAException(SAString("Not connected to a MySQL server"), CR_SERVER_GONE_ERROR);
+  if (!m_mysql) throw SAException(SAString("Not connected to a MySQL server"), CR_SERVER_GONE_ERROR);
   if (m_streaming) {
     MySqlStatement* streaming = m_streaming;
     m_streaming = nullptr;
@@ -755,8 +744,7 @@ MySqlStatement::~MySqlStatement() {
 
 MySqlConnection& MySqlStatement::connection() {
   if (!m_connection)
-    throw SAException(SAString("The MySQL connection of this statement is gone"),
-                      CR_SERVER_GONE_ERROR);
+    throw SAException(SAString("The MySQL connection of this statement is gone"), CR_SERVER_GONE_ERROR);
   return *m_connection;
 }
 
@@ -804,8 +792,7 @@ void MySqlStatement::close() {
   resetResult();
 }
 
-bool MySqlStatement::execute(const std::string& nativeSql,
-                             const std::vector<const SAValue*>& values,
+bool MySqlStatement::execute(const std::string& nativeSql, const std::vector<const SAValue*>& values,
                              std::vector<SAField>& fields) {
   MYSQL* mysql = connection().takeForCommand();
   resetResult();
@@ -859,10 +846,9 @@ bool MySqlStatement::prepare(MYSQL* mysql, const std::string& sql) {
 bool MySqlStatement::executePrepared(const std::vector<const SAValue*>& values) {
   const unsigned long markers = mysql_stmt_param_count(m_stmt);
   if (markers != values.size())
-    throw SAException(
-        SAString("The statement has " + std::to_string(markers) + " parameter markers but " +
-                 std::to_string(values.size()) + " values were given"),
-        CR_INVALID_PARAMETER_NO);
+    throw SAException(SAString("The statement has " + std::to_string(markers) + " parameter markers but " +
+                               std::to_string(values.size()) + " values were given"),
+                      CR_INVALID_PARAMETER_NO);
   bindParameters(values);
   if (mysql_stmt_execute(m_stmt)) {
     if (mysql_stmt_errno(m_stmt) == CR_NEW_STMT_METADATA) return false;
@@ -987,8 +973,7 @@ void MySqlStatement::bindResult(std::vector<SAField>& fields) {
         bind.buffer = &column.fixed;
         break;
       case ValueKind::Temporal:
-        column.reader =
-            source.type == MYSQL_TYPE_TIME ? BinaryReader::TimeOfDay : BinaryReader::DateTime;
+        column.reader = source.type == MYSQL_TYPE_TIME ? BinaryReader::TimeOfDay : BinaryReader::DateTime;
         bind.buffer_type = source.type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : source.type;
         bind.buffer = &column.time;
         break;
@@ -996,12 +981,9 @@ void MySqlStatement::bindResult(std::vector<SAField>& fields) {
       case ValueKind::Bit:
       case ValueKind::Bytes: {
         std::size_t size = kInitialTextBuffer;
-        if (type.kind == ValueKind::Decimal)
-          size = kDecimalBuffer;
-        else if (type.kind == ValueKind::Bit)
-          size = 8;
-        else if (source.length > 0 && source.length < size)
-          size = source.length;
+        if (type.kind == ValueKind::Decimal) size = kDecimalBuffer;
+        else if (type.kind == ValueKind::Bit) size = 8;
+        else if (source.length > 0 && source.length < size) size = source.length;
         if (column.buffer.size() < size) column.buffer.resize(size);
         column.reader = type.kind == ValueKind::Bit ? BinaryReader::Bits : BinaryReader::Bytes;
         bind.buffer_type = type.kind == ValueKind::Decimal ? MYSQL_TYPE_STRING : MYSQL_TYPE_BLOB;
@@ -1014,8 +996,7 @@ void MySqlStatement::bindResult(std::vector<SAField>& fields) {
   if (mysql_stmt_bind_result(m_stmt, m_resultBinds.data())) throwStatementError();
 }
 
-bool MySqlStatement::executeText(MYSQL* mysql, const std::string& sql,
-                                 std::vector<SAField>& fields) {
+bool MySqlStatement::executeText(MYSQL* mysql, const std::string& sql, std::vector<SAField>& fields) {
   if (mysql_real_query(mysql, sql.data(), static_cast<unsigned long>(sql.size())))
     throwConnectionError(mysql);
   if (mysql_field_count(mysql) == 0) {
@@ -1143,8 +1124,7 @@ void MySqlStatement::readBinaryRow(ValueAt valueAt) {
         ValueAccess::setInteger(value, column.type, column.fixed.small);
         break;
       case BinaryReader::UInt16:
-        ValueAccess::setInteger(value, column.type,
-                                static_cast<unsigned short>(column.fixed.small));
+        ValueAccess::setInteger(value, column.type, static_cast<unsigned short>(column.fixed.small));
         break;
       case BinaryReader::Int32:
         ValueAccess::setInteger(value, column.type, column.fixed.medium);
@@ -1209,8 +1189,7 @@ void MySqlStatement::fetchWholeColumn(unsigned index) {
   m_rebind = true;
 }
 
-void MySqlStatement::readTextRow(MYSQL_ROW row, const unsigned long* lengths,
-                                 std::vector<SAField>& fields) {
+void MySqlStatement::readTextRow(MYSQL_ROW row, const unsigned long* lengths, std::vector<SAField>& fields) {
   const std::size_t count = m_columns.size();
   for (std::size_t i = 0; i < count; ++i) {
     const Column& column = m_columns[i];
@@ -1229,8 +1208,7 @@ void MySqlStatement::readTextRow(MYSQL_ROW row, const unsigned long* lengths,
         }
         std::int64_t number = 0;
         const auto end = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (end.ec != std::errc() || end.ptr != text.data() + text.size())
-          throwUnreadable(field, text);
+        if (end.ec != std::errc() || end.ptr != text.data() + text.size()) throwUnreadable(field, text);
         ValueAccess::setInteger(field, column.type, number);
         break;
       }
@@ -1238,8 +1216,7 @@ void MySqlStatement::readTextRow(MYSQL_ROW row, const unsigned long* lengths,
       case ValueKind::Double: {
         double number = 0.0;
         const auto end = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (end.ec != std::errc() || end.ptr != text.data() + text.size())
-          throwUnreadable(field, text);
+        if (end.ec != std::errc() || end.ptr != text.data() + text.size()) throwUnreadable(field, text);
         ValueAccess::setDouble(field, number);
         break;
       }
@@ -1270,8 +1247,7 @@ void MySqlStatement::readTextRow(MYSQL_ROW row, const unsigned long* lengths,
 void MySqlStatement::giveUpWire() {
   if (m_source != Source::Wire) {
     // Closed early: read off and drop the rest.
-    if (m_connection)
-      m_connection->noteError(discardPendingResults(m_connection->handle(), m_stmt));
+    if (m_connection) m_connection->noteError(discardPendingResults(m_connection->handle(), m_stmt));
     return;
   }
   const std::size_t width = m_columns.size();
@@ -1306,8 +1282,8 @@ void MySqlStatement::connectionClosing() {
     m_cache.clear();
     m_cacheRow = m_cacheRows = 0;
     m_hasPendingError = true;
-    m_pendingError = SAException(SAString("The MySQL connection was closed while rows were read"),
-                                 CR_SERVER_GONE_ERROR);
+    m_pendingError =
+        SAException(SAString("The MySQL connection was closed while rows were read"), CR_SERVER_GONE_ERROR);
   }
 }
 

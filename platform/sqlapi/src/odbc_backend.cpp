@@ -55,8 +55,7 @@ bool connectionLost(const ConnectionLink& link, const std::string& state) {
   if (state.rfind("08", 0) == 0) return true;
   if (link.connection == SQL_NULL_HDBC || !link.open) return false;
   SQLUINTEGER dead = SQL_CD_FALSE;
-  return succeeded(
-             SQLGetConnectAttr(link.connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+  return succeeded(SQLGetConnectAttr(link.connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
          dead == SQL_CD_TRUE;
 }
 
@@ -198,16 +197,15 @@ class OdbcStatement final : public StatementBackend {
       ~ParameterReset() { SQLFreeStmt(statement, SQL_RESET_PARAMS); }
     } reset{m_statement};
     bindParameters(values);
-    SQLRETURN rc =
-        SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(nativeSql.data())),
-                      static_cast<SQLINTEGER>(nativeSql.size()));
+    SQLRETURN rc = SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(nativeSql.data())),
+                                 static_cast<SQLINTEGER>(nativeSql.size()));
     // SQL_NO_DATA: a searched UPDATE or DELETE that changed no row.
     if (rc != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, m_statement, "SQLExecDirect", m_link.get());
 
     SQLSMALLINT columnCount = 0;
     if (rc != SQL_NO_DATA)
-      check(SQLNumResultCols(m_statement, &columnCount), SQL_HANDLE_STMT, m_statement,
-            "SQLNumResultCols", m_link.get());
+      check(SQLNumResultCols(m_statement, &columnCount), SQL_HANDLE_STMT, m_statement, "SQLNumResultCols",
+            m_link.get());
     if (columnCount <= 0) {
       SQLLEN rows = 0;
       m_rowsAffected = succeeded(SQLRowCount(m_statement, &rows)) ? static_cast<long>(rows) : -1;
@@ -381,8 +379,8 @@ class OdbcStatement final : public StatementBackend {
         }
       }
     }
-    SQLRETURN rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, cType, sqlType,
-                                    columnSize, decimalDigits, data, bufferLength, &slot.indicator);
+    SQLRETURN rc = SQLBindParameter(m_statement, number, SQL_PARAM_INPUT, cType, sqlType, columnSize,
+                                    decimalDigits, data, bufferLength, &slot.indicator);
     check(rc, SQL_HANDLE_STMT, m_statement, "SQLBindParameter", m_link.get());
   }
 
@@ -394,25 +392,25 @@ class OdbcStatement final : public StatementBackend {
       SQLSMALLINT nameLength = 0, sqlType = 0, decimalDigits = 0, nullable = SQL_NULLABLE_UNKNOWN;
       SQLULEN columnSize = 0;
       SQLRETURN rc = SQLDescribeCol(m_statement, static_cast<SQLUSMALLINT>(column), name.data(),
-                                    static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType,
-                                    &columnSize, &decimalDigits, &nullable);
+                                    static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType, &columnSize,
+                                    &decimalDigits, &nullable);
       if (succeeded(rc) && nameLength >= static_cast<SQLSMALLINT>(name.size())) {
         name.resize(static_cast<std::size_t>(nameLength) + 1);
         rc = SQLDescribeCol(m_statement, static_cast<SQLUSMALLINT>(column), name.data(),
-                            static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType,
-                            &columnSize, &decimalDigits, &nullable);
+                            static_cast<SQLSMALLINT>(name.size()), &nameLength, &sqlType, &columnSize,
+                            &decimalDigits, &nullable);
       }
       check(rc, SQL_HANDLE_STMT, m_statement, "SQLDescribeCol", m_link.get());
 
       SQLLEN precision = 0, scale = 0, isUnsigned = SQL_FALSE;
-      if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column),
-                                     SQL_DESC_PRECISION, nullptr, 0, nullptr, &precision)))
+      if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column), SQL_DESC_PRECISION,
+                                     nullptr, 0, nullptr, &precision)))
         precision = 0;
-      if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column), SQL_DESC_SCALE,
-                                     nullptr, 0, nullptr, &scale)))
+      if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column), SQL_DESC_SCALE, nullptr,
+                                     0, nullptr, &scale)))
         scale = decimalDigits;
-      if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column),
-                                     SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned)))
+      if (!succeeded(SQLColAttribute(m_statement, static_cast<SQLUSMALLINT>(column), SQL_DESC_UNSIGNED,
+                                     nullptr, 0, nullptr, &isUnsigned)))
         isUnsigned = SQL_FALSE;
 
       const ColumnPlan plan = planColumn(sqlType, isUnsigned == SQL_TRUE);
@@ -420,8 +418,7 @@ class OdbcStatement final : public StatementBackend {
       const std::size_t nameBytes =
           std::min(static_cast<std::size_t>(std::max<SQLSMALLINT>(nameLength, 0)), name.size() - 1);
       SAField& field = fields[static_cast<std::size_t>(column - 1)];
-      ValueAccess::describe(field, column,
-                            SAString(reinterpret_cast<const char*>(name.data()), nameBytes),
+      ValueAccess::describe(field, column, SAString(reinterpret_cast<const char*>(name.data()), nameBytes),
                             plan.type, sqlType, nullable == SQL_NO_NULLS, clampToInt(columnSize),
                             clampToInt(precision), clampToInt(scale));
       ValueAccess::setNull(field, plan.type);
@@ -448,15 +445,14 @@ class OdbcStatement final : public StatementBackend {
         getData(column, SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp, &indicator);
         if (indicator == SQL_NULL_DATA) return ValueAccess::setNull(field, plan.type);
         return ValueAccess::setDateTime(
-            field, SADateTime(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute,
-                              stamp.second, static_cast<unsigned>(stamp.fraction)));
+            field, SADateTime(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second,
+                              static_cast<unsigned>(stamp.fraction)));
       }
       case ReadAs::Time: {
         SQL_TIME_STRUCT time{};
         getData(column, SQL_C_TYPE_TIME, &time, sizeof time, &indicator);
         if (indicator == SQL_NULL_DATA) return ValueAccess::setNull(field, plan.type);
-        return ValueAccess::setDateTime(
-            field, SADateTime(1900, 1, 1, time.hour, time.minute, time.second));
+        return ValueAccess::setDateTime(field, SADateTime(1900, 1, 1, time.hour, time.minute, time.second));
       }
       case ReadAs::UnsignedText:
       case ReadAs::Text:
@@ -468,10 +464,9 @@ class OdbcStatement final : public StatementBackend {
     }
   }
 
-  void getData(SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER target, SQLLEN size,
-               SQLLEN* indicator) {
-    check(SQLGetData(m_statement, column, cType, target, size, indicator), SQL_HANDLE_STMT,
-          m_statement, "SQLGetData", m_link.get());
+  void getData(SQLUSMALLINT column, SQLSMALLINT cType, SQLPOINTER target, SQLLEN size, SQLLEN* indicator) {
+    check(SQLGetData(m_statement, column, cType, target, size, indicator), SQL_HANDLE_STMT, m_statement,
+          "SQLGetData", m_link.get());
   }
 
   // Reads a text or binary value in pieces into m_value; false for NULL.
@@ -488,8 +483,7 @@ class OdbcStatement final : public StatementBackend {
       check(rc, SQL_HANDLE_STMT, m_statement, "SQLGetData", m_link.get());
       if (indicator == SQL_NULL_DATA) return false;
       const std::size_t room = m_piece.size() - terminator;
-      const bool truncated =
-          indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > room;
+      const bool truncated = indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > room;
       m_value.append(m_piece.data(), truncated ? room : static_cast<std::size_t>(indicator));
       if (!truncated) return true;
       // More to come: make room for the rest when its length is known.
@@ -537,15 +531,13 @@ class OdbcConnection final : public ConnectionBackend {
         // A driver without a login timeout still connects; the attribute is
         // a wish, not a condition.
         SQLSetConnectAttr(connection, SQL_ATTR_LOGIN_TIMEOUT,
-                          reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(timeoutSeconds)),
-                          0);
+                          reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(timeoutSeconds)), 0);
       }
       SQLSMALLINT outLength = 0;
-      check(
-          SQLDriverConnect(connection, nullptr,
-                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
-                           SQL_NTS, nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT),
-          SQL_HANDLE_DBC, connection, "SQLDriverConnect");
+      check(SQLDriverConnect(connection, nullptr,
+                             reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())), SQL_NTS,
+                             nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT),
+            SQL_HANDLE_DBC, connection, "SQLDriverConnect");
       m_link->open = true;
       m_link->alive = true;
       applyAutoCommit(false);
@@ -598,8 +590,8 @@ class OdbcConnection final : public ConnectionBackend {
  private:
   void applyAutoCommit(bool on) {
     check(SQLSetConnectAttr(m_link->connection, SQL_ATTR_AUTOCOMMIT,
-                            reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(
-                                on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+                            reinterpret_cast<SQLPOINTER>(
+                                static_cast<std::intptr_t>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
                             SQL_IS_UINTEGER),
           SQL_HANDLE_DBC, m_link->connection, "SQLSetConnectAttr", m_link.get());
     m_autoCommit = on;
@@ -607,8 +599,8 @@ class OdbcConnection final : public ConnectionBackend {
 
   void endTransaction(SQLSMALLINT completion) {
     if (!m_link->usable()) throwNotConnected();
-    check(SQLEndTran(SQL_HANDLE_DBC, m_link->connection, completion), SQL_HANDLE_DBC,
-          m_link->connection, "SQLEndTran", m_link.get());
+    check(SQLEndTran(SQL_HANDLE_DBC, m_link->connection, completion), SQL_HANDLE_DBC, m_link->connection,
+          "SQLEndTran", m_link.get());
   }
 
   SAClient_t m_flavour;
@@ -630,8 +622,8 @@ std::string odbcAttributeValue(std::string_view value) {
   return braced;
 }
 
-std::string odbcConnectionString(SAClient_t flavour, const std::string& dbString,
-                                 const std::string& user, const std::string& password) {
+std::string odbcConnectionString(SAClient_t flavour, const std::string& dbString, const std::string& user,
+                                 const std::string& password) {
   std::string text;
   if (flavour == SA_SQLServer_Client || flavour == SA_Sybase_Client) {
     const HostDatabase parts = splitHostDatabase(dbString);

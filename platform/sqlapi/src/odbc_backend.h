@@ -21,7 +21,7 @@ std::string odbcAttributeValue(std::string_view value);
 //    reached through the FreeTDS driver (TDS 7.4 and 5.0, texts in UTF-8); no
 //    host means "localhost", no port the driver's default.
 // A non-empty user and password are added as UID and PWD.
-std::string odbcConnectionString(SAClient_t flavour, const std::string& dbString,
-                                 const std::string& user, const std::string& password);
+std::string odbcConnectionString(SAClient_t flavour, const std::string& dbString, const std::string& user,
+                                 const std::string& password);
 
 }  // namespace quillmar::sqlapi

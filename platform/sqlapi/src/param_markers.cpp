@@ -8,15 +8,11 @@ namespace quillmar::sqlapi {
 
 namespace {
 
-bool isNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Identifier characters as PostgreSQL sees them before a "$": a dollar
 // quote cannot start right after one of these.
-bool isIdentifierChar(char c) {
-  return isNameChar(c) || c == '$' || static_cast<unsigned char>(c) >= 0x80;
-}
+bool isIdentifierChar(char c) { return isNameChar(c) || c == '$' || static_cast<unsigned char>(c) >= 0x80; }
 
 // End (one past) of a quoted run that starts at text[start] == open and ends
 // with close; a doubled close stands for itself when doubledEscapes is set.
@@ -47,8 +43,7 @@ std::size_t skipDollarQuoted(std::string_view text, std::size_t start) {
   if (start > 0 && isIdentifierChar(text[start - 1])) return start;
   std::size_t i = start + 1;
   if (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) return start;
-  while (i < text.size() && (isNameChar(text[i]) || static_cast<unsigned char>(text[i]) >= 0x80))
-    ++i;
+  while (i < text.size() && (isNameChar(text[i]) || static_cast<unsigned char>(text[i]) >= 0x80)) ++i;
   if (i >= text.size() || text[i] != '$') return start;
   const std::string_view tag = text.substr(start, i - start + 1);
   const std::size_t close = text.find(tag, i + 1);
@@ -71,8 +66,7 @@ MarkerParse parseParameterMarkers(std::string_view text) {
     switch (c) {
       case '\'': {
         const bool escapeString =
-            i > 0 && (text[i - 1] == 'E' || text[i - 1] == 'e') &&
-            (i < 2 || !isIdentifierChar(text[i - 2]));
+            i > 0 && (text[i - 1] == 'E' || text[i - 1] == 'e') && (i < 2 || !isIdentifierChar(text[i - 2]));
         copyRun(skipQuoted(text, i, '\'', true, escapeString));
         continue;
       }
@@ -143,8 +137,8 @@ MarkerParse parseParameterMarkers(std::string_view text) {
   return result;
 }
 
-std::string nativeCommandText(const std::vector<std::string>& pieces,
-                              const std::vector<int>& occurrences, MarkerStyle style) {
+std::string nativeCommandText(const std::vector<std::string>& pieces, const std::vector<int>& occurrences,
+                              MarkerStyle style) {
   std::string text;
   std::size_t total = 0;
   for (const auto& piece : pieces) total += piece.size() + 4;

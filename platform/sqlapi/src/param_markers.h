@@ -30,7 +30,7 @@ MarkerParse parseParameterMarkers(std::string_view text);
 // The command text with each marker replaced: Dollar gives "$k" with k the
 // number of the distinct parameter (a repeated name repeats its number),
 // Question gives "?" per occurrence.
-std::string nativeCommandText(const std::vector<std::string>& pieces,
-                              const std::vector<int>& occurrences, MarkerStyle style);
+std::string nativeCommandText(const std::vector<std::string>& pieces, const std::vector<int>& occurrences,
+                              MarkerStyle style);
 
 }  // namespace quillmar::sqlapi

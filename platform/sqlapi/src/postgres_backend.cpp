@@ -66,7 +66,6 @@ const int kInternalErrorCode = packSqlState("XX000");
 const int kFailedTransactionCode = packSqlState("25P02");
 const int kUntranslatableCode = packSqlState("22021");  // character_not_in_repertoire
 
-
 // libpq's messages may span lines ("...failed: Connection refused\n\tIs the
 // server running..."); the client layer's texts are one line.
 std::string oneLine(const char* message) {
@@ -105,26 +104,36 @@ struct ColumnDescription {
 
 ColumnDescription describeOid(Oid type) {
   switch (type) {
-    case kBoolOid: return {ColumnKind::Bool, SA_dtBool};
-    case kInt2Oid: return {ColumnKind::Integer, SA_dtShort};
-    case kInt4Oid: return {ColumnKind::Integer, SA_dtLong};
+    case kBoolOid:
+      return {ColumnKind::Bool, SA_dtBool};
+    case kInt2Oid:
+      return {ColumnKind::Integer, SA_dtShort};
+    case kInt4Oid:
+      return {ColumnKind::Integer, SA_dtLong};
     case kInt8Oid:
-    case kOidOid: return {ColumnKind::Integer, SA_dtInt64};
+    case kOidOid:
+      return {ColumnKind::Integer, SA_dtInt64};
     case kFloat4Oid:
-    case kFloat8Oid: return {ColumnKind::Double, SA_dtDouble};
-    case kNumericOid: return {ColumnKind::Numeric, SA_dtNumeric};
+    case kFloat8Oid:
+      return {ColumnKind::Double, SA_dtDouble};
+    case kNumericOid:
+      return {ColumnKind::Numeric, SA_dtNumeric};
     case kDateOid:
     case kTimeOid:
     case kTimestampOid:
     case kTimestampTzOid:
-    case kTimeTzOid: return {ColumnKind::DateTime, SA_dtDateTime};
-    case kByteaOid: return {ColumnKind::Bytea, SA_dtBLob};
+    case kTimeTzOid:
+      return {ColumnKind::DateTime, SA_dtDateTime};
+    case kByteaOid:
+      return {ColumnKind::Bytea, SA_dtBLob};
     case kTextOid:
     case kVarcharOid:
     case kBpcharOid:
     case kNameOid:
-    case kCharOid: return {ColumnKind::Text, SA_dtString};
-    default: return {ColumnKind::Text, SA_dtString};  // any other type in its text form
+    case kCharOid:
+      return {ColumnKind::Text, SA_dtString};
+    default:
+      return {ColumnKind::Text, SA_dtString};  // any other type in its text form
   }
 }
 
@@ -222,7 +231,6 @@ class PostgresConnection final : public ConnectionBackend {
     return std::make_unique<PostgresStatement>(*this);
   }
 
-
   PGconn* requireHandle() const {
     if (!m_conn) throw SAException(SAString("Not connected"), kConnectionLostCode);
     return m_conn;
@@ -255,8 +263,7 @@ class PostgresConnection final : public ConnectionBackend {
       case PGRES_COPY_IN:
       case PGRES_COPY_OUT:
       case PGRES_COPY_BOTH:
-        throw SAException(SAString("COPY through this client is not supported"),
-                          kInternalErrorCode);
+        throw SAException(SAString("COPY through this client is not supported"), kInternalErrorCode);
       default:
         throwResultError(result);
     }
@@ -313,10 +320,8 @@ void PostgresConnection::connect(const std::string& dbString, const std::string&
   // An empty database: PGDATABASE when set (libpq reads it), otherwise the
   // "postgres" database every server is created with.
   static const std::string kDefaultDatabase = "postgres";
-  if (!target.database.empty())
-    add("dbname", target.database);
-  else if (!std::getenv("PGDATABASE"))
-    add("dbname", kDefaultDatabase);
+  if (!target.database.empty()) add("dbname", target.database);
+  else if (!std::getenv("PGDATABASE")) add("dbname", kDefaultDatabase);
   add("user", user);
   add("password", password);
   add("connect_timeout", timeout);
@@ -377,8 +382,7 @@ void PostgresConnection::setAutoCommit(bool on) {
   m_autoCommit = on;
 }
 
-bool PostgresStatement::execute(const std::string& nativeSql,
-                                const std::vector<const SAValue*>& values,
+bool PostgresStatement::execute(const std::string& nativeSql, const std::vector<const SAValue*>& values,
                                 std::vector<SAField>& fields) {
   close();
   m_rowsAffected = -1;
@@ -406,12 +410,9 @@ bool PostgresStatement::execute(const std::string& nativeSql,
         break;
       case SA_dtDouble: {
         const double number = ValueAccess::doubleValue(value);
-        if (std::isnan(number))
-          text = "NaN";
-        else if (std::isinf(number))
-          text = number > 0 ? "Infinity" : "-Infinity";
-        else
-          text = value.asString().str();
+        if (std::isnan(number)) text = "NaN";
+        else if (std::isinf(number)) text = number > 0 ? "Infinity" : "-Infinity";
+        else text = value.asString().str();
         break;
       }
       case SA_dtDateTime:
@@ -444,9 +445,8 @@ bool PostgresStatement::execute(const std::string& nativeSql,
   // exactly one statement, so a text that holds a second one (a name that
   // broke out of its literal, say) fails whole instead of running it.
   const bool opened = m_connection.beginIfNeeded();
-  ResultPtr result(PQexecParams(conn, nativeSql.c_str(), static_cast<int>(count),
-                                m_paramTypes.data(), m_paramValues.data(), m_paramLengths.data(),
-                                m_paramFormats.data(), 0));
+  ResultPtr result(PQexecParams(conn, nativeSql.c_str(), static_cast<int>(count), m_paramTypes.data(),
+                                m_paramValues.data(), m_paramLengths.data(), m_paramFormats.data(), 0));
   ExecStatusType status = PGRES_FATAL_ERROR;
   try {
     status = m_connection.checkResult(result.get());
@@ -568,12 +568,9 @@ void PostgresStatement::readValue(SAField& field, ColumnKind kind, const char* t
       const auto [end, error] = std::from_chars(text, text + length, number);
       if (error != std::errc() || end != text + length) {
         const std::string_view word(text, static_cast<std::size_t>(length));
-        if (word == "NaN")
-          number = std::numeric_limits<double>::quiet_NaN();
-        else if (word == "Infinity")
-          number = std::numeric_limits<double>::infinity();
-        else if (word == "-Infinity")
-          number = -std::numeric_limits<double>::infinity();
+        if (word == "NaN") number = std::numeric_limits<double>::quiet_NaN();
+        else if (word == "Infinity") number = std::numeric_limits<double>::infinity();
+        else if (word == "-Infinity") number = -std::numeric_limits<double>::infinity();
         else
           throw SAException(SAString("Cannot read floating-point value \"" + std::string(word) + "\""),
                             kInternalErrorCode);
@@ -595,15 +592,13 @@ void PostgresStatement::readValue(SAField& field, ColumnKind kind, const char* t
         for (std::size_t k = 0; k < count; ++k) {
           const int high = hexDigit(hex[2 * k]);
           const int low = hexDigit(hex[2 * k + 1]);
-          if (high < 0 || low < 0)
-            throw SAException(SAString("Cannot read bytea value"), kInternalErrorCode);
+          if (high < 0 || low < 0) throw SAException(SAString("Cannot read bytea value"), kInternalErrorCode);
           bytes[k] = static_cast<char>((high << 4) | low);
         }
       } else {
         // The older escape format (bytea_output = escape).
         std::size_t count = 0;
-        unsigned char* decoded =
-            PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &count);
+        unsigned char* decoded = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &count);
         if (!decoded) throw SAException(SAString("Cannot read bytea value"), kInternalErrorCode);
         ValueAccess::setBytes(field, type, reinterpret_cast<const char*>(decoded), count);
         PQfreemem(decoded);
@@ -636,8 +631,6 @@ bool PostgresStatement::fetchNext(std::vector<SAField>& fields) {
 
 }  // namespace
 
-std::unique_ptr<ConnectionBackend> makePostgresBackend() {
-  return std::make_unique<PostgresConnection>();
-}
+std::unique_ptr<ConnectionBackend> makePostgresBackend() { return std::make_unique<PostgresConnection>(); }
 
 }  // namespace quillmar::sqlapi

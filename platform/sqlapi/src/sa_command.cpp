@@ -41,8 +41,7 @@ void SACommand::connectionGone() {
 }
 
 void SACommand::requireConnection() const {
-  if (!m_connection)
-    throw SAException(SAString("The command has no connection"), kClientLayerErrorCode);
+  if (!m_connection) throw SAException(SAString("The command has no connection"), kClientLayerErrorCode);
   if (!m_connection->m_backend) throw SAException(SAString("Not connected"), kClientLayerErrorCode);
 }
 
@@ -67,10 +66,8 @@ void SACommand::Execute() {
       throw SAException(SAString("The parameter :") + param.Name() + " has been given no value", -1);
   }
   quillmar::sqlapi::ConnectionBackend& backend = *m_connection->m_backend;
-  if (m_statement)
-    m_statement->close();
-  else
-    m_statement = backend.createStatement();
+  if (m_statement) m_statement->close();
+  else m_statement = backend.createStatement();
   m_resultSet = false;
   m_fields.clear();
 
@@ -119,18 +116,17 @@ int SACommand::FieldCount() const { return static_cast<int>(m_fields.size()); }
 
 SAField& SACommand::Field(int position) {
   if (position < 1 || position > static_cast<int>(m_fields.size()))
-    throw SAException(SAString("Field position " + std::to_string(position) +
-                               " is out of range (the result has " +
-                               std::to_string(m_fields.size()) + " fields)"),
-                      kClientLayerErrorCode);
+    throw SAException(
+        SAString("Field position " + std::to_string(position) + " is out of range (the result has " +
+                 std::to_string(m_fields.size()) + " fields)"),
+        kClientLayerErrorCode);
   return m_fields[static_cast<std::size_t>(position - 1)];
 }
 
 SAField& SACommand::Field(const SAString& name) {
   for (SAField& field : m_fields)
     if (quillmar::ascii::equalsIgnoringCase(field.Name().str(), name.str())) return field;
-  throw SAException(SAString("Field \"" + name.str() + "\" is not in the result"),
-                    kClientLayerErrorCode);
+  throw SAException(SAString("Field \"" + name.str() + "\" is not in the result"), kClientLayerErrorCode);
 }
 
 SAParam& SACommand::Param(int number) { return Param(SAString(std::to_string(number))); }

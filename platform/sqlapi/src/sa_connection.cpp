@@ -29,23 +29,34 @@ int connectTimeoutSeconds() {
 [[noreturn]] void throwClientUnavailable(SAClient_t client) {
   std::string name;
   switch (client) {
-    case SA_Oracle_Client: name = "Oracle"; break;
-    case SA_DB2_Client: name = "DB2"; break;
-    case SA_Client_NotSpecified: name = "Unspecified (0)"; break;
-    default: name = "Client number " + std::to_string(static_cast<int>(client)); break;
+    case SA_Oracle_Client:
+      name = "Oracle";
+      break;
+    case SA_DB2_Client:
+      name = "DB2";
+      break;
+    case SA_Client_NotSpecified:
+      name = "Unspecified (0)";
+      break;
+    default:
+      name = "Client number " + std::to_string(static_cast<int>(client));
+      break;
   }
-  throw SAException(SAString(name + " client is not available on this system"),
-                    kClientLayerErrorCode);
+  throw SAException(SAString(name + " client is not available on this system"), kClientLayerErrorCode);
 }
 
 std::unique_ptr<quillmar::sqlapi::ConnectionBackend> makeBackend(SAClient_t client) {
   switch (client) {
-    case SA_PostgreSQL_Client: return quillmar::sqlapi::makePostgresBackend();
-    case SA_MySQL_Client: return quillmar::sqlapi::makeMySqlBackend();
+    case SA_PostgreSQL_Client:
+      return quillmar::sqlapi::makePostgresBackend();
+    case SA_MySQL_Client:
+      return quillmar::sqlapi::makeMySqlBackend();
     case SA_ODBC_Client:
     case SA_SQLServer_Client:
-    case SA_Sybase_Client: return quillmar::sqlapi::makeOdbcBackend(client);
-    default: throwClientUnavailable(client);
+    case SA_Sybase_Client:
+      return quillmar::sqlapi::makeOdbcBackend(client);
+    default:
+      throwClientUnavailable(client);
   }
 }
 
@@ -58,8 +69,8 @@ SAConnection::~SAConnection() {
   for (SACommand* command : m_commands) command->m_connection = nullptr;
 }
 
-void SAConnection::Connect(const SAString& dbString, const SAString& userId,
-                           const SAString& password, SAClient_t client) {
+void SAConnection::Connect(const SAString& dbString, const SAString& userId, const SAString& password,
+                           SAClient_t client) {
   Disconnect();
   m_client = client;
   std::unique_ptr<quillmar::sqlapi::ConnectionBackend> backend = makeBackend(client);

@@ -85,8 +85,7 @@ bool acceptableTail(std::string_view tail, bool afterTime) {
 
 SADateTime::SADateTime() = default;
 
-SADateTime::SADateTime(int year, int month, int day, int hour, int minute, int second,
-                       unsigned nanoseconds)
+SADateTime::SADateTime(int year, int month, int day, int hour, int minute, int second, unsigned nanoseconds)
     : m_year(year),
       m_month(month),
       m_day(day),
@@ -96,8 +95,8 @@ SADateTime::SADateTime(int year, int month, int day, int hour, int minute, int s
       m_nanoseconds(nanoseconds) {}
 
 SADateTime::SADateTime(const struct tm& value)
-    : SADateTime(value.tm_year + 1900, value.tm_mon + 1, value.tm_mday, value.tm_hour,
-                 value.tm_min, value.tm_sec) {}
+    : SADateTime(value.tm_year + 1900, value.tm_mon + 1, value.tm_mday, value.tm_hour, value.tm_min,
+                 value.tm_sec) {}
 
 SADateTime SADateTime::currentDateTime() {
   const std::time_t now = std::time(nullptr);
@@ -116,8 +115,8 @@ SADateTime::operator struct tm() const {
   result.tm_sec = m_second;
   result.tm_isdst = -1;
   if (m_month >= 1 && m_month <= 12 && m_day >= 1 && m_day <= 31) {
-    const long long days = daysFromCivil(m_year, static_cast<unsigned>(m_month),
-                                         static_cast<unsigned>(m_day));
+    const long long days =
+        daysFromCivil(m_year, static_cast<unsigned>(m_month), static_cast<unsigned>(m_day));
     // 1970-01-01 was a Thursday (weekday 4).
     result.tm_wday = static_cast<int>(((days % 7) + 11) % 7);
     result.tm_yday = static_cast<int>(days - daysFromCivil(m_year, 1, 1));
@@ -127,23 +126,23 @@ SADateTime::operator struct tm() const {
 
 SAString SADateTime::toString() const {
   char buffer[64];
-  int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", m_year,
-                             m_month, m_day, m_hour, m_minute, m_second);
+  int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", m_year, m_month, m_day,
+                             m_hour, m_minute, m_second);
   if (m_nanoseconds != 0 && length > 0) {
     if (m_nanoseconds % 1000 == 0)
-      length += std::snprintf(buffer + length, sizeof buffer - static_cast<std::size_t>(length),
-                              ".%06u", m_nanoseconds / 1000);
+      length += std::snprintf(buffer + length, sizeof buffer - static_cast<std::size_t>(length), ".%06u",
+                              m_nanoseconds / 1000);
     else
-      length += std::snprintf(buffer + length, sizeof buffer - static_cast<std::size_t>(length),
-                              ".%09u", m_nanoseconds);
+      length += std::snprintf(buffer + length, sizeof buffer - static_cast<std::size_t>(length), ".%09u",
+                              m_nanoseconds);
   }
   return SAString(std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
 SADateTime SADateTime::parse(std::string_view text) {
   // The form servers send most: "YYYY-MM-DD HH:MM:SS", read directly.
-  if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
-      text[13] == ':' && text[16] == ':') {
+  if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+      text[16] == ':') {
     int digits[14];
     int count = 0;
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
@@ -158,8 +157,8 @@ SADateTime SADateTime::parse(std::string_view text) {
       const int hour = digits[8] * 10 + digits[9];
       const int minute = digits[10] * 10 + digits[11];
       const int second = digits[12] * 10 + digits[13];
-      if (month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) &&
-          hour <= 23 && minute <= 59 && second <= 60)
+      if (month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) && hour <= 23 &&
+          minute <= 59 && second <= 60)
         return SADateTime(year, month, day, hour, minute, second);
     }
   }

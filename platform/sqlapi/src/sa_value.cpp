@@ -12,19 +12,32 @@ namespace {
 
 const char* typeName(SADataType_t type) {
   switch (type) {
-    case SA_dtBool: return "bool";
-    case SA_dtShort: return "short";
-    case SA_dtLong: return "long";
-    case SA_dtInt64: return "int64";
-    case SA_dtDouble: return "double";
-    case SA_dtNumeric: return "numeric";
-    case SA_dtDateTime: return "date/time";
-    case SA_dtString: return "string";
-    case SA_dtBytes: return "bytes";
-    case SA_dtLongChar: return "long text";
-    case SA_dtBLob: return "blob";
-    case SA_dtCLob: return "text blob";
-    case SA_dtUnknown: break;
+    case SA_dtBool:
+      return "bool";
+    case SA_dtShort:
+      return "short";
+    case SA_dtLong:
+      return "long";
+    case SA_dtInt64:
+      return "int64";
+    case SA_dtDouble:
+      return "double";
+    case SA_dtNumeric:
+      return "numeric";
+    case SA_dtDateTime:
+      return "date/time";
+    case SA_dtString:
+      return "string";
+    case SA_dtBytes:
+      return "bytes";
+    case SA_dtLongChar:
+      return "long text";
+    case SA_dtBLob:
+      return "blob";
+    case SA_dtCLob:
+      return "text blob";
+    case SA_dtUnknown:
+      break;
   }
   return "unknown";
 }
@@ -46,10 +59,8 @@ bool isIntegerType(SADataType_t type) {
 }
 
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   return text;
 }
 

@@ -63,8 +63,7 @@ int32_t executeCall(pq7_handle_t handle, pq7_lib_call_t* call) noexcept {
 }
 
 template <class Class, class Record>
-int32_t getRecord(pq7_handle_t handle, Record* record, const char* sql, char* err,
-                  int32_t errlen) noexcept {
+int32_t getRecord(pq7_handle_t handle, Record* record, const char* sql, char* err, int32_t errlen) noexcept {
   return guarded([&] {
     Class& object = objectOf<Class>(handle);
     object.SetSQL(sql);
@@ -75,22 +74,18 @@ int32_t getRecord(pq7_handle_t handle, Record* record, const char* sql, char* er
 template <class Class, class Record>
 int32_t getRecordSet(pq7_handle_t handle, Record** out, uint32_t first, uint32_t last, char* err,
                      int32_t errlen) noexcept {
-  return guarded([&] {
-    return objectOf<Class>(handle).GetRecordSet(out, first, last, err, errlen);
-  });
+  return guarded([&] { return objectOf<Class>(handle).GetRecordSet(out, first, last, err, errlen); });
 }
 
 template <class Class, class Record>
-int32_t createRecord(pq7_handle_t handle, const Record* record, char* err,
-                     int32_t errlen) noexcept {
+int32_t createRecord(pq7_handle_t handle, const Record* record, char* err, int32_t errlen) noexcept {
   return guarded([&] { return objectOf<Class>(handle).CreateRecord(record, err, errlen); });
 }
 
 template <class Class, class Record>
 int32_t updateRecord(pq7_handle_t handle, const Record* record, const char* where, char* err,
                      int32_t errlen) noexcept {
-  return guarded(
-      [&] { return objectOf<Class>(handle).UpdateRecord(record, where, err, errlen); });
+  return guarded([&] { return objectOf<Class>(handle).UpdateRecord(record, where, err, errlen); });
 }
 
 template <class Class>
@@ -110,8 +105,7 @@ CPq7TableBase& baseOf(pq7_handle_t handle) {
 }
 
 template <class Class>
-int32_t getMetaData(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                    int32_t errlen) noexcept {
+int32_t getMetaData(pq7_handle_t handle, pq7_field_metadata_t** out, char* err, int32_t errlen) noexcept {
   return guarded([&] { return baseOf<Class>(handle).GetMetaData(out, err, errlen); });
 }
 

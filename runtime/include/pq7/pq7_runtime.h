@@ -65,8 +65,8 @@ typedef struct pq7_connection_t {
   char db_string[256]; /* database or connection text, handed to the client unchanged */
   char user_id[64];
   char password[64];
-  int32_t client;      /* client code, PQ7_CLIENT_... */
-  int32_t reserved;    /* not read */
+  int32_t client;   /* client code, PQ7_CLIENT_... */
+  int32_t reserved; /* not read */
 } pq7_connection_t;
 
 /* The argument of pq7_init_lib; the library block has the same layout (1376 bytes). */

@@ -27,21 +27,20 @@ class PQ7_API CPq7TableBase {
   CPq7TableBase& operator=(const CPq7TableBase&) = delete;
 
   // Slot 0: a new object of the same class; its handle, 0 on failure.
-  virtual pq7_handle_t Create(const char* tableName, const pq7_connection_t* connection,
-                              const char* sql) = 0;
+  virtual pq7_handle_t Create(const char* tableName, const pq7_connection_t* connection, const char* sql) = 0;
   // Slot 1: destroys the object the handle names (not necessarily this one).
   virtual int32_t Free(pq7_handle_t handle) = 0;
-  virtual void SetSQL(const char* sql);                                    // slot 2
-  virtual int32_t IsConnected();                                           // slot 3
-  virtual void GetError(char* buffer, int32_t length);                     // slot 4
-  virtual int32_t SetConnection(const pq7_connection_t* connection);       // slot 5
-  virtual int32_t SetAutoCommit(bool on);                                  // slot 6
-  virtual int32_t Commit();                                                // slot 7
-  virtual int32_t Rollback();                                              // slot 8
+  virtual void SetSQL(const char* sql);                               // slot 2
+  virtual int32_t IsConnected();                                      // slot 3
+  virtual void GetError(char* buffer, int32_t length);                // slot 4
+  virtual int32_t SetConnection(const pq7_connection_t* connection);  // slot 5
+  virtual int32_t SetAutoCommit(bool on);                             // slot 6
+  virtual int32_t Commit();                                           // slot 7
+  virtual int32_t Rollback();                                         // slot 8
   // Slot 9: describes the columns of the current command's result in a new
   // array of count + 1 entries that the caller releases with FreeMetaData.
   virtual int32_t GetMetaData(pq7_field_metadata_t** out, char* err, int32_t errlen);
-  virtual int32_t FreeMetaData(pq7_field_metadata_t* array);               // slot 10
+  virtual int32_t FreeMetaData(pq7_field_metadata_t* array);  // slot 10
 
  protected:
   int32_t Connect();
@@ -51,11 +50,10 @@ class PQ7_API CPq7TableBase {
   bool notConnected(char* err, int32_t errlen, const char* place);
 
   // The shared bodies of the generated classes' methods.
-  int32_t readRecord(const quillmar::runtime::RecordLayout& layout, void* record, char* err,
-                     int32_t errlen, const char* place);
+  int32_t readRecord(const quillmar::runtime::RecordLayout& layout, void* record, char* err, int32_t errlen,
+                     const char* place);
   int32_t readRecordSet(const quillmar::runtime::RecordLayout& layout, void*& held, void** out,
-                        uint32_t first, uint32_t last, char* err, int32_t errlen,
-                        const char* place);
+                        uint32_t first, uint32_t last, char* err, int32_t errlen, const char* place);
   int32_t writeRecord(const quillmar::runtime::RecordLayout& layout, const std::string& statement,
                       const void* record, char* err, int32_t errlen, const char* place);
   int32_t executeDelete(const char* statement, char* err, int32_t errlen, const char* place);
@@ -67,8 +65,7 @@ class PQ7_API CPq7TableBase {
                     uint32_t first, uint32_t last, char* err, int32_t errlen, const char* place) {
     void* heldArray = held;
     void* array = nullptr;
-    const int32_t answer =
-        readRecordSet(layout, heldArray, &array, first, last, err, errlen, place);
+    const int32_t answer = readRecordSet(layout, heldArray, &array, first, last, err, errlen, place);
     held = static_cast<Record*>(heldArray);
     if (out) *out = static_cast<Record*>(array);
     return answer;
@@ -132,8 +129,7 @@ class PQ7_API CPq7TableBase {
   // client's text at logPlace (none when null), stores the text in
   // m_ErrorText when asked, copies the client's whole text into err (cut
   // only to errlen) and answers -1.
-  int32_t failed(const SAException& error, char* err, int32_t errlen, const char* logPlace,
-                 bool store);
+  int32_t failed(const SAException& error, char* err, int32_t errlen, const char* logPlace, bool store);
   // Before a write: with SetAutoCommit false, turns the client's autocommit
   // off, so that the write opens (or joins) a transaction the caller ends.
   void beginWrite();
@@ -153,7 +149,7 @@ class PQ7_API CPq7TableBase {
 template <class Class, class Record>
 int32_t CPq7TableBase::dispatchLibCall(Class& object, Record*& held, pq7_lib_call_t* call) {
   constexpr int32_t kErrorLength = static_cast<int32_t>(sizeof call->error);
-  constexpr bool kWrites = requires(Class& c, const Record* r) {
+  constexpr bool kWrites = requires(Class & c, const Record* r) {
     c.CreateRecord(r, static_cast<char*>(nullptr), 0);
   };
   switch (call->op) {
@@ -180,12 +176,10 @@ int32_t CPq7TableBase::dispatchLibCall(Class& object, Record*& held, pq7_lib_cal
         // all 4096 of them.
         const std::string sql(call->sql, strnlen(call->sql, sizeof call->sql - 1));
         int32_t answer = -1;
-        if (call->op == PQ7_OP_DELETE)
-          answer = object.DeleteRecords(sql.c_str(), call->error, kErrorLength);
+        if (call->op == PQ7_OP_DELETE) answer = object.DeleteRecords(sql.c_str(), call->error, kErrorLength);
         else if (record && call->op == PQ7_OP_UPDATE)
           answer = object.UpdateRecord(record, sql.c_str(), call->error, kErrorLength);
-        else if (record)
-          answer = object.CreateRecord(record, call->error, kErrorLength);
+        else if (record) answer = object.CreateRecord(record, call->error, kErrorLength);
         call->result = answer;
         return answer;
       }

@@ -17,11 +17,11 @@ enum class ColumnKind : unsigned char {
 };
 
 struct ColumnSpec {
-  const char* name;     // result column, looked up by name
+  const char* name;  // result column, looked up by name
   ColumnKind kind;
-  std::size_t offset;   // of the member in the record
-  std::size_t width;    // of the member in bytes
-  bool written;         // false for an identity column: read, never written
+  std::size_t offset;  // of the member in the record
+  std::size_t width;   // of the member in bytes
+  bool written;        // false for an identity column: read, never written
 };
 
 struct RecordLayout {
@@ -39,14 +39,12 @@ std::string updateStatement(const RecordLayout& layout);
 }  // namespace quillmar::runtime
 
 // One column of a record type, by member.
-#define PQ7_COLUMN(Record, member, column, kind)                                          \
-  ::quillmar::runtime::ColumnSpec {                                                       \
-    column, ::quillmar::runtime::ColumnKind::kind, offsetof(Record, member),               \
-        sizeof(Record::member), true                                                      \
+#define PQ7_COLUMN(Record, member, column, kind)                                                          \
+  ::quillmar::runtime::ColumnSpec {                                                                       \
+    column, ::quillmar::runtime::ColumnKind::kind, offsetof(Record, member), sizeof(Record::member), true \
   }
 // An identity column: read but never written.
-#define PQ7_IDENTITY_COLUMN(Record, member, column, kind)                                 \
-  ::quillmar::runtime::ColumnSpec {                                                       \
-    column, ::quillmar::runtime::ColumnKind::kind, offsetof(Record, member),               \
-        sizeof(Record::member), false                                                     \
+#define PQ7_IDENTITY_COLUMN(Record, member, column, kind)                                                  \
+  ::quillmar::runtime::ColumnSpec {                                                                        \
+    column, ::quillmar::runtime::ColumnKind::kind, offsetof(Record, member), sizeof(Record::member), false \
   }

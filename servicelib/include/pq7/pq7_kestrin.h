@@ -89,14 +89,13 @@ typedef struct userproject_t {
  * connection still yields a handle: its data calls then answer -1 with the
  * connect error. The caller owns the object until FreeAccountsClass. */
 PQ7_API pq7_handle_t CreateAccountsClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) PQ7_NOEXCEPT;
+                                         const char* sql) PQ7_NOEXCEPT;
 
-/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch), 1 (update), 2 (delete), 3 (create) and 5 (release).
- * Op 0 answers the number of records (0 when none lies in the range, -1 on
- * failure with the text in call->error); call->records then points to
- * call->record_count records of accounts_t, owned by the object: valid until
- * the next fetch on the object or until released (op 5 or
- * free_accounts_record_set). Answers -1 for a null handle or call block. */
+/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch), 1 (update), 2 (delete), 3 (create) and
+ * 5 (release). Op 0 answers the number of records (0 when none lies in the range, -1 on failure with the text
+ * in call->error); call->records then points to call->record_count records of accounts_t, owned by the
+ * object: valid until the next fetch on the object or until released (op 5 or free_accounts_record_set).
+ * Answers -1 for a null handle or call block. */
 PQ7_API int32_t ExecuteAccountsCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
 
 /* Destroys the object and disconnects it; 0 (also for a null handle), -1 on
@@ -108,31 +107,29 @@ PQ7_API int32_t FreeAccountsClass(pq7_handle_t handle) PQ7_NOEXCEPT;
  * *record (zero-filled first). Answers 0, or -1 (no row, client error with
  * the text in err, or a failed connection with its text in err). */
 PQ7_API int32_t get_accounts_record(pq7_handle_t handle, accounts_t* record, const char* sql, char* err,
-                                int32_t errlen) PQ7_NOEXCEPT;
+                                    int32_t errlen) PQ7_NOEXCEPT;
 
 /* Fetches rows first to last - 1 (counting from 1, unsigned: last equal to
  * first gives row first only, last below first every row from first on) of
  * the object's current command. *out receives the array (null when no row is
  * returned); the object owns it as with ExecuteAccountsCall. unused is not read.
  * Answers the number of records, or -1. */
-PQ7_API int32_t get_accounts_record_set(pq7_handle_t handle, accounts_t** out, void* unused,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_accounts_record_set(pq7_handle_t handle, accounts_t** out, void* unused, uint32_t first,
+                                        uint32_t last, char* err, int32_t errlen) PQ7_NOEXCEPT;
 
 /* Inserts *record (an identity column is left out). Commits when autocommit
  * is on (the default). Answers 0, or -1 with the text in err (rolled back). */
 PQ7_API int32_t create_accounts_record(pq7_handle_t handle, const accounts_t* record, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
+                                       int32_t errlen) PQ7_NOEXCEPT;
 
 /* Writes *record into the rows that where_phrase selects (it carries its own
  * WHERE keyword; empty updates every row). Answers 0, or -1 (rolled back). */
 PQ7_API int32_t update_accounts_record(pq7_handle_t handle, const accounts_t* record,
-                                   const char* where_phrase, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
+                                       const char* where_phrase, char* err, int32_t errlen) PQ7_NOEXCEPT;
 
 /* Executes sql unchanged; answers the rows affected, or -1 (rolled back). */
 PQ7_API int32_t delete_accounts_records(pq7_handle_t handle, const char* sql, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
+                                        int32_t errlen) PQ7_NOEXCEPT;
 
 /* Releases a record array returned by a fetch on this object (the object
  * forgets it). Answers 0 (-1 for a null handle). */
@@ -142,11 +139,10 @@ PQ7_API int32_t free_accounts_record_set(pq7_handle_t handle, accounts_t* record
  * count + 1 entries, owned by the caller until free_accounts_metadata.
  * Answers the number of columns, or -1. */
 PQ7_API int32_t get_accounts_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) PQ7_NOEXCEPT;
+                                      int32_t errlen) PQ7_NOEXCEPT;
 
 /* Releases an array from get_accounts_metadata; 0. */
-PQ7_API int32_t free_accounts_metadata(pq7_handle_t handle,
-                                   pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
+PQ7_API int32_t free_accounts_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
 
 /* Whether the write calls commit after executing (on after creation); 0. */
 PQ7_API int32_t set_accounts_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
@@ -165,14 +161,13 @@ PQ7_API int32_t rollback_accounts(pq7_handle_t handle) PQ7_NOEXCEPT;
  * connection still yields a handle: its data calls then answer -1 with the
  * connect error. The caller owns the object until FreeSessionClass. */
 PQ7_API pq7_handle_t CreateSessionClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) PQ7_NOEXCEPT;
+                                        const char* sql) PQ7_NOEXCEPT;
 
-/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch), 1 (update), 2 (delete), 3 (create) and 5 (release).
- * Op 0 answers the number of records (0 when none lies in the range, -1 on
- * failure with the text in call->error); call->records then points to
- * call->record_count records of session_t, owned by the object: valid until
- * the next fetch on the object or until released (op 5 or
- * free_session_record_set). Answers -1 for a null handle or call block. */
+/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch), 1 (update), 2 (delete), 3 (create) and
+ * 5 (release). Op 0 answers the number of records (0 when none lies in the range, -1 on failure with the text
+ * in call->error); call->records then points to call->record_count records of session_t, owned by the object:
+ * valid until the next fetch on the object or until released (op 5 or free_session_record_set). Answers -1
+ * for a null handle or call block. */
 PQ7_API int32_t ExecuteSessionCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
 
 /* Destroys the object and disconnects it; 0 (also for a null handle), -1 on
@@ -184,31 +179,29 @@ PQ7_API int32_t FreeSessionClass(pq7_handle_t handle) PQ7_NOEXCEPT;
  * *record (zero-filled first). Answers 0, or -1 (no row, client error with
  * the text in err, or a failed connection with its text in err). */
 PQ7_API int32_t get_session_record(pq7_handle_t handle, session_t* record, const char* sql, char* err,
-                                int32_t errlen) PQ7_NOEXCEPT;
+                                   int32_t errlen) PQ7_NOEXCEPT;
 
 /* Fetches rows first to last - 1 (counting from 1, unsigned: last equal to
  * first gives row first only, last below first every row from first on) of
  * the object's current command. *out receives the array (null when no row is
  * returned); the object owns it as with ExecuteSessionCall. unused is not read.
  * Answers the number of records, or -1. */
-PQ7_API int32_t get_session_record_set(pq7_handle_t handle, session_t** out, void* unused,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_session_record_set(pq7_handle_t handle, session_t** out, void* unused, uint32_t first,
+                                       uint32_t last, char* err, int32_t errlen) PQ7_NOEXCEPT;
 
 /* Inserts *record (an identity column is left out). Commits when autocommit
  * is on (the default). Answers 0, or -1 with the text in err (rolled back). */
 PQ7_API int32_t create_session_record(pq7_handle_t handle, const session_t* record, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
+                                      int32_t errlen) PQ7_NOEXCEPT;
 
 /* Writes *record into the rows that where_phrase selects (it carries its own
  * WHERE keyword; empty updates every row). Answers 0, or -1 (rolled back). */
-PQ7_API int32_t update_session_record(pq7_handle_t handle, const session_t* record,
-                                   const char* where_phrase, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t update_session_record(pq7_handle_t handle, const session_t* record, const char* where_phrase,
+                                      char* err, int32_t errlen) PQ7_NOEXCEPT;
 
 /* Executes sql unchanged; answers the rows affected, or -1 (rolled back). */
 PQ7_API int32_t delete_session_records(pq7_handle_t handle, const char* sql, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
+                                       int32_t errlen) PQ7_NOEXCEPT;
 
 /* Releases a record array returned by a fetch on this object (the object
  * forgets it). Answers 0 (-1 for a null handle). */
@@ -218,11 +211,10 @@ PQ7_API int32_t free_session_record_set(pq7_handle_t handle, session_t* records)
  * count + 1 entries, owned by the caller until free_session_metadata.
  * Answers the number of columns, or -1. */
 PQ7_API int32_t get_session_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) PQ7_NOEXCEPT;
+                                     int32_t errlen) PQ7_NOEXCEPT;
 
 /* Releases an array from get_session_metadata; 0. */
-PQ7_API int32_t free_session_metadata(pq7_handle_t handle,
-                                   pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
+PQ7_API int32_t free_session_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
 
 /* Whether the write calls commit after executing (on after creation); 0. */
 PQ7_API int32_t set_session_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
@@ -241,14 +233,13 @@ PQ7_API int32_t rollback_session(pq7_handle_t handle) PQ7_NOEXCEPT;
  * connection still yields a handle: its data calls then answer -1 with the
  * connect error. The caller owns the object until FreeProjectClass. */
 PQ7_API pq7_handle_t CreateProjectClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) PQ7_NOEXCEPT;
+                                        const char* sql) PQ7_NOEXCEPT;
 
-/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch), 1 (update), 2 (delete), 3 (create) and 5 (release).
- * Op 0 answers the number of records (0 when none lies in the range, -1 on
- * failure with the text in call->error); call->records then points to
- * call->record_count records of project_t, owned by the object: valid until
- * the next fetch on the object or until released (op 5 or
- * free_project_record_set). Answers -1 for a null handle or call block. */
+/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch), 1 (update), 2 (delete), 3 (create) and
+ * 5 (release). Op 0 answers the number of records (0 when none lies in the range, -1 on failure with the text
+ * in call->error); call->records then points to call->record_count records of project_t, owned by the object:
+ * valid until the next fetch on the object or until released (op 5 or free_project_record_set). Answers -1
+ * for a null handle or call block. */
 PQ7_API int32_t ExecuteProjectCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
 
 /* Destroys the object and disconnects it; 0 (also for a null handle), -1 on
@@ -260,31 +251,29 @@ PQ7_API int32_t FreeProjectClass(pq7_handle_t handle) PQ7_NOEXCEPT;
  * *record (zero-filled first). Answers 0, or -1 (no row, client error with
  * the text in err, or a failed connection with its text in err). */
 PQ7_API int32_t get_project_record(pq7_handle_t handle, project_t* record, const char* sql, char* err,
-                                int32_t errlen) PQ7_NOEXCEPT;
+                                   int32_t errlen) PQ7_NOEXCEPT;
 
 /* Fetches rows first to last - 1 (counting from 1, unsigned: last equal to
  * first gives row first only, last below first every row from first on) of
  * the object's current command. *out receives the array (null when no row is
  * returned); the object owns it as with ExecuteProjectCall. unused is not read.
  * Answers the number of records, or -1. */
-PQ7_API int32_t get_project_record_set(pq7_handle_t handle, project_t** out, void* unused,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t get_project_record_set(pq7_handle_t handle, project_t** out, void* unused, uint32_t first,
+                                       uint32_t last, char* err, int32_t errlen) PQ7_NOEXCEPT;
 
 /* Inserts *record (an identity column is left out). Commits when autocommit
  * is on (the default). Answers 0, or -1 with the text in err (rolled back). */
 PQ7_API int32_t create_project_record(pq7_handle_t handle, const project_t* record, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
+                                      int32_t errlen) PQ7_NOEXCEPT;
 
 /* Writes *record into the rows that where_phrase selects (it carries its own
  * WHERE keyword; empty updates every row). Answers 0, or -1 (rolled back). */
-PQ7_API int32_t update_project_record(pq7_handle_t handle, const project_t* record,
-                                   const char* where_phrase, char* err,
-                                   int32_t errlen) PQ7_NOEXCEPT;
+PQ7_API int32_t update_project_record(pq7_handle_t handle, const project_t* record, const char* where_phrase,
+                                      char* err, int32_t errlen) PQ7_NOEXCEPT;
 
 /* Executes sql unchanged; answers the rows affected, or -1 (rolled back). */
 PQ7_API int32_t delete_project_records(pq7_handle_t handle, const char* sql, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
+                                       int32_t errlen) PQ7_NOEXCEPT;
 
 /* Releases a record array returned by a fetch on this object (the object
  * forgets it). Answers 0 (-1 for a null handle). */
@@ -294,11 +283,10 @@ PQ7_API int32_t free_project_record_set(pq7_handle_t handle, project_t* records)
  * count + 1 entries, owned by the caller until free_project_metadata.
  * Answers the number of columns, or -1. */
 PQ7_API int32_t get_project_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) PQ7_NOEXCEPT;
+                                     int32_t errlen) PQ7_NOEXCEPT;
 
 /* Releases an array from get_project_metadata; 0. */
-PQ7_API int32_t free_project_metadata(pq7_handle_t handle,
-                                   pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
+PQ7_API int32_t free_project_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
 
 /* Whether the write calls commit after executing (on after creation); 0. */
 PQ7_API int32_t set_project_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;
@@ -317,13 +305,12 @@ PQ7_API int32_t rollback_project(pq7_handle_t handle) PQ7_NOEXCEPT;
  * connection still yields a handle: its data calls then answer -1 with the
  * connect error. The caller owns the object until FreeUserProjectClass. */
 PQ7_API pq7_handle_t CreateUserProjectClass(const char* table_name, const pq7_connection_t* connection,
-                                    const char* sql) PQ7_NOEXCEPT;
+                                            const char* sql) PQ7_NOEXCEPT;
 
-/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch) and 5 (release); every other op answers 0 and does nothing.
- * Op 0 answers the number of records (0 when none lies in the range, -1 on
- * failure with the text in call->error); call->records then points to
- * call->record_count records of userproject_t, owned by the object: valid until
- * the next fetch on the object or until released (op 5 or
+/* Makes call->sql the object's SQL, then runs call->op: ops 0 (fetch) and 5 (release); every other op answers
+ * 0 and does nothing. Op 0 answers the number of records (0 when none lies in the range, -1 on failure with
+ * the text in call->error); call->records then points to call->record_count records of userproject_t, owned
+ * by the object: valid until the next fetch on the object or until released (op 5 or
  * free_userproject_record_set). Answers -1 for a null handle or call block. */
 PQ7_API int32_t ExecuteUserProjectCall(pq7_handle_t handle, pq7_lib_call_t* call) PQ7_NOEXCEPT;
 
@@ -336,7 +323,7 @@ PQ7_API int32_t FreeUserProjectClass(pq7_handle_t handle) PQ7_NOEXCEPT;
  * *record (zero-filled first). Answers 0, or -1 (no row, client error with
  * the text in err, or a failed connection with its text in err). */
 PQ7_API int32_t get_userproject_record(pq7_handle_t handle, userproject_t* record, const char* sql, char* err,
-                                int32_t errlen) PQ7_NOEXCEPT;
+                                       int32_t errlen) PQ7_NOEXCEPT;
 
 /* Fetches rows first to last - 1 (counting from 1, unsigned: last equal to
  * first gives row first only, last below first every row from first on) of
@@ -344,8 +331,8 @@ PQ7_API int32_t get_userproject_record(pq7_handle_t handle, userproject_t* recor
  * returned); the object owns it as with ExecuteUserProjectCall. unused is not read.
  * Answers the number of records, or -1. */
 PQ7_API int32_t get_userproject_record_set(pq7_handle_t handle, userproject_t** out, void* unused,
-                                    uint32_t first, uint32_t last, char* err,
-                                    int32_t errlen) PQ7_NOEXCEPT;
+                                           uint32_t first, uint32_t last, char* err,
+                                           int32_t errlen) PQ7_NOEXCEPT;
 
 /* Releases a record array returned by a fetch on this object (the object
  * forgets it). Answers 0 (-1 for a null handle). */
@@ -355,11 +342,10 @@ PQ7_API int32_t free_userproject_record_set(pq7_handle_t handle, userproject_t* 
  * count + 1 entries, owned by the caller until free_userproject_metadata.
  * Answers the number of columns, or -1. */
 PQ7_API int32_t get_userproject_metadata(pq7_handle_t handle, pq7_field_metadata_t** out, char* err,
-                                  int32_t errlen) PQ7_NOEXCEPT;
+                                         int32_t errlen) PQ7_NOEXCEPT;
 
 /* Releases an array from get_userproject_metadata; 0. */
-PQ7_API int32_t free_userproject_metadata(pq7_handle_t handle,
-                                   pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
+PQ7_API int32_t free_userproject_metadata(pq7_handle_t handle, pq7_field_metadata_t* metadata) PQ7_NOEXCEPT;
 
 /* Whether the write calls commit after executing (on after creation); 0. */
 PQ7_API int32_t set_userproject_autocommit(pq7_handle_t handle, bool on) PQ7_NOEXCEPT;

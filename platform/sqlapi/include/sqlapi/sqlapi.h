@@ -39,10 +39,10 @@ enum SADataType_t : int {
   SA_dtUnknown = 0,
   SA_dtBool = 1,
   SA_dtShort = 2,
-  SA_dtLong = 3,      // 32-bit integer
+  SA_dtLong = 3,  // 32-bit integer
   SA_dtInt64 = 4,
   SA_dtDouble = 5,
-  SA_dtNumeric = 6,   // exact decimal, carried as text
+  SA_dtNumeric = 6,  // exact decimal, carried as text
   SA_dtDateTime = 7,
   SA_dtString = 8,
   SA_dtBytes = 9,
@@ -110,11 +110,17 @@ class SADateTime {
   // struct tm (records that cross a library boundary declare their own, so
   // that their layout does not depend on the C library's struct tm).
   template <class BrokenDownTime>
-    requires requires(BrokenDownTime t) {
-      t.tm_sec = 0; t.tm_min = 0; t.tm_hour = 0; t.tm_mday = 0; t.tm_mon = 0;
-      t.tm_year = 0; t.tm_wday = 0; t.tm_yday = 0; t.tm_isdst = 0;
-    } && (!std::is_same_v<BrokenDownTime, struct tm>)
-  operator BrokenDownTime() const {
+  requires requires(BrokenDownTime t) {
+    t.tm_sec = 0;
+    t.tm_min = 0;
+    t.tm_hour = 0;
+    t.tm_mday = 0;
+    t.tm_mon = 0;
+    t.tm_year = 0;
+    t.tm_wday = 0;
+    t.tm_yday = 0;
+    t.tm_isdst = 0;
+  } &&(!std::is_same_v<BrokenDownTime, struct tm>)operator BrokenDownTime() const {
     const struct tm value = static_cast<struct tm>(*this);
     BrokenDownTime out{};
     out.tm_sec = value.tm_sec;
@@ -335,8 +341,7 @@ class SAConnection {
   SAConnection& operator=(const SAConnection&) = delete;
 
   // The handler argument of the original interface is not offered.
-  void Connect(const SAString& dbString, const SAString& userId, const SAString& password,
-               SAClient_t client);
+  void Connect(const SAString& dbString, const SAString& userId, const SAString& password, SAClient_t client);
   void Disconnect();
   bool isConnected() const;
   SAClient_t Client() const { return m_client; }
@@ -404,9 +409,9 @@ class SACommand {
   // them) stay until the next setCommandText. Names are matched without
   // regard to case. A parameter never set binds NULL.
   int ParamCount() const { return static_cast<int>(m_params.size()); }
-  SAParam& Param(int number);             // the parameter ":number"; throws when absent
-  SAParam& Param(const SAString& name);   // the parameter ":name"; throws when absent
-  SAParam& ParamByIndex(int index);       // from 0, in order of first occurrence
+  SAParam& Param(int number);            // the parameter ":number"; throws when absent
+  SAParam& Param(const SAString& name);  // the parameter ":name"; throws when absent
+  SAParam& ParamByIndex(int index);      // from 0, in order of first occurrence
 
  private:
   friend class SAConnection;
@@ -415,12 +420,12 @@ class SACommand {
 
   SAConnection* m_connection = nullptr;
   SAString m_text;
-  std::vector<std::string> m_textPieces;   // the text around the markers
-  std::vector<int> m_markerOrder;          // per marker occurrence: index into m_params
-  std::string m_nativeText;                // the text in the backend's marker style
-  int m_nativeStyle = -1;                  // the style m_nativeText was made for
-  std::vector<SAParam> m_params;           // distinct parameters, first occurrence order
-  std::vector<const SAValue*> m_values;    // the values handed to the backend
+  std::vector<std::string> m_textPieces;  // the text around the markers
+  std::vector<int> m_markerOrder;         // per marker occurrence: index into m_params
+  std::string m_nativeText;               // the text in the backend's marker style
+  int m_nativeStyle = -1;                 // the style m_nativeText was made for
+  std::vector<SAParam> m_params;          // distinct parameters, first occurrence order
+  std::vector<const SAValue*> m_values;   // the values handed to the backend
   std::vector<SAField> m_fields;
   std::unique_ptr<quillmar::sqlapi::StatementBackend> m_statement;
   bool m_resultSet = false;
