@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the main window, the about box and the database login dialog of
-# vordex to PNG files on Qt's offscreen platform (no display needed).
+# Renders the main window, the about box, the database login dialog, the
+# service logon dialog and the project list of vordex to PNG files on Qt's offscreen platform (no display needed).
 #
 # Usage: scripts/screenshots.sh [output-folder]   (default: build/screenshots)
 # Builds the "dev" preset's screenshot program (tests/ui/screenshots.cpp),

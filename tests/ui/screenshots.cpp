@@ -1,5 +1,6 @@
-// Renders the main window, the about box and the database login dialog of
-// the program to PNG files: vordex_screenshots <output folder>. Run on the
+// Renders the main window, the about box, the database login dialog, the
+// service logon dialog and the project list (with sample rows) of the program
+// to PNG files: vordex_screenshots <output folder>. Run on the
 // offscreen platform by scripts/screenshots.sh. The windows are created by
 // the program's own start-up in this program's folder (the build's program
 // folder with the data files), shown, drawn and saved; nothing is written to
@@ -10,14 +11,35 @@
 #include <QTabWidget>
 #include <cstdio>
 
+#include "service/kestrin_records.h"
 #include "ui/frame_projects.h"
 #include "ui/frm_login.h"
+#include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/long_lived.h"
 #include "ui/orvix.h"
 #include "ui/startup.h"
 
 namespace {
+
+namespace service = quillmar::service;
+
+service::project_t sampleProject(const char* sid, const char* database, int status, int codeType, int day) {
+  service::project_t project;
+  project.sz_SID = sid;
+  project.sz_DatabaseName = database;
+  project.sz_ServiceName = "ShopService";
+  project.i_Status = status;
+  project.i_CodeType = codeType;
+  service::tm when;
+  when.tm_year = 2026;
+  when.tm_mon = 12;
+  when.tm_mday = day;
+  when.tm_hour = 9;
+  when.tm_min = 30;
+  project.d_DateCreated = service::date_t{1, when};
+  return project;
+}
 
 bool save(QWidget& window, const QDir& folder, const QString& name) {
   window.show();
@@ -49,5 +71,13 @@ int main(int argc, char** argv) {
   bool ok = save(*ui::frmVantrelMain, folder, QStringLiteral("main_window.png"));
   ok = save(*ui::Orvix, folder, QStringLiteral("about_box.png")) && ok;
   ok = save(*ui::frmLogin, folder, QStringLiteral("login_dialog.png")) && ok;
+  if (ui::frmVantrelLogin == nullptr) return 1;
+  ok = save(*ui::frmVantrelLogin, folder, QStringLiteral("service_logon.png")) && ok;
+  ui::TframeProjects* projects = ui::frmVantrelMain->frameProjects();
+  if (projects == nullptr) return 1;
+  projects->AddProjectRows({sampleProject("7F3A9C21", "Shop", 1, 2, 14), sampleProject("B41E0D77", "Sales", 0, 0, 16),
+                            sampleProject("C90D5E12", "Stock", 2, 1, 17)});
+  projects->showProjectsTab();
+  ok = save(*ui::frmVantrelMain, folder, QStringLiteral("project_list.png")) && ok;
   return ok ? 0 : 1;
 }
