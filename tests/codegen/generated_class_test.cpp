@@ -345,6 +345,8 @@ void createReadUpdateDeleteHostile(const char* table, const pq7_connection_t& co
   EXPECT_EQ(rows[0].d_when____.date_time.tm_mon, 4);
   EXPECT_EQ(rows[0].d_when____.date_time.tm_sec, 8);
   const std::string where = "WHERE item_id = " + std::to_string(rows[0].i_item_id);
+  // The caller releases the last array it fetched; the object does not.
+  items.FreeRecordSet(rows);
 
   Record changed{};
   std::strcpy(changed.sz_x___system__touch_pwned______, "v2");
