@@ -735,6 +735,7 @@ TEST_P(ServiceClassesTest, ReadsFollowCommitsOfOtherSessions) {
   ASSERT_EQ(get_accounts_record(handle, &row, "SELECT COUNT(*) AS Status FROM Accounts", err, sizeof err), 0)
       << err;
   EXPECT_EQ(row.i_Status, 11);
+  EXPECT_EQ(free_accounts_record_set(handle, static_cast<accounts_t*>(call.records)), 0);
   EXPECT_EQ(FreeAccountsClass(handle), 0);
 }
 
@@ -755,6 +756,7 @@ TEST_P(ServiceClassesTest, FailedReadLeavesTheObjectUsable) {
   const accounts_t added = account("added", 11);
   EXPECT_EQ(create_accounts_record(handle, &added, err, sizeof err), 0) << err;
   EXPECT_EQ(committed("SELECT COUNT(*) FROM Accounts"), "11");
+  EXPECT_EQ(free_accounts_record_set(handle, static_cast<accounts_t*>(call.records)), 0);
   EXPECT_EQ(FreeAccountsClass(handle), 0);
 }
 
@@ -792,6 +794,7 @@ TEST_P(ServiceClassesTest, UncommittedWritesKeepTheirTransactionUntilCommitOrRol
   if (GetParam() != TestServer::OdbcSqlite) {
     EXPECT_EQ(alterTableElsewhere(m_login), "");
   }
+  EXPECT_EQ(free_accounts_record_set(handle, static_cast<accounts_t*>(call.records)), 0);
   EXPECT_EQ(FreeAccountsClass(handle), 0);
 }
 
