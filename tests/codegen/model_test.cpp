@@ -256,18 +256,21 @@ TEST(GeneratorModel, StructuresAddedAfterLoading) {
   EXPECT_FALSE(gen->IsSelected(0));
 }
 
-TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
-  ProgramFolder folder;
-  const auto uds = folder.dir() / "Data" / "UDS";
-  std::filesystem::create_directories(uds);
-  // "Gone" has no grid file, "Broken" one whose Length cell is no number;
-  // "Fine" after them is read as usual.
-  ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nGone\r\nBroken\r\nFine\r\n");
-  const std::string head =
-      "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
-      "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n";
-  ProgramFolder::writeFile(uds / "Broken.dat", head + "1,1,B\r\n2,1,String\r\n3,1,many\r\n");
-  ProgramFolder::writeFile(uds / "Fine.dat", head + "1,1,F\r\n2,1,Integer\r\n3,1,4\r\n");
+// The head of a structure's member grid file: five columns, the title row.
+const std::string kMemberGridHead =
+    "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
+    "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n";
+
+// What GetTables gives for the table "Orders" and the document structure
+// "Rec", the reader finding the other structures in the folder's Data/UDS;
+// the log is captured.
+struct LoadedStructures {
+  schema::ArrayOfTables out;
+  schema::ArrayOfTables tables;
+  std::string log;
+};
+
+LoadedStructures loadStructures(ProgramFolder& folder) {
   schema::MetadataConnection connection(folder.dir());
   schema::SchemaReader reader(connection);
   const auto gen =
@@ -276,10 +279,24 @@ TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
   reader.LastTableCount = 1;
   reader.LastViewCount = 0;
 
+  LoadedStructures loaded;
   ::testing::internal::CaptureStdout();
-  schema::ArrayOfTables out;
-  EXPECT_NO_THROW(gen->GetTables(out));
-  const std::string log = ::testing::internal::GetCapturedStdout();
+  EXPECT_NO_THROW(gen->GetTables(loaded.out));
+  loaded.log = ::testing::internal::GetCapturedStdout();
+  loaded.tables = gen->Tables;
+  return loaded;
+}
+
+TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
+  ProgramFolder folder;
+  const auto uds = folder.dir() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  // "Gone" has no grid file, "Broken" one whose Length cell is no number;
+  // "Fine" after them is read as usual.
+  ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nGone\r\nBroken\r\nFine\r\n");
+  ProgramFolder::writeFile(uds / "Broken.dat", kMemberGridHead + "1,1,B\r\n2,1,String\r\n3,1,many\r\n");
+  ProgramFolder::writeFile(uds / "Fine.dat", kMemberGridHead + "1,1,F\r\n2,1,Integer\r\n3,1,4\r\n");
+  const auto [out, tables, log] = loadStructures(folder);
 
   const auto describe = [](const schema::ArrayOfTables& model) {
     std::vector<std::string> objects;
@@ -292,8 +309,8 @@ TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
   const std::vector<std::string> expected = {"0 T Orders COrders 1", "1 U Rec CRec 1", "2 U Gone CGone 0",
                                              "3 U Broken CBroken 0", "4 U Fine CFine 1"};
   EXPECT_EQ(describe(out), expected);
-  EXPECT_EQ(describe(gen->Tables), expected);
-  EXPECT_EQ(gen->Tables, out);
+  EXPECT_EQ(describe(tables), expected);
+  EXPECT_EQ(tables, out);
   EXPECT_EQ(log,
             "Cannot open file " + (uds / "Gone.dat").string() + "\n'many' is not a valid integer value\n");
 }
@@ -306,24 +323,10 @@ TEST(GeneratorModel, StructureFilesAreFoundInTheirFolderOnly) {
   // wrote it); "../Secret" names a grid file outside the folder, which must
   // not be read.
   ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nShop\r\n../Secret\r\n");
-  const std::string head =
-      "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
-      "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n";
-  ProgramFolder::writeFile(uds / "shop.dat", head + "1,1,Item\r\n2,1,String\r\n3,1,30\r\n");
+  ProgramFolder::writeFile(uds / "shop.dat", kMemberGridHead + "1,1,Item\r\n2,1,String\r\n3,1,30\r\n");
   ProgramFolder::writeFile(folder.dir() / "Data" / "Secret.dat",
-                           head + "1,1,Leak\r\n2,1,Integer\r\n3,1,4\r\n");
-  schema::MetadataConnection connection(folder.dir());
-  schema::SchemaReader reader(connection);
-  const auto gen =
-      folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
-  gen->SetDataModule(&reader);
-  reader.LastTableCount = 1;
-  reader.LastViewCount = 0;
-
-  ::testing::internal::CaptureStdout();
-  schema::ArrayOfTables out;
-  gen->GetTables(out);
-  ::testing::internal::GetCapturedStdout();
+                           kMemberGridHead + "1,1,Leak\r\n2,1,Integer\r\n3,1,4\r\n");
+  const schema::ArrayOfTables out = loadStructures(folder).out;
 
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[2].ObjName, "Shop");
