@@ -13,7 +13,7 @@ packages=(
   libcpp-httplib-dev
   postgresql postgresql-client mariadb-server mariadb-client sqlite3
   g++-multilib clang libclang-rt-14-dev libxml2-utils curl
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless fp-compiler mono-mcs
   xvfb xauth
 )
 
