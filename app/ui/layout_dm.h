@@ -1,10 +1,11 @@
 #pragma once
 
+#include "silver/layout_dm.h"
+
 namespace quillmar::ui {
 
-// The Silverlight page generator's data module (the page being designed).
-// One long-lived instance, created at start-up; its members and operations
-// come with its own component.
-class TLayoutDM {};
+// The Silverlight page generator's data module (the page being designed),
+// the program's one long-lived instance created at start-up.
+class TLayoutDM : public silver::TLayoutDM {};
 
 }  // namespace quillmar::ui
