@@ -4,24 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "text/utf8.h"
+#include "text/windows1252.h"
+
 namespace quillmar::cipher {
 namespace {
 
-// Characters of the bytes 0x80 to 0x9F. The five bytes Windows-1252 leaves
-// undefined map to the C1 control of the same value.
-constexpr std::array<char32_t, 32> kHighControlsBlock = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
-};
-
-char32_t characterOf(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0) {
-    return kHighControlsBlock[byte - 0x80];
-  }
-  return byte;
-}
+using windows1252::characterOf;
+using windows1252::kHighControlsBlock;
 
 // Answers the byte of a character, or -1 when Windows-1252 has none.
 int byteOf(char32_t character) {
@@ -36,18 +26,7 @@ int byteOf(char32_t character) {
   return -1;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
+using utf8::append;
 
 [[noreturn]] void throwInvalidUtf8() { throw TextConversionError("The text is not valid UTF-8."); }
 
@@ -130,7 +109,7 @@ std::string fromWindows1252(std::string_view bytes) {
     if (byte < 0x80) {
       utf8.push_back(b);
     } else {
-      appendUtf8(utf8, characterOf(byte));
+      append(utf8, characterOf(byte));
     }
   }
   return utf8;
