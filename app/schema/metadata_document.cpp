@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -395,14 +396,26 @@ std::string FormatMetadataDocument(const XmlElement& root) {
   return out;
 }
 
+namespace {
+
+// " (<reason>)" for a system error number, empty without one.
+std::string failureReason(int error) {
+  return error != 0 ? " (" + std::generic_category().message(error) + ")" : std::string();
+}
+
+}  // namespace
+
 void WriteMetadataXml(const std::filesystem::path& path, const MetadataDocumentValues& values,
                       const ArrayOfTables& model, int& illegalNameCount) {
   const std::string text = FormatMetadataDocument(BuildMetadataDocument(values, model, illegalNameCount));
+  // The failure names the file and the system's reason (a read-only folder,
+  // a full disk), so that the user can mend it.
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("Cannot create file " + path.string());
+  if (!out) throw std::runtime_error("Cannot create file " + path.string() + failureReason(errno));
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
-  if (!out) throw std::runtime_error("Cannot create file " + path.string());
+  if (!out) throw std::runtime_error("Cannot create file " + path.string() + failureReason(errno));
 }
 
 void ReadDataModel(const std::filesystem::path& path, ArrayOfTables& model, const DocumentLog& log) {

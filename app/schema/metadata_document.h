@@ -78,7 +78,7 @@ XmlElement BuildMetadataDocument(const MetadataDocumentValues& values, const Arr
 std::string FormatMetadataDocument(const XmlElement& root);
 
 // Writes the document to path, replacing the file. Throws
-// std::runtime_error("Cannot create file <path>") when it cannot be saved;
+// std::runtime_error("Cannot create file <path> (<reason>)") when it cannot be saved;
 // illegalNameCount then keeps the names counted.
 void WriteMetadataXml(const std::filesystem::path& path, const MetadataDocumentValues& values,
                       const ArrayOfTables& model, int& illegalNameCount);

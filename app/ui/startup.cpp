@@ -123,7 +123,7 @@ const std::vector<std::string>& Startup::CreateObjects() {
       {"TWebAppDataModule", [&] { createInto(o.dataModule, WebAppDataModule, m_paths); }},
       {"TfrmReplace", [&] { createInto(o.replace, frmReplace, owner()); }},
       {"TfrmVantrelLogin", [&] { createInto(o.vantrelLogin, frmVantrelLogin, m_paths, owner()); }},
-      {"TfrmProjOptions", [&] { createInto(o.projOptions, frmProjOptions, owner()); }},
+      {"TfrmProjOptions", [&] { createInto(o.projOptions, frmProjOptions, m_paths.folder, owner()); }},
       {"TOrvix", [&] { createInto(o.orvix, Orvix, m_paths.folder, owner()); }},
       {"TGUI", [&] { createInto(o.gui, GUI, owner()); }},
       {"TfrmTolleryMain", [&] { createInto(o.tolleryMain, frmTolleryMain, owner()); }},

@@ -14,6 +14,7 @@
 #include "schema/schema_reader.h"
 #include "schema/unzip_log.h"
 #include "service/service_session.h"
+#include "service/transfers.h"
 
 namespace quillmar::ui {
 
@@ -59,6 +60,14 @@ class TWebAppDataModule {
 
   // The service's SOAP endpoint: "http://" + host + ":" + port.
   std::string ServiceAddress() const { return m_session.ServiceAddress(); }
+
+  // The upload page of the service host (service::ServiceSession::GetUploadUrl)
+  // and the upload of a submitted document to it (service::UploadZip, whose
+  // failures it raises).
+  std::string GetUploadUrl() const { return m_session.GetUploadUrl(); }
+  static bool UploadZip(const std::string& uploadUrl, const std::filesystem::path& file) {
+    return service::UploadZip(uploadUrl, file);
+  }
 
  private:
   std::filesystem::path m_programFolder;

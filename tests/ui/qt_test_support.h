@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,10 +77,19 @@ class ModalWatcher {
   std::vector<SeenDialog> m_seen;
 };
 
+// The help pages the build places beside the program.
+inline constexpr const char* kHelpPages[] = {"vntl_Submit.rtf", "vntl_ProjectOptions.rtf"};
+
 // A program folder of its own for one test: the ini file, the settings file
-// and the data folders live in it.
+// and the data folders live in it. It starts with the program's help pages,
+// copied from the build's program folder (where the test programs run); a
+// test of a missing page removes it.
 class ProgramFolder : public TempFolder {
  public:
+  ProgramFolder() {
+    const auto buildFolder = ui::ProgramPaths::ofRunningProgram().folder;
+    for (const char* page : kHelpPages) std::filesystem::copy_file(buildFolder / page, path() / page);
+  }
   ui::ProgramPaths paths() const { return ui::ProgramPaths::inFolder(path()); }
 };
 

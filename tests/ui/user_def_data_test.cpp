@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -362,9 +364,15 @@ TEST_F(UserDefDataTest, RenamingAStructure) {
 
   click(*form, "btnOK");
   EXPECT_EQ(file("UDS.dat"), "Shop_Items_\r\nEvil_\r\n");
+  // Nothing was written outside the folder; the help pages the program
+  // folder starts with are the only other files.
   std::vector<std::string> outside;
+  const auto startedWith = [this](const fs::path& path) {
+    return std::any_of(std::begin(quillmar::testing::kHelpPages), std::end(quillmar::testing::kHelpPages),
+                       [&](const char* page) { return path == folder.path() / page; });
+  };
   for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
-    if (entry.path().parent_path() != uds() && entry.is_regular_file())
+    if (entry.path().parent_path() != uds() && entry.is_regular_file() && !startedWith(entry.path()))
       outside.push_back(entry.path().string());
   }
   EXPECT_TRUE(outside.empty()) << outside.front();
