@@ -237,7 +237,10 @@ bool SchemaReader::reconnect(const std::string& database) {
 void SchemaReader::GetDatabases(DatabasesArray& databases) {
   databases.clear();
   TMDDatabases query;
-  query.Run(m_connection.DatabasesScript());
+  if (query.Run(m_connection.DatabasesScript()) < 0) {
+    m_lastFailure = query.GetErrorText();
+    if (m_lastFailure.empty()) m_lastFailure = "The list of databases could not be read.";
+  }
   for (std::int32_t i = 0; i < query.RecordCount(); ++i) {
     if (const TMDDatabases_Record* row = query.GetRow(i)) databases.push_back(row->DATABASE_NAME);
   }

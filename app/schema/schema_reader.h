@@ -74,8 +74,15 @@ class SchemaReader {
 
   static bool IsSystemObject(const std::string& name) { return schema::IsSystemObject(name); }
 
-  // DATABASE_NAME of every row of the databases script, in row order.
+  // DATABASE_NAME of every row of the databases script, in row order. A
+  // failing query gives no names; its error text is kept (LastFailure).
   void GetDatabases(DatabasesArray& databases);
+  // The error text of the last failing databases query since the last
+  // ClearLastFailure (a refused login, an unreachable server, missing
+  // rights); empty when none failed. The answers stay empty on failure; this
+  // says why.
+  const std::string& LastFailure() const noexcept { return m_lastFailure; }
+  void ClearLastFailure() noexcept { m_lastFailure.clear(); }
   // The names that the DB2 directory library reads from
   // GetDb2Path() + "DB2/SQLDBDIR/SQLDBDIR".
   void GetDb2Databases(DatabasesArray& databases);
@@ -143,6 +150,7 @@ class SchemaReader {
   void setUdsFiles();
 
   MetadataConnection& m_connection;
+  std::string m_lastFailure;
 };
 
 }  // namespace quillmar::schema

@@ -1,17 +1,164 @@
+// The new-service wizard: a page control without tabs, reached through Back
+// and Next. Page 0 chooses the database, page 1 the tables, views and
+// user-defined structures with their class and module names, page 2 the
+// service parameters and page 3 the submission.
+//
+// The wizard reads no schema itself: the shared data module lists databases
+// and objects, the name fixer tells which databases need fixing, and the
+// generator of the chosen database holds the data model whose naming and
+// selection operations the pages call. Rows of the object lists are linked to
+// the model by ObjID, the row's caption.
+//
+// The class is built in two files: frm_app_wiz.cpp (the window, pages 0 and
+// 1, navigation) and frm_app_wiz_submit.cpp (pages 2 and 3 and the
+// submission).
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "codegen/web_service_code_gen.h"
+#include "program_paths.h"
+#include "schema/metadata_document.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace quillmar::ui {
 
-// The new-service wizard (database, objects and naming, service parameters, submission).
-// One long-lived instance, created at start-up and shown modally; its
-// controls and handlers come with its own component.
 class TfrmAppWiz : public QDialog {
  public:
-  explicit TfrmAppWiz(QWidget* parent = nullptr) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmAppWiz"));
-  }
+  // Page indices of the page control.
+  enum Page { kPageDatabase = 0, kPageObjects = 1, kPageService = 2, kPageSubmit = 3 };
+
+  explicit TfrmAppWiz(const ProgramPaths& paths, QWidget* parent = nullptr);
+  ~TfrmAppWiz() override;
+
+  // --- state shared by all pages ------------------------------------------
+  // The generator of the chosen database; null before the first choice and
+  // after a failed one.
+  codegen::TWebServiceCodeGen* CodeGen() const noexcept { return m_codeGen.get(); }
+  // The caption of the chosen database entry.
+  const std::string& DatabaseName() const noexcept { return m_databaseName; }
+  // Names with illegal characters counted by the last WriteMetadataXml.
+  int IllegalNameCount() const noexcept { return m_illegalNameCount; }
+  const ProgramPaths& paths() const noexcept { return m_paths; }
+  int currentPage() const;
+
+  // --- events ---------------------------------------------------------------
+  void FormCreate();
+  // Each time the wizard opens: page 0, an empty database list, the database
+  // login, then the database list.
+  void FormShow();
+  void LoadDatabases();
+  void lvDatabasesSelectItem();
+  void lvDatabasesDblClick();
+  void btnNextClick();
+  void btnBackClick();
+  void lvTablesClick();
+  void ReadOnly1Click();
+  void ReadWrite1Click();
+  // The user toggled the check box of a row of the table list.
+  void lvTablesCheckboxClick(QTreeWidgetItem* item);
+  void chkAdvancedClick();
+  void btnEditUDDSClick();
+  void AllTablesandViews1Click();
+  void None1Click();
+  void mnuNoUDSClick();
+  void CapitalizeandRemove1Click();
+  void UppercaseAll1Click();
+  void LowercaseAll1Click();
+  void CapitalizeFirstLetter1Click();
+  void CapitalizeAfter1Click();
+  void Remove1Click();
+  void RemoveString1Click();
+  void ReplaceString1Click();
+  void ResetNames1Click();
+
+  // --- operations -------------------------------------------------------------
+  // Rows of both lists (or of the user-defined list only) anew from the
+  // generator's model.
+  void FillObjectLists(bool userDefinedOnly);
+  void CheckAllObjects(bool checked, bool userDefinedOnly);
+  // Rows checked in either list.
+  int CountCheckedObjects() const;
+  // Copies the check states of one list into the generator.
+  void SyncSelection(QTreeWidget* list);
+  // Writes the metadata document of the current state to path; the count of
+  // illegal names is left in IllegalNameCount().
+  void WriteMetadataXml(const std::filesystem::path& path);
+  // The name check of page 0: the document written to the projects folder;
+  // true when it holds no illegal name (the document stays), false when it
+  // does (the document is removed).
+  bool BuildCheckXml();
+  // The folder of the wizard's documents, "vntlProjects" in the program's
+  // folder, and the check document of the chosen database in it.
+  std::filesystem::path ProjectsFolder() const;
+  std::filesystem::path CheckXmlPath() const;
+  static int CountIllegalChars(std::string_view name);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildWindow();
+  void buildDatabasePage(QWidget* page);
+  void buildObjectsPage(QWidget* page);
+  void showPage(int index);
+  // Applies a naming operation of the generator and refills both lists.
+  template <class Operation>
+  void rename(Operation operation);
+  void setRowReadOnly(bool readOnly);
+  QTreeWidgetItem* selectedTableRow() const;
+  // The values of the document's SQLServer section from the login and
+  // those of its WebService section from the service page.
+  schema::MetadataDocumentValues documentValues() const;
+
+  // Defined with the service and submit pages (frm_app_wiz_submit.cpp).
+  void setupServicePage(QWidget* page);
+  void setupSubmitPage(QWidget* page);
+  // A database was chosen: the service name follows it.
+  void serviceDatabaseChosen();
+  // The wizard opens: the submit page's help text is loaded.
+  void loadSubmitHelp();
+  // The WebService values of the document, from the service page.
+  void addServiceValues(schema::MetadataDocumentValues& values) const;
+
+  ProgramPaths m_paths;
+  std::unique_ptr<codegen::TWebServiceCodeGen> m_codeGen;
+  std::string m_databaseName;
+  int m_illegalNameCount = 0;
+  bool m_showing = false;
+
+  QStackedWidget* m_pageControl = nullptr;
+  QWidget* m_pages[4] = {};
+  QLabel* m_headings[4] = {};
+  QPushButton* m_btnBack = nullptr;
+  QPushButton* m_btnNext = nullptr;
+
+  QListWidget* m_lvDatabases = nullptr;
+
+  QTreeWidget* m_lvTables = nullptr;
+  QGroupBox* m_grpUDDS = nullptr;
+  QTreeWidget* m_lvUDDS = nullptr;
+  QPushButton* m_btnEditUDDS = nullptr;
+  QCheckBox* m_chkAdvanced = nullptr;
+  QToolButton* m_btnReadOnly = nullptr;
+  QToolButton* m_btnSelect = nullptr;
+  QToolButton* m_btnNaming = nullptr;
 };
 
 }  // namespace quillmar::ui

@@ -118,7 +118,7 @@ const std::vector<std::string>& Startup::CreateObjects() {
   const std::vector<CreationStep> steps = {
       {"TfrmVantrelMain", [&] { createInto(o.main, frmVantrelMain, m_paths); }},
       {"TfrmLogin", [&] { createInto(o.login, frmLogin, m_paths, owner()); }},
-      {"TfrmAppWiz", [&] { createInto(o.appWiz, frmAppWiz, owner()); }},
+      {"TfrmAppWiz", [&] { createInto(o.appWiz, frmAppWiz, m_paths, owner()); }},
       {"TfrmUserDefData", [&] { createInto(o.userDefData, frmUserDefData, m_paths.folder, owner()); }},
       {"TWebAppDataModule", [&] { createInto(o.dataModule, WebAppDataModule, m_paths); }},
       {"TfrmReplace", [&] { createInto(o.replace, frmReplace, owner()); }},

@@ -21,6 +21,7 @@
 #include "ini/ini_file.h"
 #include "qt_test_support.h"
 #include "ui/frame_projects.h"
+#include "ui/frm_app_wiz.h"
 #include "ui/long_lived.h"
 #include "ui/startup.h"
 #include "ui/web_app_data_module.h"
@@ -330,9 +331,14 @@ TEST_F(MainWindowTest, NewEndsOnTheProjectsTabAfterAskingForLogon) {
   showMain();
   ModalWatcher watcher;
   main->findChild<QAction*>("actNewApp")->trigger();
+  // The wizard opens with the database login; the cancelled login closes it
+  // (the watcher may also have caught the wizard itself before it closed).
   std::vector<QString> names;
-  for (const auto& seen : watcher.seen()) names.push_back(seen.objectName);
-  EXPECT_EQ(names, (std::vector<QString>{"frmAppWiz", "frmVantrelLogin"}));
+  for (const auto& seen : watcher.seen()) {
+    if (seen.objectName != "frmAppWiz") names.push_back(seen.objectName);
+  }
+  EXPECT_EQ(names, (std::vector<QString>{"frmLogin", "frmVantrelLogin"}));
+  EXPECT_FALSE(ui::frmAppWiz->isVisible());
   EXPECT_EQ(currentTab(), 0);
 }
 

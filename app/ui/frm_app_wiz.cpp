@@ -1,0 +1,657 @@
+#include "frm_app_wiz.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <optional>
+#include <system_error>
+
+#include "form_layout.h"
+#include "frm_login.h"
+#include "frm_replace.h"
+#include "frm_user_def_data.h"
+#include "gui.h"
+#include "login_settings.h"
+#include "long_lived.h"
+#include "schema/database_fixer.h"
+#include "wait_cursor.h"
+#include "web_app_data_module.h"
+#include "wizard_names.h"
+
+namespace quillmar::ui {
+namespace {
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+// The one-letter type cell ("T", "V", "U"); empty for an empty object.
+QString typeText(char type) { return type == '\0' ? QString() : QString(QLatin1Char(type)); }
+
+// The image index of a list entry is kept beside its icon, so that the
+// entry says which of the list's images it shows.
+constexpr int kImageIndexRole = Qt::UserRole + 1;
+
+constexpr int kCaptionColumn = 0;
+constexpr int kTypeColumn = 4;
+
+// Hints stay up for a fixed time, however long their text.
+class HintHidePause : public QObject {
+ public:
+  HintHidePause(int milliseconds, QObject* parent) : QObject(parent), m_milliseconds(milliseconds) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->toolTip().isEmpty()) return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), m_milliseconds);
+    return true;
+  }
+
+ private:
+  int m_milliseconds;
+};
+
+void setImage(QListWidgetItem& item, const QIcon& icon, int index) {
+  item.setIcon(icon);
+  item.setData(kImageIndexRole, index);
+}
+
+void setImage(QTreeWidgetItem& item, const QIcon& icon, int index) {
+  item.setIcon(kCaptionColumn, icon);
+  item.setData(kCaptionColumn, kImageIndexRole, index);
+}
+
+QTreeWidget* objectList(const char* name, const std::initializer_list<std::pair<const char*, int>>& columns) {
+  auto* list = named(new QTreeWidget, name);
+  QStringList headers;
+  for (const auto& column : columns) headers << QString::fromLatin1(column.first);
+  list->setHeaderLabels(headers);
+  int index = 0;
+  for (const auto& column : columns) list->setColumnWidth(index++, column.second);
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setAllColumnsShowFocus(true);
+  // Grid lines between the cells.
+  list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
+                                     "border-bottom: 1px solid palette(mid); }"));
+  return list;
+}
+
+QAction* menuEntry(QMenu& menu, const char* name, const char* caption) {
+  QAction* action = menu.addAction(QString::fromLatin1(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+QToolButton* menuButton(const char* name, const char* caption, QMenu* menu) {
+  auto* button = named(new QToolButton, name);
+  button->setText(QString::fromLatin1(caption));
+  button->setMenu(menu);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return button;
+}
+
+// A list, disabled for the lifetime of the object.
+class DisabledWhileBusy {
+ public:
+  explicit DisabledWhileBusy(QWidget& widget) : m_widget(widget) { m_widget.setEnabled(false); }
+  ~DisabledWhileBusy() { m_widget.setEnabled(true); }
+  DisabledWhileBusy(const DisabledWhileBusy&) = delete;
+  DisabledWhileBusy& operator=(const DisabledWhileBusy&) = delete;
+
+ private:
+  QWidget& m_widget;
+};
+
+// A list that neither repaints nor signals while it is refilled.
+class ListRefill {
+ public:
+  explicit ListRefill(QWidget& list) : m_list(list), m_signals(&list) { m_list.setUpdatesEnabled(false); }
+  ~ListRefill() { m_list.setUpdatesEnabled(true); }
+  ListRefill(const ListRefill&) = delete;
+  ListRefill& operator=(const ListRefill&) = delete;
+
+ private:
+  QWidget& m_list;
+  QSignalBlocker m_signals;
+};
+
+}  // namespace
+
+TfrmAppWiz::TfrmAppWiz(const ProgramPaths& paths, QWidget* parent) : QDialog(parent), m_paths(paths) {
+  setObjectName(QStringLiteral("frmAppWiz"));
+  setWindowTitle(QStringLiteral("Dunmere"));
+  // Fixed dialog border with the system menu and the minimize button,
+  // always on top.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  buildWindow();
+  FormCreate();
+}
+
+TfrmAppWiz::~TfrmAppWiz() = default;
+
+void TfrmAppWiz::FormCreate() { qApp->installEventFilter(new HintHidePause(5000, this)); }
+
+void TfrmAppWiz::buildWindow() {
+  static constexpr const char* kPageNames[4] = {"tsDatabase", "tsObjects", "tsService", "tsSubmit"};
+  static constexpr const char* kPageCaptions[4] = {"Select Database", "Select Tables && Views",
+                                                   "Specify Service Parameters", "Submit"};
+  static constexpr const char* kHeadings[4] = {
+      "Select database", "Specify tables, views, and user defined data structures ",
+      "Sepcify web service parameters", "You are couple of clicks away from creating your web application"};
+
+  m_pageControl = named(new QStackedWidget, "pcWizard");
+  for (int index = 0; index < 4; ++index) {
+    auto* page = named(new QWidget, kPageNames[index]);
+    // The page caption, as a tab would show it (one ampersand for two).
+    QString caption = QString::fromLatin1(kPageCaptions[index]);
+    caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    page->setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(page);
+    auto* heading = named(new QLabel(QString::fromLatin1(kHeadings[index])), "lblHeading");
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 2);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    m_pages[index] = page;
+    m_headings[index] = heading;
+    m_pageControl->addWidget(page);
+  }
+  buildDatabasePage(m_pages[kPageDatabase]);
+  buildObjectsPage(m_pages[kPageObjects]);
+  setupServicePage(m_pages[kPageService]);
+  setupSubmitPage(m_pages[kPageSubmit]);
+
+  m_btnBack = named(new QPushButton(QStringLiteral("&Back")), "btnBack");
+  m_btnNext = named(new QPushButton(QStringLiteral("&Next")), "btnNext");
+  m_btnBack->setEnabled(false);
+  m_btnNext->setEnabled(false);
+  connect(m_btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
+  connect(m_btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(m_btnBack);
+  buttons->addWidget(m_btnNext);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_pageControl);
+  layout->addLayout(buttons);
+  m_pageControl->setFixedSize(640, 420);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfrmAppWiz::buildDatabasePage(QWidget* page) {
+  m_lvDatabases = named(new QListWidget, "lvDatabases");
+  m_lvDatabases->setViewMode(QListView::IconMode);
+  m_lvDatabases->setIconSize(QSize(32, 32));
+  m_lvDatabases->setGridSize(QSize(110, 72));
+  m_lvDatabases->setResizeMode(QListView::Adjust);
+  m_lvDatabases->setMovement(QListView::Static);
+  m_lvDatabases->setWordWrap(true);
+  m_lvDatabases->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_lvDatabases->setUniformItemSizes(true);
+  connect(m_lvDatabases, &QListWidget::itemSelectionChanged, this, [this] { lvDatabasesSelectItem(); });
+  connect(m_lvDatabases, &QListWidget::itemDoubleClicked, this, [this] { lvDatabasesDblClick(); });
+  page->layout()->addWidget(m_lvDatabases);
+}
+
+void TfrmAppWiz::buildObjectsPage(QWidget* page) {
+  auto* tablesGroup = named(new QGroupBox(QStringLiteral("Tables and Views")), "grpTables");
+  m_lvTables = objectList("lvTables", {{"ID", 56}, {"Name", 132}, {"Class", 132}, {"Module", 132}, {"Type", 48}});
+  (new QVBoxLayout(tablesGroup))->addWidget(m_lvTables);
+  connect(m_lvTables, &QTreeWidget::itemSelectionChanged, this, [this] { lvTablesClick(); });
+  connect(m_lvTables, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (column == kCaptionColumn) lvTablesCheckboxClick(item);
+  });
+
+  m_grpUDDS = named(new QGroupBox(QStringLiteral("User Defined Data Structures")), "grpUDDS");
+  m_lvUDDS = objectList("lvUDDS", {{"ID", 40}, {"Name", 140}, {"Class", 140}, {"Module", 140}, {"Type", 40}});
+  m_btnEditUDDS = named(new QPushButton(QStringLiteral("&Edit ...")), "btnEditUDDS");
+  connect(m_btnEditUDDS, &QPushButton::clicked, this, [this] { btnEditUDDSClick(); });
+  auto* structuresLayout = new QHBoxLayout(m_grpUDDS);
+  structuresLayout->addWidget(m_lvUDDS, 1);
+  structuresLayout->addWidget(m_btnEditUDDS, 0, Qt::AlignTop);
+  m_grpUDDS->setVisible(false);
+
+  m_chkAdvanced = named(new QCheckBox(QStringLiteral("Advanced")), "chkAdvanced");
+  connect(m_chkAdvanced, &QCheckBox::toggled, this, [this] { chkAdvancedClick(); });
+
+  auto* readOnlyMenu = named(new QMenu(this), "pmReadOnly");
+  connect(menuEntry(*readOnlyMenu, "ReadOnly1", "Read Only"), &QAction::triggered, this,
+          [this] { ReadOnly1Click(); });
+  connect(menuEntry(*readOnlyMenu, "ReadWrite1", "Read/Write"), &QAction::triggered, this,
+          [this] { ReadWrite1Click(); });
+  m_btnReadOnly = menuButton("btnReadOnly", "&Read Only", readOnlyMenu);
+  m_btnReadOnly->setEnabled(false);
+
+  auto* selectMenu = named(new QMenu(this), "pmSelect");
+  connect(menuEntry(*selectMenu, "AllTablesandViews1", "All Tables, Views, and User Defined"), &QAction::triggered,
+          this, [this] { AllTablesandViews1Click(); });
+  connect(menuEntry(*selectMenu, "None1", "None"), &QAction::triggered, this, [this] { None1Click(); });
+  selectMenu->addSeparator();
+  connect(menuEntry(*selectMenu, "mnuNoUDS", "Deselect All User Defined "), &QAction::triggered, this,
+          [this] { mnuNoUDSClick(); });
+  m_btnSelect = menuButton("btnSelect", "&Select", selectMenu);
+
+  auto* namingMenu = named(new QMenu(this), "pmNaming");
+  const std::pair<const char*, const char*> namingEntries[] = {
+      {"CapitalizeandRemove1", "Capitalize and Remove _"},
+      {"UppercaseAll1", "Uppercase All"},
+      {"LowercaseAll1", "Lowercase All"},
+      {"CapitalizeFirstLetter1", "Capitalize First Letter"},
+      {"CapitalizeAfter1", "Capitalize After _"},
+      {"Remove1", "Remove _"},
+      {"RemoveString1", "Remove String ..."},
+      {"ReplaceString1", "Replace String ..."},
+      {"ResetNames1", "Reset Names"},
+  };
+  void (TfrmAppWiz::*const namingHandlers[])() = {
+      &TfrmAppWiz::CapitalizeandRemove1Click, &TfrmAppWiz::UppercaseAll1Click,
+      &TfrmAppWiz::LowercaseAll1Click,        &TfrmAppWiz::CapitalizeFirstLetter1Click,
+      &TfrmAppWiz::CapitalizeAfter1Click,     &TfrmAppWiz::Remove1Click,
+      &TfrmAppWiz::RemoveString1Click,        &TfrmAppWiz::ReplaceString1Click,
+      &TfrmAppWiz::ResetNames1Click,
+  };
+  for (std::size_t index = 0; index < std::size(namingEntries); ++index) {
+    const auto handler = namingHandlers[index];
+    connect(menuEntry(*namingMenu, namingEntries[index].first, namingEntries[index].second), &QAction::triggered,
+            this, [this, handler] { (this->*handler)(); });
+  }
+  // "Classes && Modules" shows one ampersand.
+  m_btnNaming = menuButton("btnNaming", "Classes && Modules", namingMenu);
+
+  auto* commands = new QHBoxLayout;
+  commands->addWidget(m_chkAdvanced);
+  commands->addStretch(1);
+  commands->addWidget(m_btnReadOnly);
+  commands->addWidget(m_btnSelect);
+  commands->addWidget(m_btnNaming);
+
+  auto* layout = static_cast<QVBoxLayout*>(page->layout());
+  layout->addWidget(tablesGroup, 2);
+  layout->addWidget(m_grpUDDS, 1);
+  layout->addLayout(commands);
+}
+
+int TfrmAppWiz::currentPage() const { return m_pageControl->currentIndex(); }
+
+void TfrmAppWiz::showPage(int index) { m_pageControl->setCurrentIndex(index); }
+
+void TfrmAppWiz::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous() || m_showing) return;
+  m_showing = true;
+  FormShow();
+  m_showing = false;
+}
+
+void TfrmAppWiz::FormShow() {
+  try {
+    showPage(kPageDatabase);
+    m_lvDatabases->clear();
+    m_btnNext->setEnabled(false);
+    m_btnBack->setEnabled(false);
+    if (frmLogin == nullptr) return;
+    if (frmLogin->exec() == QDialog::Accepted) {
+      frmLogin->SaveUserData();
+      LoadDatabases();
+    } else {
+      QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+    loadSubmitHelp();
+  } catch (const std::exception& failure) {
+    ShowException(failure.what());
+  }
+}
+
+void TfrmAppWiz::LoadDatabases() {
+  m_lvDatabases->clear();
+  if (frmLogin == nullptr || WebAppDataModule == nullptr) return;
+  const int serverType = frmLogin->ServerTypeIndex();
+  schema::SchemaReader& reader = WebAppDataModule->schema();
+  const QIcon databaseIcon = standardIcon(*style(), QStyle::SP_DriveHDIcon, 32);
+  const QIcon needsFixIcon = standardIcon(*style(), QStyle::SP_MessageBoxWarning, 32);
+
+  if (serverType >= 0 && serverType <= kTypeDb2) {
+    reader.ClearLastFailure();
+    schema::DatabasesArray names;
+    if (serverType == kTypeDb2) {
+      reader.GetDb2Databases(names);
+    } else {
+      reader.GetDatabases(names);
+    }
+    {
+      ListRefill refill(*m_lvDatabases);
+      for (const std::string& name : names) {
+        schema::ArrayOfTables objects;
+        reader.GetTablesAndViews(name, objects);
+        if (objects.empty()) continue;
+        auto* item = new QListWidgetItem(text(name));
+        setImage(*item, databaseIcon, 0);
+        m_lvDatabases->addItem(item);
+        const schema::TDatabaseFixer fixer(reader, name);
+        if (fixer.NeedsFix()) setImage(*item, needsFixIcon, 1);
+      }
+    }
+    // The reader answers a failure (a refused login, an unreachable server,
+    // missing rights) with an empty answer; the reason is shown here.
+    if (m_lvDatabases->count() == 0 && !reader.LastFailure().empty() && GUI != nullptr) {
+      GUI->ShowMessageDialog(reader.LastFailure(), mtError, mbOK);
+    }
+    return;
+  }
+  if (serverType == kTypeAccessOdbc) {
+    const std::string entry = frmLogin->OdbcSource();
+    if (entry.empty()) {
+      if (GUI != nullptr) GUI->ShowMessageDialog("No ODBC data source is selected.", mtError, mbOK);
+      return;
+    }
+    std::string databaseName;
+    reader.ConnectAccessDsn(AccessDataSourceName(entry), frmLogin->LoginName(), frmLogin->Password(),
+                            databaseName);
+    auto* item = new QListWidgetItem(text(databaseName));
+    setImage(*item, databaseIcon, 0);
+    m_lvDatabases->addItem(item);
+  }
+}
+
+void TfrmAppWiz::lvDatabasesSelectItem() {
+  const QList<QListWidgetItem*> selected = m_lvDatabases->selectedItems();
+  if (selected.isEmpty()) return;
+  if (WebAppDataModule == nullptr) return;
+  try {
+    WaitCursor busy;
+    DisabledWhileBusy listDisabled(*m_lvDatabases);
+    m_codeGen.reset();
+    m_databaseName = selected.front()->text().toStdString();
+    const bool useAdo = frmLogin != nullptr && frmLogin->ServerTypeIndex() == kTypeAccessOdbc;
+    m_codeGen = std::make_unique<codegen::TWebServiceCodeGen>(m_databaseName, m_paths.folder / "vordex",
+                                                               &WebAppDataModule->schema(), useAdo, "");
+    serviceDatabaseChosen();
+    m_btnNext->setEnabled(true);
+    FillObjectLists(false);
+  } catch (const std::exception& failure) {
+    ShowException(failure.what());
+  }
+}
+
+void TfrmAppWiz::lvDatabasesDblClick() {
+  if (!m_lvDatabases->selectedItems().isEmpty()) btnNextClick();
+}
+
+void TfrmAppWiz::btnNextClick() {
+  switch (currentPage()) {
+    case kPageDatabase:
+      if (m_codeGen == nullptr) return;
+      try {
+        if (BuildCheckXml()) {
+          showPage(kPageObjects);
+          m_btnBack->setEnabled(true);
+        } else if (GUI != nullptr) {
+          GUI->ShowMessageDialog(kIllegalNameMessage, mtError, mbOK);
+        }
+      } catch (const std::exception& failure) {
+        ShowException(failure.what());
+      }
+      return;
+    case kPageObjects:
+    case kPageService:
+      showPage(currentPage() + 1);
+      m_btnBack->setEnabled(true);
+      if (currentPage() == kPageSubmit) m_btnNext->setEnabled(false);
+      return;
+    default:
+      return;
+  }
+}
+
+void TfrmAppWiz::btnBackClick() {
+  const int page = currentPage();
+  if (page == kPageDatabase) return;
+  showPage(page - 1);
+  if (page - 1 == kPageDatabase) m_btnBack->setEnabled(false);
+  m_btnNext->setEnabled(true);
+}
+
+QTreeWidgetItem* TfrmAppWiz::selectedTableRow() const {
+  const QList<QTreeWidgetItem*> selected = m_lvTables->selectedItems();
+  return selected.isEmpty() ? nullptr : selected.front();
+}
+
+void TfrmAppWiz::lvTablesClick() {
+  const QTreeWidgetItem* row = selectedTableRow();
+  if (row == nullptr) return;
+  m_btnReadOnly->setEnabled(row->text(kTypeColumn) == QLatin1String("T"));
+}
+
+void TfrmAppWiz::setRowReadOnly(bool readOnly) {
+  QTreeWidgetItem* row = selectedTableRow();
+  if (row == nullptr || m_codeGen == nullptr) return;
+  const auto id = ObjectIdOfCaption(row->text(kCaptionColumn).toStdString());
+  if (!id) return;
+  m_codeGen->SetReadOnly(*id, readOnly);
+  const QSignalBlocker quiet(m_lvTables);
+  setImage(*row, standardIcon(*style(), readOnly ? QStyle::SP_FileDialogInfoView : QStyle::SP_FileIcon, 16),
+           readOnly ? 1 : 0);
+}
+
+void TfrmAppWiz::ReadOnly1Click() { setRowReadOnly(true); }
+
+void TfrmAppWiz::ReadWrite1Click() { setRowReadOnly(false); }
+
+void TfrmAppWiz::lvTablesCheckboxClick(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  m_btnNext->setEnabled(CountCheckedObjects() > 0);
+  if (m_codeGen == nullptr) return;
+  if (const auto id = ObjectIdOfCaption(item->text(kCaptionColumn).toStdString())) {
+    m_codeGen->SetSelected(*id, item->checkState(kCaptionColumn) == Qt::Checked);
+  }
+}
+
+void TfrmAppWiz::chkAdvancedClick() { m_grpUDDS->setVisible(m_chkAdvanced->isChecked()); }
+
+void TfrmAppWiz::btnEditUDDSClick() {
+  if (frmUserDefData != nullptr) frmUserDefData->exec();
+  try {
+    FillObjectLists(true);
+  } catch (const std::exception& failure) {
+    ShowException(failure.what());
+  }
+}
+
+void TfrmAppWiz::CheckAllObjects(bool checked, bool userDefinedOnly) {
+  const auto checkAll = [this, checked](QTreeWidget& list) {
+    const QSignalBlocker quiet(&list);
+    for (int index = 0; index < list.topLevelItemCount(); ++index) {
+      QTreeWidgetItem* row = list.topLevelItem(index);
+      row->setCheckState(kCaptionColumn, checked ? Qt::Checked : Qt::Unchecked);
+      const auto id = ObjectIdOfCaption(row->text(kCaptionColumn).toStdString());
+      if (id && m_codeGen != nullptr) m_codeGen->SetSelected(*id, checked);
+    }
+  };
+  if (!userDefinedOnly) checkAll(*m_lvTables);
+  checkAll(*m_lvUDDS);
+}
+
+void TfrmAppWiz::AllTablesandViews1Click() { CheckAllObjects(true, false); }
+
+void TfrmAppWiz::None1Click() { CheckAllObjects(false, false); }
+
+void TfrmAppWiz::mnuNoUDSClick() { CheckAllObjects(false, true); }
+
+int TfrmAppWiz::CountCheckedObjects() const {
+  int count = 0;
+  for (const QTreeWidget* list : {m_lvTables, m_lvUDDS}) {
+    for (int index = 0; index < list->topLevelItemCount(); ++index) {
+      if (list->topLevelItem(index)->checkState(kCaptionColumn) == Qt::Checked) ++count;
+    }
+  }
+  return count;
+}
+
+void TfrmAppWiz::FillObjectLists(bool userDefinedOnly) {
+  if (m_codeGen == nullptr) return;
+  std::optional<ListRefill> tablesRefill;
+  if (!userDefinedOnly) {
+    tablesRefill.emplace(*m_lvTables);
+    m_lvTables->clear();
+  }
+  ListRefill structuresRefill(*m_lvUDDS);
+  m_lvUDDS->clear();
+
+  schema::ArrayOfTables refreshed;
+  if (userDefinedOnly) m_codeGen->GetTables(refreshed);
+  const schema::ArrayOfTables& model = userDefinedOnly ? refreshed : m_codeGen->Tables;
+
+  const QIcon readWriteIcon = standardIcon(*style(), QStyle::SP_FileIcon, 16);
+  const QIcon readOnlyIcon = standardIcon(*style(), QStyle::SP_FileDialogInfoView, 16);
+  QList<QTreeWidgetItem*> tableRows;
+  QList<QTreeWidgetItem*> structureRows;
+  for (const schema::TableView_record& entry : model) {
+    if (schema::SchemaReader::IsSystemObject(entry.ObjName)) continue;
+    const bool structure = entry.ObjType == 'U';
+    if (!structure && userDefinedOnly) continue;
+    auto* row = new QTreeWidgetItem(QStringList{QString::number(entry.ObjID), text(entry.ObjName),
+                                                text(entry.ObjClassName), text(entry.ObjModuleName),
+                                                typeText(entry.ObjType)});
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    row->setCheckState(kCaptionColumn, m_codeGen->IsSelected(entry.ObjID) ? Qt::Checked : Qt::Unchecked);
+    if (structure) {
+      structureRows.append(row);
+    } else {
+      const bool readOnly = entry.ReadOnly || entry.ObjType == 'V';
+      setImage(*row, readOnly ? readOnlyIcon : readWriteIcon, readOnly ? 1 : 0);
+      tableRows.append(row);
+    }
+  }
+  if (!userDefinedOnly) m_lvTables->addTopLevelItems(tableRows);
+  m_lvUDDS->addTopLevelItems(structureRows);
+}
+
+void TfrmAppWiz::SyncSelection(QTreeWidget* list) {
+  if (list == nullptr || m_codeGen == nullptr) return;
+  for (int index = 0; index < list->topLevelItemCount(); ++index) {
+    const QTreeWidgetItem* row = list->topLevelItem(index);
+    if (const auto id = ObjectIdOfCaption(row->text(kCaptionColumn).toStdString())) {
+      m_codeGen->SetSelected(*id, row->checkState(kCaptionColumn) == Qt::Checked);
+    }
+  }
+}
+
+schema::MetadataDocumentValues TfrmAppWiz::documentValues() const {
+  schema::MetadataDocumentValues values;
+  values.DatabaseName = m_databaseName;
+  if (frmLogin != nullptr) {
+    values.ServerIP = frmLogin->ServerText();
+    values.OracleSID = frmLogin->OracleSID();
+    values.ServerType = frmLogin->ServerTypeIndex();
+    values.UserID = frmLogin->LoginName();
+  }
+  addServiceValues(values);
+  return values;
+}
+
+void TfrmAppWiz::WriteMetadataXml(const std::filesystem::path& path) {
+  if (m_codeGen == nullptr) return;
+  SyncSelection(m_lvTables);
+  SyncSelection(m_lvUDDS);
+  schema::WriteMetadataXml(path, documentValues(), m_codeGen->Tables, m_illegalNameCount);
+}
+
+std::filesystem::path TfrmAppWiz::ProjectsFolder() const { return m_paths.folder / "vntlProjects"; }
+
+std::filesystem::path TfrmAppWiz::CheckXmlPath() const { return ProjectDocumentPath(ProjectsFolder(), m_databaseName); }
+
+bool TfrmAppWiz::BuildCheckXml() {
+  // A database name that cannot be a file name fails the check without a
+  // document.
+  if (!UsableAsFileName(m_databaseName)) return false;
+  std::filesystem::create_directories(ProjectsFolder());
+  const std::filesystem::path path = CheckXmlPath();
+  WriteMetadataXml(path);
+  if (m_illegalNameCount < 1) return true;
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return false;
+}
+
+int TfrmAppWiz::CountIllegalChars(std::string_view name) { return ui::CountIllegalChars(name); }
+
+template <class Operation>
+void TfrmAppWiz::rename(Operation operation) {
+  if (m_codeGen == nullptr) return;
+  operation(*m_codeGen);
+  FillObjectLists(false);
+}
+
+void TfrmAppWiz::CapitalizeandRemove1Click() {
+  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::CapitalizeAndRemoveUnderscores); });
+}
+
+void TfrmAppWiz::UppercaseAll1Click() {
+  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::UppercaseAll); });
+}
+
+void TfrmAppWiz::LowercaseAll1Click() {
+  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::LowercaseAll); });
+}
+
+void TfrmAppWiz::CapitalizeFirstLetter1Click() {
+  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::CapitalizeFirstLetter); });
+}
+
+void TfrmAppWiz::CapitalizeAfter1Click() {
+  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::CapitalizeAfterUnderscore); });
+}
+
+void TfrmAppWiz::Remove1Click() {
+  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::RemoveUnderscores); });
+}
+
+void TfrmAppWiz::ResetNames1Click() {
+  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::ResetNames); });
+}
+
+void TfrmAppWiz::RemoveString1Click() {
+  if (m_codeGen == nullptr) return;
+  bool accepted = false;
+  const QString answer = QInputDialog::getText(this, QStringLiteral("Remove String"), QStringLiteral("Remove String"),
+                                               QLineEdit::Normal, QString(), &accepted);
+  if (!accepted || answer.isEmpty()) return;
+  const std::string removed = answer.toStdString();
+  rename([&removed](auto& gen) { gen.RemoveString(removed); });
+}
+
+void TfrmAppWiz::ReplaceString1Click() {
+  if (m_codeGen == nullptr || frmReplace == nullptr) return;
+  if (frmReplace->exec() != QDialog::Accepted) return;
+  const std::string find = frmReplace->FindText().toStdString();
+  const std::string replacement = frmReplace->ReplaceText().toStdString();
+  rename([&find, &replacement](auto& gen) { gen.ReplaceString(find, replacement); });
+}
+
+}  // namespace quillmar::ui

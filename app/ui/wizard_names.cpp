@@ -1,0 +1,84 @@
+#include "wizard_names.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "codegen/web_service_code_gen.h"
+
+namespace quillmar::ui {
+
+int CountIllegalChars(std::string_view name) noexcept {
+  int count = 0;
+  for (const char illegal : kIllegalNameCharacters) {
+    if (name.find(illegal) != std::string_view::npos) ++count;
+  }
+  return count;
+}
+
+const std::string_view kIllegalNameMessage =
+    "The database you are trying to submit contains illegal character(s) in the name of one of the following\r"
+    " - Database\r"
+    " - Tables\r"
+    " - Views\r"
+    " - Column of table or view.\r"
+    "\r"
+    "The following characters are illegal:\r"
+    " space . # \" : ; } { [ ] ! @ $ % ^ & * ( ) `'\r"
+    "\r"
+    "This application cannot process a database with any of these characters in the objects listed above. "
+    "Please correct the problem and try again.   ";
+
+void ApplyNaming(codegen::TWebServiceCodeGen& generator, NamingCommand command) {
+  switch (command) {
+    case NamingCommand::CapitalizeAndRemoveUnderscores:
+      generator.LowercaseNames();
+      generator.CapitalizeFirstLetter();
+      generator.CapitalizeAfterUnderscore();
+      generator.RemoveUnderscores();
+      return;
+    case NamingCommand::UppercaseAll:
+      generator.UppercaseNames();
+      return;
+    case NamingCommand::LowercaseAll:
+      generator.LowercaseNames();
+      return;
+    case NamingCommand::CapitalizeFirstLetter:
+      generator.CapitalizeFirstLetter();
+      return;
+    case NamingCommand::CapitalizeAfterUnderscore:
+      generator.CapitalizeAfterUnderscore();
+      return;
+    case NamingCommand::RemoveUnderscores:
+      generator.RemoveUnderscores();
+      return;
+    case NamingCommand::ResetNames:
+      generator.ResetNames();
+      return;
+  }
+}
+
+std::string AccessDataSourceName(std::string_view entry) {
+  if (!entry.empty() && entry.front() == '@') entry = entry.substr(1, 128);
+  return std::string(entry);
+}
+
+std::optional<std::int32_t> ObjectIdOfCaption(std::string_view caption) noexcept {
+  std::int32_t id = 0;
+  const char* end = caption.data() + caption.size();
+  const auto [stop, error] = std::from_chars(caption.data(), end, id);
+  if (caption.empty() || error != std::errc{} || stop != end) return std::nullopt;
+  return id;
+}
+
+bool UsableAsFileName(std::string_view databaseName) noexcept {
+  return !databaseName.empty() && databaseName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::filesystem::path ProjectDocumentPath(const std::filesystem::path& folder, std::string_view databaseName) {
+  if (!UsableAsFileName(databaseName)) {
+    throw std::invalid_argument("The database name cannot be used as a file name: " + std::string(databaseName));
+  }
+  return folder / (std::string(databaseName) + ".Xml");
+}
+
+}  // namespace quillmar::ui

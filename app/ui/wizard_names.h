@@ -1,0 +1,62 @@
+// The wizard's rules that need no window: the illegal-name check of a
+// database's names and its message, the naming commands of the "Classes &
+// Modules" menu as sequences of generator operations, and the texts that
+// link list rows and data-source entries to what they stand for.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillmar::codegen {
+class TWebServiceCodeGen;
+}
+
+namespace quillmar::ui {
+
+// The 20 characters that may not stand in a name the service builds code
+// from: blank . " : ; } { [ ] ! @ $ % ^ & * ( ) ` #
+inline constexpr std::string_view kIllegalNameCharacters = " .\":;}{[]!@$%^&*()`#";
+
+// How many of the 20 characters occur in name, each counted once however
+// often it occurs.
+int CountIllegalChars(std::string_view name) noexcept;
+
+// The message shown when a database's names hold illegal characters; its
+// ten lines are separated by a single carriage return.
+extern const std::string_view kIllegalNameMessage;
+
+// The parameterless entries of the naming menu.
+enum class NamingCommand {
+  CapitalizeAndRemoveUnderscores,
+  UppercaseAll,
+  LowercaseAll,
+  CapitalizeFirstLetter,
+  CapitalizeAfterUnderscore,
+  RemoveUnderscores,
+  ResetNames,
+};
+
+// Runs the generator operations of the command, in the menu's order.
+void ApplyNaming(codegen::TWebServiceCodeGen& generator, NamingCommand command);
+
+// The data-source name of an entry of the login's data-source list: a
+// leading "@" dropped, and then at most 128 characters kept.
+std::string AccessDataSourceName(std::string_view entry);
+
+// The ObjID a row caption stands for; none for a caption that is not a
+// decimal number in the range of an ObjID.
+std::optional<std::int32_t> ObjectIdOfCaption(std::string_view caption) noexcept;
+
+// True when "<name>.Xml" names a file inside the folder it is joined to: the
+// name is not empty and holds neither a slash, a backslash nor a NUL.
+bool UsableAsFileName(std::string_view databaseName) noexcept;
+
+// The wizard's document of a database in the projects folder:
+// folder / (databaseName + ".Xml"). Throws std::invalid_argument for a name
+// that is not UsableAsFileName.
+std::filesystem::path ProjectDocumentPath(const std::filesystem::path& folder, std::string_view databaseName);
+
+}  // namespace quillmar::ui
