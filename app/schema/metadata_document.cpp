@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "schema/xml_text.h"
 #include "text/ascii.h"
 
 namespace quillmar::schema {
@@ -387,6 +388,12 @@ XmlElement BuildMetadataDocument(const MetadataDocumentValues& values, const Arr
     }
   }
   return root;
+}
+
+std::string XmlAttributeValue(std::string_view text) {
+  std::string out;
+  appendEscaped(out, text, TextPlace::Attribute);
+  return out;
 }
 
 std::string FormatMetadataDocument(const XmlElement& root) {
