@@ -1,0 +1,56 @@
+#pragma once
+
+// Text pieces of the Silverlight page generator: the line form of its
+// templates, their markers, and how a value from outside (a caption, a table
+// or field name, the namespace) is written where it lands in the generated
+// C# and XAML.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quillmar::silver {
+
+// A template's text in line form: CR LF, a lone CR and a lone LF each end a
+// line, and every line, the last included, ends with CR LF.
+std::string TemplateLines(std::string_view text);
+
+// One marker ("{{__NAME__}}") and the text that replaces it.
+using MarkerValue = std::pair<std::string_view, std::string>;
+
+// Every occurrence of each marker replaced by its value, letter case
+// counting. The text is scanned once from left to right and inserted values
+// are never scanned again, so a value that happens to hold a marker stays as
+// it is. Markers that occur in the text in the order of the list give the
+// same result as replacing them one after the other.
+std::string FillMarkers(std::string_view text, const std::vector<MarkerValue>& markers);
+
+// The UTF-8 text as the inside of a C# string literal ("..."): backslash and
+// double quote with a backslash, CR, LF and tab as \r \n \t, every other
+// control character and C#'s further line breaks (U+0085, U+2028, U+2029)
+// as \uXXXX; every other character unchanged.
+std::string CSharpStringLiteralText(std::string_view text);
+
+// A name as a C# identifier: every byte other than an ASCII letter, digit or
+// "_" becomes "_". A dotted name (a namespace) keeps its dots between the
+// parts.
+std::string CSharpIdentifier(std::string_view name);
+std::string CSharpDottedName(std::string_view name);
+
+// The text as the whole value of a XAML attribute in double quotes: escaped
+// as the metadata document escapes attribute values (schema/xml_text.h: the
+// five entities, TAB, LF and CR as character references, so they survive
+// attribute normalisation and stay inside one line, and visible stand-ins
+// for what XML cannot carry), and a leading "{" escaped with "{}" so it is
+// not read as a markup extension.
+std::string XamlAttributeText(std::string_view text);
+
+// Writes text to file, replacing it: the text goes to a new file in the same
+// folder first, which then takes the file's place, so a failed write leaves
+// the previous file as it was. Throws std::runtime_error("Cannot create file
+// <path>") when the file cannot be written.
+void ReplaceFile(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace quillmar::silver

@@ -1,0 +1,309 @@
+#include "silver/silver_code_gen.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "silver/silver_text.h"
+#include "silver_page.h"
+
+namespace quillmar::silver {
+namespace {
+
+using namespace quillmar::silver::testing;
+
+std::string readFile(const std::filesystem::path& file) { return quillmar::testing::TempFolder::read(file); }
+
+class SilverCodeGenTest : public ::testing::Test {
+ protected:
+  SilverCodeGenTest() : m_folder(kMarkerTemplates) { configureSamplePage(m_dm); }
+
+  TSilverCodeGen generator() {
+    TSilverCodeGen gen(m_dm, m_folder.path());
+    gen.Init();
+    return gen;
+  }
+
+  TLayoutDM m_dm;
+  ProgramFolder m_folder;
+};
+
+// Every marker of the page code in a template of one marker a line, for
+// every layout: fragments, their tabs, their CR-separated lines and the
+// comma between constructors, the detail fills, a marker written twice, and
+// markers in lower case, unknown or unclosed left alone.
+TEST_F(SilverCodeGenTest, PageCodeOfEveryLayout) {
+  for (std::uint8_t layout = 0; layout < 4; ++layout) {
+    TSilverCodeGen gen = generator();
+    const auto golden =
+        kSourceDir / "tests" / "silver" / "golden" / ("page_layout" + std::to_string(layout) + ".cs");
+    EXPECT_EQ(gen.BuildPageCode(layout), readFile(golden)) << golden;
+    EXPECT_EQ(gen.PageData().TableCount, TSilverCodeGen::TableCount(layout));
+  }
+}
+
+TEST_F(SilverCodeGenTest, DetailFillsFollowTheLayout) {
+  TSilverCodeGen gen = generator();
+  EXPECT_EQ(gen.FillTable2(3), "");
+  EXPECT_EQ(gen.FillTable3(3), "");
+  EXPECT_EQ(gen.FillTable3(1), "");
+  EXPECT_EQ(gen.FillTable3(2), "");
+  const std::string table2 =
+      "\r"
+      "\t\t\t\t\t\tCCustomersData data = (CCustomersData)item;\r"
+      "\t\t\t\t\t\tstring key = data.CustomerID;\r"
+      "\t\t\t\t\t\tVeskService.GetOrdersRecordCountAsync(\"\", \" where CustomerID='\" + key.Replace(\"'\", "
+      "\"''\") + \"' \");\r"
+      "\t\t\t\t\t\tVeskTable[1].VeskSql = \"Select * from Orders where CustomerID='\" + key.Replace(\"'\", "
+      "\"''\") + \"' \";\r"
+      "\t\t\t\t\t\tVeskSetPageData(1);\r";
+  for (const std::uint8_t layout : {0, 1, 2}) EXPECT_EQ(gen.FillTable2(layout), table2) << int{layout};
+  EXPECT_EQ(
+      gen.FillTable3(0),
+      "\r"
+      "\t\t\t\t\t\tCOrdersData data = (COrdersData)item2;\r"
+      "\t\t\t\t\t\tstring key = data.OrderID;\r"
+      "\t\t\t\t\t\tVeskService.GetOrderLinesRecordCountAsync(\"\", \" where OrderID='\" + key.Replace(\"'\", "
+      "\"''\") + \"' \");\r"
+      "\t\t\t\t\t\tVeskTable[2].VeskSql = \"Select * from OrderLines where OrderID='\" + key.Replace(\"'\", "
+      "\"''\") + \"' \";\r"
+      "\t\t\t\t\t\tVeskSetPageData(2);\r");
+}
+
+TEST_F(SilverCodeGenTest, ConstructorsOfTheSingleTableLayout) {
+  TSilverCodeGen gen = generator();
+  EXPECT_EQ(gen.ConstructTableParams(3),
+            "\r"
+            "\t\t\t\tnew VeskTableParams( \"Select CustomerID, CompanyName from Customers \",\r"
+            "\t\t\t\tnew string[] { \"Customer\", \"Company, Inc.\" }, // Captions\r"
+            "\t\t\t\tnew string[] { \"CustomerID\", \"CompanyName\" }, // Field names\r"
+            "\t\t\t\tnew string[] { \"\", \"\" }, // Formatting\r"
+            "\t\t\t\tnew int[] { 60, 150 }, // Column widths \r"
+            "\t\t\t\t40, // Page size\r"
+            "\t\t\t\t\"CustomerID\", // initial sort column\r"
+            "\t\t\t\t\"\")  // Initial filter\r");
+  EXPECT_EQ(gen.RecordCountFirstTable(3), "VeskService.GetCustomersRecordCountAsync(\"\", \"\");");
+}
+
+TEST_F(SilverCodeGenTest, ATableWithNoChosenFieldSelectsEveryColumn) {
+  configureTable(m_dm, 0, {"Customers", {}, {}, {}, {}, true, true, "Customers"});
+  TSilverCodeGen gen = generator();
+  EXPECT_EQ(gen.ConstructTableParams(3),
+            "\r"
+            "\t\t\t\tnew VeskTableParams( \"Select * from Customers \",\r"
+            "\t\t\t\tnew string[] {  }, // Captions\r"
+            "\t\t\t\tnew string[] {  }, // Field names\r"
+            "\t\t\t\tnew string[] {  }, // Formatting\r"
+            "\t\t\t\tnew int[] {  }, // Column widths \r"
+            "\t\t\t\t40, // Page size\r"
+            "\t\t\t\t\"\", // initial sort column\r"
+            "\t\t\t\t\"\")  // Initial filter\r");
+}
+
+// Names and captions that try to end the C# literal or statement they land
+// in: literals are escaped, identifiers take their identifier form, and a
+// value that looks like a marker is not filled.
+TEST_F(SilverCodeGenTest, HostileNamesAndCaptionsStayInsideTheirPlaceInTheCode) {
+  configureTable(m_dm, 0,
+                 {"Cust\"omers; }",
+                  {"Na\"me", "a\\b"},
+                  {"x\"); Evil(); //", "{{__SILVER_NAMESPACE__}}"},
+                  {"60", "150"},
+                  {"\r\n", ""},
+                  true,
+                  true,
+                  "Customers"});
+  configureTable(m_dm, 1, {"Orders", {"OrderID"}, {"Order"}, {"60"}, {""}, true, true, "Orders"});
+  m_dm.SetRelationField(0, "Id\"); Evil(); //");
+  m_dm.SetRelationField(1, "Cust'\"x");
+  m_dm.SetNamespace("App { class X");
+  TSilverCodeGen gen = generator();
+  EXPECT_EQ(gen.ConstructTableParams(3),
+            "\r"
+            "\t\t\t\tnew VeskTableParams( \"Select Na\\\"me, a\\\\b from Cust\\\"omers; } \",\r"
+            "\t\t\t\tnew string[] { \"x\\\"); Evil(); //\", \"{{__SILVER_NAMESPACE__}}\" }, // Captions\r"
+            "\t\t\t\tnew string[] { \"Na\\\"me\", \"a\\\\b\" }, // Field names\r"
+            "\t\t\t\tnew string[] { \"\\r\\n\", \"\" }, // Formatting\r"
+            "\t\t\t\tnew int[] { 60, 150 }, // Column widths \r"
+            "\t\t\t\t40, // Page size\r"
+            "\t\t\t\t\"Na\\\"me\", // initial sort column\r"
+            "\t\t\t\t\"\")  // Initial filter\r");
+  EXPECT_EQ(gen.RecordCountFirstTable(3), "VeskService.GetCust_omers___RecordCountAsync(\"\", \"\");");
+  EXPECT_EQ(
+      gen.FillTable2(1),
+      "\r"
+      "\t\t\t\t\t\tCCust_omers___Data data = (CCust_omers___Data)item;\r"
+      "\t\t\t\t\t\tstring key = data.Id____Evil______;\r"
+      "\t\t\t\t\t\tVeskService.GetOrdersRecordCountAsync(\"\", \" where Cust'\\\"x='\" + key.Replace(\"'\", "
+      "\"''\") + \"' \");\r"
+      "\t\t\t\t\t\tVeskTable[1].VeskSql = \"Select * from Orders where Cust'\\\"x='\" + key.Replace(\"'\", "
+      "\"''\") + \"' \";\r"
+      "\t\t\t\t\t\tVeskSetPageData(1);\r");
+  const std::string code = gen.BuildPageCode(3);
+  EXPECT_NE(code.find("namespace App___class_X; service VeskSampleService"), std::string::npos) << code;
+  EXPECT_NE(code.find("\"{{__SILVER_NAMESPACE__}}\""), std::string::npos) << code;
+}
+
+TEST_F(SilverCodeGenTest, AColumnWidthThatIsNoWholeNumberIsRefused) {
+  for (const std::string width : {"60); Evil(", "", "12px", "1 2"}) {
+    configureTable(m_dm, 0, {"Customers", {"ID"}, {"ID"}, {width}, {""}, true, true, "Customers"});
+    TSilverCodeGen gen = generator();
+    try {
+      gen.BuildPageCode(3);
+      ADD_FAILURE() << width << ": no error";
+    } catch (const PageValueError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "The column width \"" + width + "\" of the table Customers is not a whole number.");
+    }
+  }
+}
+
+struct TablePartCase {
+  std::uint8_t layout;
+  int table;
+  std::string text;
+};
+
+TEST_F(SilverCodeGenTest, TablePartsOfEveryLayout) {
+  const std::string tail = "ns=SilverlightApplication1 service=VeskSampleService lower={{__xaml_tag__}}\r\n";
+  const std::vector<TablePartCase> cases = {
+      {0, 1,
+       "caption=Harnwick\r\nindex=1 sp1=1 sp2=2\r\ncell=1,1,2,1\r\ngrid caption=Customers tag=0\r\n"
+       "filter=Visible nav=Visible\r\n" +
+           tail},
+      {0, 2,
+       "caption=Harnwick\r\nindex=2 sp1=3 sp2=4\r\ncell=1,2,1,1\r\ngrid caption=Orders tag=1\r\n"
+       "filter=Collapsed nav=Collapsed\r\n" +
+           tail},
+      {0, 3,
+       "caption=Harnwick\r\nindex=3 sp1=5 sp2=6\r\ncell=2,2,1,1\r\ngrid caption=Lines tag=2\r\n"
+       "filter=Visible nav=Collapsed\r\n" +
+           tail},
+      {1, 1,
+       "caption=Harnwick\r\nindex=1 sp1=1 sp2=2\r\ncell=1,2,1,1\r\ngrid caption=Customers tag=0\r\n"
+       "filter=Visible nav=Visible\r\n" +
+           tail},
+      {1, 2,
+       "caption=Harnwick\r\nindex=2 sp1=3 sp2=4\r\ncell=2,2,1,1\r\ngrid caption=Orders tag=1\r\n"
+       "filter=Collapsed nav=Collapsed\r\n" +
+           tail},
+      {2, 1,
+       "caption=Harnwick\r\nindex=1 sp1=1 sp2=2\r\ncell=1,1,2,1\r\ngrid caption=Customers tag=0\r\n"
+       "filter=Visible nav=Visible\r\n" +
+           tail},
+      {2, 2,
+       "caption=Harnwick\r\nindex=2 sp1=3 sp2=4\r\ncell=1,2,2,1\r\ngrid caption=Orders tag=1\r\n"
+       "filter=Collapsed nav=Collapsed\r\n" +
+           tail},
+      {3, 1,
+       "caption=Harnwick\r\nindex=1 sp1=1 sp2=2\r\ncell=1,2,2,1\r\ngrid caption=Customers tag=0\r\n"
+       "filter=Visible nav=Visible\r\n" +
+           tail},
+  };
+  for (const TablePartCase& c : cases) {
+    TSilverCodeGen gen = generator();
+    EXPECT_EQ(gen.BuildTableXaml(c.layout, c.table), c.text) << int{c.layout} << "/" << c.table;
+  }
+  TSilverCodeGen gen = generator();
+  EXPECT_THROW(gen.BuildTableXaml(0, 0), std::out_of_range);
+  EXPECT_THROW(gen.BuildTableXaml(0, 4), std::out_of_range);
+}
+
+TEST_F(SilverCodeGenTest, PageXamlJoinsTheTablePartsInOrder) {
+  TSilverCodeGen gen = generator();
+  std::string parts;
+  for (int k = 1; k <= 3; ++k) parts += gen.BuildTableXaml(0, k);
+  // The layout template's lone CR, LF and missing last line break all come
+  // out as CR LF; the parts follow the indentation of their marker's line
+  // and the line after them is empty.
+  EXPECT_EQ(gen.BuildXaml(0), "layout 3Tables: Harnwick\r\n  " + parts +
+                                  "\r\nns=SilverlightApplication1 service=VeskSampleService\r\n");
+  const std::string single = gen.BuildTableXaml(3, 1);
+  EXPECT_EQ(gen.BuildXaml(3), "layout 1Table: Harnwick\r\n  " + single +
+                                  "\r\nns=SilverlightApplication1 service=VeskSampleService\r\n");
+  EXPECT_NE(gen.BuildXaml(1).find("layout 2TablesH: "), std::string::npos);
+  EXPECT_NE(gen.BuildXaml(2).find("layout 2TablesV: "), std::string::npos);
+}
+
+TEST_F(SilverCodeGenTest, InitReadsLayoutZeroAndNamesTheTemplateFolder) {
+  TSilverCodeGen gen(m_dm, m_folder.path());
+  XamlPageData page;
+  m_dm.GetPageData(3, page);
+  gen.Init();
+  EXPECT_EQ(gen.PageData().TableCount, 3);
+  EXPECT_EQ(gen.PageData().TableNames[2], "OrderLines");
+  EXPECT_EQ(gen.TemplateFolder(), m_folder.path() / "Data" / "Silver" / "");
+  EXPECT_EQ(TSilverCodeGen::TableCount(0), 3);
+  EXPECT_EQ(TSilverCodeGen::TableCount(1), 2);
+  EXPECT_EQ(TSilverCodeGen::TableCount(2), 2);
+  EXPECT_EQ(TSilverCodeGen::TableCount(3), 1);
+  EXPECT_THROW(gen.BuildPageCode(4), std::out_of_range);
+}
+
+struct MissingTemplateCase {
+  std::string file;
+  std::uint8_t layout;
+  bool xaml;
+};
+
+// A template that cannot be read ends the action with the file's name; the
+// previous output stays as it was.
+TEST_F(SilverCodeGenTest, AMissingTemplateFailsAndKeepsThePreviousOutput) {
+  const std::vector<MissingTemplateCase> cases = {
+      {"VeskPage.cs", 0, false},  {"VeskTable.Xaml", 3, true}, {"3Tables.Xaml", 0, true},
+      {"2TablesH.Xaml", 1, true}, {"2TablesV.Xaml", 2, true},  {"1Table.Xaml", 3, true},
+  };
+  for (const MissingTemplateCase& c : cases) {
+    ProgramFolder folder(kMarkerTemplates);
+    const auto output = folder.path() / "Data" / (c.xaml ? "XamlCode.Xaml" : "SilverCode.cs");
+    { std::ofstream(output, std::ios::binary) << "previous\r\n"; }
+    std::filesystem::remove(folder.templateFolder() / c.file);
+    try {
+      c.xaml ? GenerateXaml(m_dm, folder.path(), c.layout) : GenerateCSharp(m_dm, folder.path(), c.layout);
+      ADD_FAILURE() << c.file << ": no error";
+    } catch (const TemplateFileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file " + (folder.templateFolder() / c.file).string());
+    }
+    EXPECT_EQ(readFile(output), "previous\r\n") << c.file;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "Data"),
+                            std::filesystem::directory_iterator()),
+              2)
+        << c.file << ": the Silver folder and the output, nothing left behind";
+  }
+}
+
+// An output that cannot be replaced (here a folder stands in its place)
+// ends the action with the file's name and leaves no new file behind.
+TEST_F(SilverCodeGenTest, AnOutputThatCannotBeWrittenFailsAndLeavesNothingBehind) {
+  const auto output = m_folder.path() / "Data" / "SilverCode.cs";
+  std::filesystem::create_directory(output);
+  try {
+    GenerateCSharp(m_dm, m_folder.path(), 3);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("Cannot create file " + output.string())) << e.what();
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(output));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path() / "Data"),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+TEST_F(SilverCodeGenTest, TheOutputFilesHoldTheLinesWithCrLf) {
+  std::ofstream(m_folder.path() / "Data" / "SilverCode.cs", std::ios::binary) << "previous";
+  const std::string code = GenerateCSharp(m_dm, m_folder.path(), 3);
+  EXPECT_EQ(readFile(m_folder.path() / "Data" / "SilverCode.cs"), code);
+  TSilverCodeGen gen = generator();
+  EXPECT_EQ(code, TemplateLines(gen.BuildPageCode(3)));
+  EXPECT_EQ(code.find('\r', 0), code.find("\r\n", 0));
+  EXPECT_NE(code.find("\r\n\t\t\r\n\t\t\t\tnew VeskTableParams( "), std::string::npos);
+
+  const std::string xaml = GenerateXaml(m_dm, m_folder.path(), 1);
+  EXPECT_EQ(readFile(m_folder.path() / "Data" / "XamlCode.Xaml"), xaml);
+  EXPECT_EQ(xaml, gen.BuildXaml(1));
+}
+
+}  // namespace
+}  // namespace quillmar::silver

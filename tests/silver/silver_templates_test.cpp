@@ -1,0 +1,247 @@
+// The shipped templates: the XAML of every layout is well-formed XML with
+// the page's cells, captions and names, and the C# of every layout compiles
+// (with mono's C# compiler, against stand-in declarations of the service
+// proxy and the user-interface types), for a plain page and for one whose
+// names and captions try to break out.
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "silver/silver_code_gen.h"
+#include "silver/silver_text.h"
+#include "silver_page.h"
+
+namespace quillmar::silver {
+namespace {
+
+using namespace quillmar::silver::testing;
+
+// What the generated code must find in the service proxy: per table its
+// name as written in code and the key fields its record class offers.
+struct ProxyTable {
+  std::string name;
+  std::vector<std::string> keys;
+};
+
+struct PageCase {
+  std::string title;
+  void (*configure)(TLayoutDM&);
+  std::string codeNamespace;  // the namespace as written in code
+  std::string service;        // the service name as written in code
+  std::vector<ProxyTable> tables;
+};
+
+// Names and captions that try to end their literal, attribute or element,
+// open a markup extension, hold line breaks, or look like a marker.
+void configureHostilePage(TLayoutDM& dm) {
+  configureTable(dm, 0,
+                 {"Cust\"omers; } class X {",
+                  {"Id", "Na\"me\\",
+                   "Wh\xE2\x80\xA8"
+                   "en"},
+                  {"<b>\"Name\"</b>", "a'b & c\r\n// d", "{{__SILVER_NAMESPACE__}}"},
+                  {"60", "150", "90"},
+                  {"", "{0:d}", ""},
+                  true,
+                  false,
+                  "{Binding Path=Secret}"});
+  configureTable(dm, 1,
+                 {"Ord\\ers\r\n//",
+                  {"No", "Cust"},
+                  {"No.", "\"); Evil(); //"},
+                  {"40", "80"},
+                  {"", ""},
+                  false,
+                  true,
+                  "line1\r\nline2\t\x01"
+                  "end"});
+  configureTable(
+      dm, 2,
+      {"Lines</x>", {"Ord No"}, {"</TextBlock>"}, {"50"}, {""}, true, true, "{{__XAML_TAG__}} & more"});
+  dm.SetRelationField(0, "Id\"+x");
+  dm.SetRelationField(1, "Cust'; drop table x; --");
+  dm.SetRelationField(2, "Ord No");
+  dm.SetRelationField(3, "Ord\"No\\");
+  dm.SetMainCaption("</TextBlock><Evil a=\"1\"/>&amp; 'q'");
+  dm.SetNamespace("My.Evil\"} ns");
+  dm.SetServiceName("Svc\"/><x");
+  dm.SetPageSize(0, 40);
+  dm.SetPageSize(1, 20);
+  dm.SetPageSize(2, 20);
+}
+
+const std::vector<PageCase>& pageCases() {
+  static const std::vector<PageCase> cases = {
+      {"plain",
+       configureSamplePage,
+       "SilverlightApplication1",
+       "VeskSampleService",
+       {{"Customers", {"CustomerID"}}, {"Orders", {"OrderID"}}, {"OrderLines", {}}}},
+      {"hostile",
+       configureHostilePage,
+       "My.Evil___ns",
+       "Svc____x",
+       {{"Cust_omers____class_X__", {"Id__x"}}, {"Ord_ers____", {"Ord_No"}}, {"Lines__x_", {}}}},
+  };
+  return cases;
+}
+
+// The attribute value as XML gives it back: the text with "{}"
+// before a leading "{" and the pictures of the control characters XML
+// cannot carry.
+std::string expectedAttribute(const std::string& text) {
+  std::string value = text.starts_with('{') ? "{}" : "";
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n') {
+      value += c;
+    } else {
+      value += "\xE2\x90";
+      value += static_cast<char>(0x80 + c);
+    }
+  }
+  return value;
+}
+
+TEST(SilverTemplatesTest, XamlOfEveryLayoutIsWellFormed) {
+  for (const PageCase& page : pageCases()) {
+    TLayoutDM dm;
+    page.configure(dm);
+    ProgramFolder folder(kShippedTemplates);
+    for (std::uint8_t layout = 0; layout < 4; ++layout) {
+      SCOPED_TRACE(page.title + " page, layout " + std::to_string(layout));
+      TSilverCodeGen gen(dm, folder.path());
+      gen.Init();
+      const std::string xaml = gen.BuildXaml(layout);
+      pugi::xml_document document;
+      const pugi::xml_parse_result parsed = document.load_buffer(xaml.data(), xaml.size());
+      ASSERT_TRUE(parsed) << parsed.description() << " at " << parsed.offset << "\n" << xaml;
+
+      const pugi::xml_node root = document.document_element();
+      EXPECT_STREQ(root.name(), "UserControl");
+      EXPECT_EQ(std::string(root.attribute("x:Class").value()), page.codeNamespace + ".VeskPage");
+      EXPECT_EQ(std::string(root.attribute("Tag").value()), page.service);
+      XamlPageData data;
+      dm.GetPageData(layout, data);
+      EXPECT_EQ(std::string(root.find_node([](pugi::xml_node n) {
+                                  return std::string(n.attribute("x:Name").value()) == "VeskMainCaption";
+                                })
+                                .attribute("Text")
+                                .value()),
+                expectedAttribute(data.MainCaption));
+
+      const int tables = TSilverCodeGen::TableCount(layout);
+      EXPECT_EQ(static_cast<int>(root.select_nodes("//sdk:DataGrid").size()), tables);
+      for (int k = 1; k <= tables; ++k) {
+        const std::string index = std::to_string(k);
+        const pugi::xml_node border =
+            root.select_node(("//Border[@x:Name='VeskTable" + index + "']").c_str()).node();
+        ASSERT_TRUE(border) << index;
+        const GridCell& cell = data.GridPos[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(border.attribute("Grid.Row").as_int(), cell.Row);
+        EXPECT_EQ(border.attribute("Grid.Column").as_int(), cell.Col);
+        EXPECT_EQ(border.attribute("Grid.RowSpan").as_int(), cell.RowSpan);
+        EXPECT_EQ(border.attribute("Grid.ColumnSpan").as_int(), cell.ColSpan);
+        const pugi::xml_node caption =
+            border.select_node(("//TextBlock[@x:Name='VeskCaption" + index + "']").c_str()).node();
+        EXPECT_EQ(std::string(caption.attribute("Text").value()),
+                  expectedAttribute(data.GridCaptions[static_cast<std::size_t>(k - 1)]));
+        const pugi::xml_node grid =
+            border.select_node(("//sdk:DataGrid[@x:Name='VeskGrid" + index + "']").c_str()).node();
+        EXPECT_EQ(grid.attribute("Tag").as_int(-1), k - 1);
+        EXPECT_TRUE(
+            border.select_node(("//StackPanel[@x:Name='VeskSp" + std::to_string(2 * k) + "']").c_str()));
+      }
+    }
+  }
+}
+
+// The stand-in proxy of the page's web service, in the namespace the page
+// code imports, and the part of the page class its XAML would generate.
+std::string proxyDeclarations(const PageCase& page) {
+  std::string text = "namespace " + page.codeNamespace + "." + page.service + "\n{\n";
+  text += "\tpublic class " + page.service + "SoapClient\n\t{\n";
+  for (const ProxyTable& table : page.tables) {
+    const std::string& t = table.name;
+    text += "\t\tpublic event System.EventHandler<Get" + t + "RecordCountCompletedEventArgs> Get" + t +
+            "RecordCountCompleted;\n";
+    text += "\t\tpublic event System.EventHandler<Get" + t + "RecordSetCompletedEventArgs> Get" + t +
+            "RecordSetCompleted;\n";
+    text += "\t\tpublic void Get" + t + "RecordCountAsync(string session, string filter) { Get" + t +
+            "RecordCountCompleted(this, null); }\n";
+    text += "\t\tpublic void Get" + t +
+            "RecordSetAsync(string session, string sql, int start, int count) { Get" + t +
+            "RecordSetCompleted(this, null); }\n";
+  }
+  text += "\t}\n";
+  for (const ProxyTable& table : page.tables) {
+    const std::string& t = table.name;
+    text += "\tpublic class C" + t + "Data\n\t{\n";
+    for (const std::string& key : table.keys) text += "\t\tpublic string " + key + ";\n";
+    text += "\t}\n";
+    text += "\tpublic class Get" + t +
+            "RecordCountCompletedEventArgs : System.EventArgs { public int Result; }\n";
+    text +=
+        "\tpublic class Get" + t +
+        "RecordSetCompletedEventArgs : System.EventArgs { public System.Collections.Generic.IEnumerable<C" +
+        t + "Data> Result; }\n";
+  }
+  text += "}\n\nnamespace " + page.codeNamespace +
+          "\n{\n\tpublic partial class VeskPage\n\t{\n\t\tvoid InitializeComponent() {}\n\t}\n}\n";
+  return text;
+}
+
+// The folder of the C# compiler on PATH, empty when there is none.
+std::filesystem::path findCompiler() {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    const std::size_t end = std::min(folders.find(':', start), folders.size());
+    const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / "mcs";
+    if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+TEST(SilverTemplatesTest, CSharpOfEveryLayoutCompiles) {
+  const std::filesystem::path compiler = findCompiler();
+  if (compiler.empty())
+    GTEST_SKIP() << "mcs (Debian package mono-mcs) is not installed: the C# was not compiled";
+  for (const PageCase& page : pageCases()) {
+    TLayoutDM dm;
+    page.configure(dm);
+    ProgramFolder folder(kShippedTemplates);
+    for (std::uint8_t layout = 0; layout < 4; ++layout) {
+      SCOPED_TRACE(page.title + " page, layout " + std::to_string(layout));
+      const std::string code = GenerateCSharp(dm, folder.path(), layout);
+      // The folder is ours (mkdtemp under the temporary folder): its name
+      // holds no character the shell would read.
+      const std::filesystem::path work = folder.path() / ("cs" + std::to_string(layout));
+      std::filesystem::create_directories(work);
+      std::ofstream(work / "page.cs", std::ios::binary) << code;
+      std::ofstream(work / "proxy.cs", std::ios::binary) << proxyDeclarations(page);
+      std::filesystem::copy_file(kSourceDir / "tests" / "silver" / "fixtures" / "ui_stand_ins.cs",
+                                 work / "ui_stand_ins.cs");
+      const std::string command = "'" + compiler.string() + "' -nologo -target:library -out:'" +
+                                  (work / "page.dll").string() + "' '" + (work / "page.cs").string() + "' '" +
+                                  (work / "proxy.cs").string() + "' '" + (work / "ui_stand_ins.cs").string() +
+                                  "' > '" + (work / "mcs.log").string() + "' 2>&1";
+      const int status = std::system(command.c_str());
+      ASSERT_NE(status, -1);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << quillmar::testing::TempFolder::read(work / "mcs.log") << "\n"
+          << code;
+      EXPECT_TRUE(std::filesystem::exists(work / "page.dll"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillmar::silver
