@@ -14,10 +14,13 @@
 // submission).
 #pragma once
 
+#include <QChar>
 #include <QDialog>
+#include <QString>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +31,9 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTextEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
@@ -110,6 +116,28 @@ class TfrmAppWiz : public QDialog {
   std::filesystem::path CheckXmlPath() const;
   static int CountIllegalChars(std::string_view name);
 
+  // --- service parameters and submission (frm_app_wiz_submit.cpp) ------------
+  // Typed-character rules of the service boxes: true when the typed
+  // character is dropped. The name rule serves the service name, code
+  // version and code namespace boxes, the URL rule the URL box.
+  static bool edtServiceNameKeyPress(QChar typed);
+  static bool edtServiceURLKeyPress(QChar typed);
+  // Review: writes the document of the current state to the check document's
+  // path and has the system's viewer open it.
+  void btnShowXmlClick();
+  // Runs SubmitProject under the hourglass cursor.
+  void btnSubmitClick();
+  // Logon, document, project options, upload and project record; closes the
+  // wizard when the project was submitted.
+  void SubmitProject();
+  // Logs on when there is no session and writes the submission's document;
+  // its path, or none when there is still no session.
+  std::optional<std::filesystem::path> BuildSubmitXml();
+  // Adds the project record of the submission at the service.
+  bool AddProjectRecord();
+  // The service port as the document takes it ("80" for an empty box).
+  QString ServicePortText() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -159,6 +187,13 @@ class TfrmAppWiz : public QDialog {
   QToolButton* m_btnReadOnly = nullptr;
   QToolButton* m_btnSelect = nullptr;
   QToolButton* m_btnNaming = nullptr;
+
+  QLineEdit* m_edtServiceName = nullptr;
+  QLineEdit* m_edtServiceURL = nullptr;
+  QSpinBox* m_edtServicePort = nullptr;
+  QLineEdit* m_edtVersion = nullptr;
+  QLineEdit* m_edtCodeNamespace = nullptr;
+  QTextEdit* m_memoSubmit = nullptr;
 };
 
 }  // namespace quillmar::ui

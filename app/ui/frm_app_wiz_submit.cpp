@@ -1,21 +1,306 @@
 // The wizard's service and submit pages (pages 2 and 3) and the submission.
 // The window, its navigation and pages 0 and 1 are in frm_app_wiz.cpp.
-#include <QWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
 
+#include "form_layout.h"
 #include "frm_app_wiz.h"
+#include "frm_proj_options.h"
+#include "frm_vantrel_login.h"
+#include "gui.h"
+#include "long_lived.h"
+#include "project_submission.h"
+#include "rich_text_box.h"
+#include "wait_cursor.h"
+#include "web_app_data_module.h"
+#include "wizard_names.h"
 
 namespace quillmar::ui {
+namespace {
 
-// The service parameters are built here.
-void TfrmAppWiz::setupServicePage(QWidget* /*page*/) {}
+constexpr const char* kSubmitPage = "vntl_Submit.rtf";
 
-// The submit page is built here.
-void TfrmAppWiz::setupSubmitPage(QWidget* /*page*/) {}
+// Characters a name box refuses when typed (service name, code version,
+// code namespace), and those the URL box refuses (it takes colon and slash).
+constexpr char16_t kRefusedInNames[] = u"\t \"'*/:<>?\\|";
+constexpr char16_t kRefusedInUrls[] = u"\t \"'*<>?\\|";
 
-void TfrmAppWiz::serviceDatabaseChosen() {}
+// Drops refused characters as they are typed and keeps typing and pasting
+// within the box's limit (0: none); text the program places in the box is
+// left as it is, and a longer text placed there stays whole.
+class TypedTextRules : public QObject {
+ public:
+  TypedTextRules(QLineEdit* box, bool (*refused)(QChar), int limit)
+      : QObject(box), m_box(box), m_refused(refused), m_limit(limit) {
+    box->installEventFilter(this);
+  }
 
-void TfrmAppWiz::loadSubmitHelp() {}
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_box && event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const qsizetype kept = m_box->text().size() - m_box->selectedText().size();
+      if (key->matches(QKeySequence::Paste)) {
+        const QString pasted = QGuiApplication::clipboard()->text();
+        return m_limit > 0 && kept + pasted.size() > m_limit;
+      }
+      const QString typed = key->text();
+      if (typed.size() == 1 && (typed.front().isPrint() || typed.front() == QLatin1Char('\t'))) {
+        if (m_refused(typed.front())) return true;
+        if (m_limit > 0 && kept >= m_limit) return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
 
-void TfrmAppWiz::addServiceValues(schema::MetadataDocumentValues& /*values*/) const {}
+ private:
+  QLineEdit* m_box;
+  bool (*m_refused)(QChar);
+  int m_limit;
+};
+
+// The service port: whole numbers from 32 to 32767, brought into the range
+// when the box is left; an empty box counts as 80. Arrows step by 1, the
+// page keys by 100.
+class ServicePortBox : public QSpinBox {
+ public:
+  static constexpr int kEmptyPort = 80;
+
+  ServicePortBox() {
+    setRange(32, 32767);
+    setSingleStep(1);
+    setValue(8080);
+  }
+
+  // The port as the document takes it: the box's text, "80" when empty.
+  QString portText() const {
+    const QString text = cleanText();
+    return text.isEmpty() ? QString::number(kEmptyPort) : text;
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+      stepBy(event->key() == Qt::Key_PageUp ? 100 : -100);
+      event->accept();
+      return;
+    }
+    QSpinBox::keyPressEvent(event);
+  }
+  // Digits only; a number out of the range can be typed and is brought into
+  // it when the box is left (fixup).
+  QValidator::State validate(QString& input, int& /*position*/) const override {
+    if (input.isEmpty()) return QValidator::Intermediate;
+    if (input.size() > kMaxDigits) return QValidator::Invalid;
+    for (const QChar c : input) {
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return QValidator::Invalid;
+    }
+    const qlonglong number = input.toLongLong();
+    return number >= minimum() && number <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+  }
+  void fixup(QString& input) const override {
+    if (input.isEmpty()) {
+      input = QString::number(kEmptyPort);
+      return;
+    }
+    bool isNumber = false;
+    const qlonglong number = input.toLongLong(&isNumber);
+    if (isNumber) input = QString::number(std::clamp<qlonglong>(number, minimum(), maximum()));
+  }
+
+ private:
+  static constexpr int kMaxDigits = 9;
+};
+
+bool refusedInName(QChar c) { return QStringView(kRefusedInNames).contains(c); }
+bool refusedInUrl(QChar c) { return QStringView(kRefusedInUrls).contains(c); }
+
+QLineEdit* serviceBox(const char* name, const QString& text, bool (*refused)(QChar), int limit) {
+  auto* box = named(new QLineEdit(text), name);
+  new TypedTextRules(box, refused, limit);
+  return box;
+}
+
+// The default cursor for one scope, over an hourglass that an outer scope
+// holds.
+class DefaultCursor {
+ public:
+  DefaultCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+  ~DefaultCursor() { QApplication::restoreOverrideCursor(); }
+  DefaultCursor(const DefaultCursor&) = delete;
+  DefaultCursor& operator=(const DefaultCursor&) = delete;
+};
+
+int showMessage(std::string_view text, TMsgDlgType kind) {
+  if (GUI == nullptr) return mrNone;
+  return GUI->ShowMessageDialog(text, kind, mbOK, 0);
+}
+
+}  // namespace
+
+bool TfrmAppWiz::edtServiceNameKeyPress(QChar typed) { return refusedInName(typed); }
+
+bool TfrmAppWiz::edtServiceURLKeyPress(QChar typed) { return refusedInUrl(typed); }
+
+void TfrmAppWiz::setupServicePage(QWidget* page) {
+  auto* group = named(new QGroupBox(QStringLiteral("Service")), "grpService");
+  m_edtServiceName = serviceBox("edtServiceName", QStringLiteral("WebAppService"), refusedInName, 32);
+  m_edtServiceURL = serviceBox("edtServiceURL", QStringLiteral("http://localhost"), refusedInUrl, 128);
+  m_edtServicePort = named(new ServicePortBox, "edtServicePort");
+  m_edtVersion = serviceBox("edtVersion", QStringLiteral("1.0"), refusedInName, 8);
+  m_edtCodeNamespace = serviceBox("edtCodeNamespace", QStringLiteral("ns1"), refusedInName, 0);
+
+  auto* grid = new QGridLayout(group);
+  const auto addRow = [grid](int row, const char* labelName, const QString& caption, QWidget* box) {
+    auto* label = named(new QLabel(caption), labelName);
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    return label;
+  };
+  addRow(0, "lblServiceName", QStringLiteral("Service Name"), m_edtServiceName);
+  addRow(1, "lblServiceURL", QStringLiteral("Default Service URL"), m_edtServiceURL);
+  addRow(2, "lblServicePort", QStringLiteral("Service Port"), m_edtServicePort);
+  addRow(3, "lblVersion", QStringLiteral("Code Version"), m_edtVersion);
+  QLabel* namespaceLabel = addRow(4, "lblCodeNamespace", QStringLiteral("Code namespace"), m_edtCodeNamespace);
+  // The namespace stays at its initial value: box and label are hidden.
+  namespaceLabel->hide();
+  m_edtCodeNamespace->hide();
+  grid->setColumnStretch(1, 1);
+
+  auto* layout = static_cast<QVBoxLayout*>(page->layout());
+  layout->addWidget(group);
+  layout->addStretch(1);
+}
+
+void TfrmAppWiz::setupSubmitPage(QWidget* page) {
+  m_memoSubmit = named(new QTextEdit, "memoSubmit");
+  m_memoSubmit->setReadOnly(true);
+  auto* review = named(new QPushButton(QStringLiteral("Review Database Metadata XML")), "btnShowXml");
+  review->setToolTip(
+      QStringLiteral("Click here to view the Xml database metadata that will be encrypted and submitted to the server"));
+  auto* submit = named(new QPushButton(QStringLiteral("Submit Database Metadata XML")), "btnSubmit");
+  submit->setToolTip(
+      QStringLiteral("Click here to submit the encrypted Xml database metadata to the Dunmere server"));
+  connect(review, &QPushButton::clicked, this, [this] { btnShowXmlClick(); });
+  connect(submit, &QPushButton::clicked, this, [this] { btnSubmitClick(); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(review);
+  buttons->addWidget(submit);
+  buttons->addStretch(1);
+  auto* layout = static_cast<QVBoxLayout*>(page->layout());
+  layout->addWidget(m_memoSubmit, 1);
+  layout->addLayout(buttons);
+}
+
+void TfrmAppWiz::serviceDatabaseChosen() {
+  m_edtServiceName->setText(QString::fromStdString(m_databaseName) + QStringLiteral("Service"));
+}
+
+void TfrmAppWiz::loadSubmitHelp() { LoadRtfFile(*m_memoSubmit, m_paths.folder / kSubmitPage); }
+
+void TfrmAppWiz::addServiceValues(schema::MetadataDocumentValues& values) const {
+  values.ServiceName = m_edtServiceName->text().toStdString();
+  values.DefaultServiceURL = m_edtServiceURL->text().toStdString();
+  values.ServicePort = ServicePortText().toStdString();
+  values.ServiceNamespace = m_edtCodeNamespace->text().toStdString();
+  values.CodeVersion = m_edtVersion->text().toStdString();
+}
+
+QString TfrmAppWiz::ServicePortText() const {
+  return static_cast<const ServicePortBox*>(m_edtServicePort)->portText();
+}
+
+void TfrmAppWiz::btnShowXmlClick() {
+  try {
+    if (m_codeGen == nullptr) return;
+    const std::filesystem::path path = CheckXmlPath();
+    std::filesystem::create_directories(ProjectsFolder());
+    WriteMetadataXml(path);
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+    }
+  } catch (const std::exception& failure) {
+    ShowException(failure.what());
+  }
+}
+
+void TfrmAppWiz::btnSubmitClick() {
+  try {
+    WaitCursor hourglass;
+    SubmitProject();
+  } catch (const std::exception& failure) {
+    // The cursor is back to normal by now.
+    ShowException(failure.what());
+  }
+}
+
+std::optional<std::filesystem::path> TfrmAppWiz::BuildSubmitXml() {
+  if (WebAppDataModule == nullptr) return std::nullopt;
+  if (WebAppDataModule->SessionID().empty() && frmVantrelLogin != nullptr) frmVantrelLogin->exec();
+  if (WebAppDataModule->SessionID().empty()) return std::nullopt;
+  // The document is named after the database and this submission's session.
+  const std::filesystem::path path = ProjectDocumentPath(ProjectsFolder(), m_databaseName + WebAppDataModule->SessionID());
+  std::filesystem::create_directories(ProjectsFolder());
+  WriteMetadataXml(path);
+  return path;
+}
+
+bool TfrmAppWiz::AddProjectRecord() {
+  if (WebAppDataModule == nullptr || frmProjOptions == nullptr) return false;
+  SubmittedProject project;
+  project.databaseName = m_databaseName;
+  project.serviceName = m_edtServiceName->text().toStdString();
+  project.codeVersion = m_edtVersion->text().toStdString();
+  project.codeType = frmProjOptions->CodeType();
+  try {
+    return InsertProject(WebAppDataModule->session(), WebAppDataModule->CipherKey(), project);
+  } catch (const std::exception&) {
+    return false;  // no cipher key
+  }
+}
+
+void TfrmAppWiz::SubmitProject() {
+  if (WebAppDataModule == nullptr) return;
+  // Every submission starts with a fresh logon.
+  WebAppDataModule->SetSID("");
+  const auto path = BuildSubmitXml();
+  if (!path) return;
+  if (frmProjOptions == nullptr || frmProjOptions->exec() != QDialog::Accepted) return;
+
+  WaitCursor hourglass;
+  std::error_code error;
+  if (!std::filesystem::exists(*path, error)) return;
+  if (!WebAppDataModule->UploadZip(WebAppDataModule->GetUploadUrl(), *path)) {
+    showMessage("Error uploading project file.", mtError);
+    return;
+  }
+
+  DefaultCursor normal;
+  if (!AddProjectRecord()) {
+    showMessage("Error adding project record to database.", mtError);
+    return;
+  }
+  showMessage(
+      "Project was uploaded successfully. \r"
+      "Please update the projects list within the next few hours to download the completed project.",
+      mtInformation);
+  accept();
+}
 
 }  // namespace quillmar::ui
