@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Renders the main window, the about box, the database login dialog, the
-# service logon dialog and the project list of vordex to PNG files on Qt's offscreen platform (no display needed).
+# service logon dialog, the project list, the wizard's service and submit
+# pages and the project options dialog of vordex to PNG files on Qt's
+# offscreen platform (no display needed).
 #
 # Usage: scripts/screenshots.sh [output-folder]   (default: build/screenshots)
 # Builds the "dev" preset's screenshot program (tests/ui/screenshots.cpp),

@@ -254,7 +254,7 @@ class AppWizSubmitTest : public ::testing::Test {
       if (m_answer && m_answer(dialog)) return;
       const QString name = dialog->objectName();
       if (name == "frmLogin") {
-        dialog->findChild<QComboBox*>("cbServerType")->setCurrentIndex(2);
+        dialog->findChild<QComboBox*>("cbServerType")->setCurrentIndex(m_serverType);
         dialog->findChild<QLineEdit*>("edtServerIP")->setText(QString::fromStdString(host(*s_login)));
         dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(s_login->user));
         dialog->findChild<QLineEdit*>("edtPassword")->setText(QString::fromStdString(s_login->password));
@@ -382,6 +382,9 @@ class AppWizSubmitTest : public ::testing::Test {
   std::optional<ModalWatcher> m_watcher;
   int m_unconfirmedUploads = 0;
   bool m_skipped = false;
+  // The database login's server type: 2 MySQL, 5 a data source naming a
+  // database file.
+  int m_serverType = 2;
 
  private:
   std::unique_ptr<local::ServiceStore> m_store;
@@ -762,6 +765,70 @@ TEST_F(AppWizSubmitTest, SubmitPageShowsItsHelpPageOrReportsItMissing) {
     EXPECT_GT(control<QListWidget>("lvDatabases")->count(), 0);
     wizard->hide();
   }
+}
+
+// From the main window's New command to the project row: the database login,
+// the database, the objects, the service parameters, the submission with its
+// logon and options, and the refreshed project list.
+TEST_F(AppWizSubmitTest, NewServiceEndsAsARowOfTheProjectList) {
+  START_SERVICE(UploadPage::Service);
+  const auto odbc = quillmar::testing::serverLogin(TestServer::OdbcSqlite);
+  ASSERT_TRUE(odbc.has_value());
+  struct Source {
+    int serverType;
+    std::string database;
+  };
+  startProgram();
+  std::vector<std::string> submitted;
+  for (const Source& source : {Source{2, kDatabase}, Source{5, odbc->dbString}}) {
+    SCOPED_TRACE(source.database);
+    m_serverType = source.serverType;
+    bool driven = false;
+    watch(true, 2);
+    m_answer = [&](QWidget* dialog) {
+      if (dialog != wizard || driven) return false;
+      driven = true;
+      // Worked from outside the watcher's own call, as the dialogs it opens
+      // need the watcher.
+      QTimer::singleShot(0, wizard, [&] {
+        QListWidget* list = control<QListWidget>("lvDatabases");
+        const auto found = list->findItems(QString::fromStdString(source.database), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        list->setCurrentItem(found.front());
+        for (int next = 0; next < 3; ++next) control<QPushButton>("btnNext")->click();
+        ASSERT_EQ(page(), ui::TfrmAppWiz::kPageSubmit);
+        control<QLineEdit>("edtVersion")->setText("3.1");
+        submit();
+      });
+      return true;
+    };
+    main->findChild<QAction*>("actNewApp")->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_FALSE(wizard->isVisible());
+    ASSERT_FALSE(m_watcher->seen().empty());
+    EXPECT_EQ(m_watcher->seen().back().text, kSuccessText);
+    submitted.push_back(ui::WebAppDataModule->SessionID());
+    m_watcher.reset();
+    m_answer = nullptr;
+  }
+
+  // The Projects tab shows the two projects as the service answers them.
+  ui::TframeProjects* frame = main->frameProjects();
+  EXPECT_EQ(frame->pageControl()->currentIndex(), 0);
+  QTreeWidget* list = frame->projectList();
+  std::vector<std::string> rows;
+  for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = list->topLevelItem(row);
+    rows.push_back(item->text(ui::kColumnDatabase).toStdString() + "|" +
+                   item->text(ui::kColumnCodeOption).toStdString() + "|" +
+                   item->text(ui::kColumnSessionId).toStdString() + "|" + item->text(ui::kColumnStatus).toStdString());
+  }
+  std::sort(rows.begin(), rows.end());
+  std::vector<std::string> expected = {kDatabase + "|Professional|" + submitted[0] + "|0",
+                                       odbc->dbString + "|Professional|" + submitted[1] + "|0"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rows, expected);
+  for (const auto& project : projectsAtService()) EXPECT_EQ(project.sz_CodeVersion, "3.1");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Renders the main window, the about box, the database login dialog, the
-// service logon dialog and the project list (with sample rows) of the program
+// service logon dialog, the project list (with sample rows), the wizard's
+// service and submit pages and the project options dialog of the program
 // to PNG files: vordex_screenshots <output folder>. Run on the
 // offscreen platform by scripts/screenshots.sh. The windows are created by
 // the program's own start-up in this program's folder (the build's program
@@ -7,17 +8,23 @@
 // the ini file.
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QPixmap>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QTabWidget>
 #include <cstdio>
 
 #include "service/kestrin_records.h"
 #include "ui/frame_projects.h"
+#include "ui/frm_app_wiz.h"
+#include "ui/frm_proj_options.h"
 #include "ui/frm_login.h"
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/long_lived.h"
 #include "ui/orvix.h"
+#include "ui/rich_text_box.h"
 #include "ui/startup.h"
 
 namespace {
@@ -53,6 +60,24 @@ bool save(QWidget& window, const QDir& folder, const QString& name) {
   return true;
 }
 
+// One page of the wizard, drawn without showing the wizard (showing it starts
+// with the modal database login).
+bool saveWizardPage(quillmar::ui::TfrmAppWiz& wizard, int page, const QDir& folder, const QString& name) {
+  auto* pages = wizard.findChild<QStackedWidget*>(QStringLiteral("pcWizard"));
+  if (pages == nullptr) return false;
+  pages->setCurrentIndex(page);
+  wizard.ensurePolished();
+  if (wizard.layout() != nullptr) wizard.layout()->activate();
+  wizard.resize(wizard.sizeHint().expandedTo(wizard.minimumSize()));
+  const QString file = folder.filePath(name);
+  if (!wizard.grab().save(file, "PNG")) {
+    std::fprintf(stderr, "vordex_screenshots: cannot write %s\n", qPrintable(file));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(file));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,5 +104,13 @@ int main(int argc, char** argv) {
                             sampleProject("C90D5E12", "Stock", 2, 1, 17)});
   projects->showProjectsTab();
   ok = save(*ui::frmVantrelMain, folder, QStringLiteral("project_list.png")) && ok;
+  if (ui::frmAppWiz == nullptr || ui::frmProjOptions == nullptr) return 1;
+  ok = saveWizardPage(*ui::frmAppWiz, ui::TfrmAppWiz::kPageService, folder, QStringLiteral("wizard_service.png")) &&
+       ok;
+  if (auto* help = ui::frmAppWiz->findChild<QTextEdit*>(QStringLiteral("memoSubmit"))) {
+    ui::LoadRtfFile(*help, ui::ProgramPaths::ofRunningProgram().folder / "vntl_Submit.rtf");
+  }
+  ok = saveWizardPage(*ui::frmAppWiz, ui::TfrmAppWiz::kPageSubmit, folder, QStringLiteral("wizard_submit.png")) && ok;
+  ok = save(*ui::frmProjOptions, folder, QStringLiteral("project_options.png")) && ok;
   return ok ? 0 : 1;
 }
