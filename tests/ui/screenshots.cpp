@@ -48,9 +48,8 @@ service::project_t sampleProject(const char* sid, const char* database, int stat
   return project;
 }
 
-bool save(QWidget& window, const QDir& folder, const QString& name) {
-  window.show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+// Draws the window as it stands into folder/name.
+bool writePicture(QWidget& window, const QDir& folder, const QString& name) {
   const QString file = folder.filePath(name);
   if (!window.grab().save(file, "PNG")) {
     std::fprintf(stderr, "vordex_screenshots: cannot write %s\n", qPrintable(file));
@@ -58,6 +57,12 @@ bool save(QWidget& window, const QDir& folder, const QString& name) {
   }
   std::printf("%s\n", qPrintable(file));
   return true;
+}
+
+bool save(QWidget& window, const QDir& folder, const QString& name) {
+  window.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  return writePicture(window, folder, name);
 }
 
 // One page of the wizard, drawn without showing the wizard (showing it starts
@@ -69,13 +74,7 @@ bool saveWizardPage(quillmar::ui::TfrmAppWiz& wizard, int page, const QDir& fold
   wizard.ensurePolished();
   if (wizard.layout() != nullptr) wizard.layout()->activate();
   wizard.resize(wizard.sizeHint().expandedTo(wizard.minimumSize()));
-  const QString file = folder.filePath(name);
-  if (!wizard.grab().save(file, "PNG")) {
-    std::fprintf(stderr, "vordex_screenshots: cannot write %s\n", qPrintable(file));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(file));
-  return true;
+  return writePicture(wizard, folder, name);
 }
 
 }  // namespace
