@@ -12,10 +12,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -69,6 +71,21 @@ class HintHidePause : public QObject {
   int m_milliseconds;
 };
 
+// Draws each cell with a line on its right and bottom edges.
+class GridLineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Mid));
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->restore();
+  }
+};
+
 void setImage(QListWidgetItem& item, const QIcon& icon, int index) {
   item.setIcon(icon);
   item.setData(kImageIndexRole, index);
@@ -92,9 +109,10 @@ QTreeWidget* objectList(const char* name, const std::initializer_list<std::pair<
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setAllColumnsShowFocus(true);
-  // Grid lines between the cells.
-  list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
-                                     "border-bottom: 1px solid palette(mid); }"));
+  // Grid lines between the cells (a delegate rather than a style sheet,
+  // which would slow down filling a long list).
+  list->setItemDelegate(new GridLineDelegate(list));
+
   return list;
 }
 
