@@ -61,6 +61,8 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
   QMessageBox box(iconOf(kind), captionOf(kind), messageDialogText(text), QMessageBox::NoButton,
                   m_mainWindow);
   box.setObjectName(QStringLiteral("MessageDialog"));
+  // Texts carry outside names (server replies, database names): never markup.
+  box.setTextFormat(Qt::PlainText);
   if (buttons & mbYes) box.addButton(QMessageBox::Yes);
   if (buttons & mbNo) box.addButton(QMessageBox::No);
   if (buttons & mbOK) box.addButton(QMessageBox::Ok);
@@ -87,6 +89,7 @@ void ShowException(std::string_view text) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), messageDialogText(text),
                   QMessageBox::Ok, QApplication::activeWindow());
   box.setObjectName(QStringLiteral("ExceptionReport"));
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -152,12 +152,13 @@ class AppWizTest : public ::testing::Test {
 
   // Opens the wizard (not modally, so that the test can work it); the
   // database login that it shows is answered with the given login.
-  void open(int serverType, const std::string& password) {
-    m_watcher.emplace([this, serverType, password](QWidget* dialog) {
+  void open(int serverType, const std::string& password, std::string user = {}) {
+    if (user.empty()) user = s_login->user;
+    m_watcher.emplace([this, serverType, password, user](QWidget* dialog) {
       if (dialog->objectName() == "frmLogin") {
         dialog->findChild<QComboBox*>("cbServerType")->setCurrentIndex(serverType);
         if (serverType != 5) dialog->findChild<QLineEdit*>("edtServerIP")->setText(QString::fromStdString(host(*s_login)));
-        dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(s_login->user));
+        dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(user));
         dialog->findChild<QLineEdit*>("edtPassword")->setText(QString::fromStdString(password));
         dialog->findChild<QPushButton*>("btnOK")->click();
         return;
@@ -649,6 +650,21 @@ TEST_F(AppWizTest, WrongPasswordIsReportedOnce) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_TRUE(texts.front().contains("Access denied")) << texts.front().toStdString();
   EXPECT_EQ(m_watcher->seen().back().icon, QMessageBox::Critical);
+}
+
+TEST_F(AppWizTest, RefusedLoginNameShowsAsPlainText) {
+  // The server's reply quotes the login name; markup in it stays text.
+  std::optional<Qt::TextFormat> format;
+  m_answer = [&format](QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) format = box->textFormat();
+    return false;
+  };
+  open(2, "x", "<b>nobody</b>");
+  EXPECT_EQ(databases()->count(), 0);
+  const auto texts = messages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts.front().contains("'<b>nobody</b>'")) << texts.front().toStdString();
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST_F(AppWizTest, OdbcDataSourceOfTheSampleDatabase) {
