@@ -40,16 +40,7 @@ bin="$build/bin"
 
 # The sample database and its data source, kept in the build.
 sample="$build/sample"
-mkdir -p "$sample"
-"$here/make-sample-db.sh" "$sample/quillmar_sample.db"
-odbc_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/odbc
-cat > "$sample/odbc.ini" <<INI
-[QuillmarSample]
-Description = Quillmar sample database (SQLite)
-Driver = $odbc_dir/libsqlite3odbc.so
-Database = $sample/quillmar_sample.db
-Timeout = 2000
-INI
+"$here/sample-data-source.sh" "$sample"
 export ODBCINI="$sample/odbc.ini"
 echo "run: ODBC data source QuillmarSample -> $sample/quillmar_sample.db (ODBCINI=$ODBCINI)"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the main window, the about box, the database login dialog, the
-# service logon dialog, the project list, the wizard's service and submit
-# pages and the project options dialog of vordex to PNG files on Qt's
+# service logon dialog, the project list, the new-service wizard's pages (the
+# database and object pages on the sample SQLite database), the replace
+# dialog and the project options dialog of vordex to PNG files on Qt's
 # offscreen platform (no display needed).
 #
 # Usage: scripts/screenshots.sh [output-folder]   (default: build/screenshots)
@@ -24,4 +25,6 @@ out=$(cd "$out" && pwd)
 build=${QUILLMAR_BUILD_DIR:-$root/build/$preset}
 cmake --preset "$preset" -B "$build" >/dev/null
 cmake --build "$build" --target vordex_screenshots -j "$(nproc)"
-QT_QPA_PLATFORM=offscreen "$build/bin/vordex_screenshots" "$out"
+# The wizard's pages show the sample database behind its ODBC data source.
+"$here/sample-data-source.sh" "$build/sample"
+ODBCINI="$build/sample/odbc.ini" QT_QPA_PLATFORM=offscreen "$build/bin/vordex_screenshots" "$out"

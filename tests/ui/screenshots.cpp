@@ -1,25 +1,36 @@
 // Renders the main window, the about box, the database login dialog, the
-// service logon dialog, the project list (with sample rows), the wizard's
-// service and submit pages and the project options dialog of the program
-// to PNG files: vordex_screenshots <output folder>. Run on the
-// offscreen platform by scripts/screenshots.sh. The windows are created by
-// the program's own start-up in this program's folder (the build's program
-// folder with the data files), shown, drawn and saved; nothing is written to
-// the ini file.
+// service logon dialog, the project list (with sample rows), the new-service
+// wizard's pages (the database and object pages on the sample SQLite
+// database behind the ODBC data source "QuillmarSample"), the replace dialog
+// and the project options dialog of the program to PNG files:
+// vordex_screenshots <output folder>. Run on the offscreen platform by
+// scripts/screenshots.sh. The windows are created by the program's own
+// start-up in this program's folder (the build's program folder with the
+// data files), shown, drawn and saved; the ini file is one of a temporary
+// folder.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLayout>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTabWidget>
 #include <cstdio>
+#include <cstdlib>
 
 #include "service/kestrin_records.h"
 #include "ui/frame_projects.h"
 #include "ui/frm_app_wiz.h"
 #include "ui/frm_proj_options.h"
 #include "ui/frm_login.h"
+#include "ui/frm_replace.h"
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/long_lived.h"
@@ -77,6 +88,48 @@ bool saveWizardPage(quillmar::ui::TfrmAppWiz& wizard, int page, const QDir& fold
   return writePicture(wizard, folder, name);
 }
 
+// The wizard as a user sees it after logging in to the sample data source
+// and choosing it; page 0, then page 1.
+bool saveWizard(const QDir& folder) {
+  namespace ui = quillmar::ui;
+  // The database login that the wizard shows is answered with the data
+  // source type; a message box (a failure) with its first button.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (ui::frmLogin->isVisible()) {
+      ui::frmLogin->findChild<QComboBox*>("cbServerType")->setCurrentIndex(5);
+      auto* sources = ui::frmLogin->findChild<QComboBox*>("cbODBC");
+      sources->setCurrentIndex(sources->findText(QStringLiteral("QuillmarSample")));
+      ui::frmLogin->findChild<QPushButton*>("btnOK")->click();
+      return;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(window);
+      if (box == nullptr || !box->isVisible()) continue;
+      std::fprintf(stderr, "vordex_screenshots: %s\n", qPrintable(box->text()));
+      box->buttons().value(0)->click();
+    }
+  });
+  answer.start(10);
+  ui::TfrmAppWiz& wizard = *ui::frmAppWiz;
+  wizard.show();
+  auto* databases = wizard.findChild<QListWidget*>("lvDatabases");
+  if (databases->count() == 0) {
+    std::fprintf(stderr, "vordex_screenshots: the data source QuillmarSample lists no database\n");
+    return false;
+  }
+  databases->setCurrentRow(0);
+  bool ok = save(wizard, folder, QStringLiteral("wizard_database.png"));
+  wizard.findChild<QPushButton*>("btnNext")->click();
+  if (wizard.currentPage() != 1) {
+    std::fprintf(stderr, "vordex_screenshots: the wizard stayed on its first page\n");
+    return false;
+  }
+  ok = save(wizard, folder, QStringLiteral("wizard_objects.png")) && ok;
+  wizard.hide();
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +142,14 @@ int main(int argc, char** argv) {
   if (!QDir().mkpath(folder.path())) return 1;
 
   namespace ui = quillmar::ui;
-  ui::Startup startup(ui::ProgramPaths::ofRunningProgram());
+  // The database login is stored on the way (password encrypted): into an
+  // ini file of a temporary folder, under a throwaway key unless one is set.
+  const QTemporaryDir iniFolder;
+  if (!iniFolder.isValid()) return 1;
+  ui::ProgramPaths paths = ui::ProgramPaths::ofRunningProgram();
+  paths.iniFile = iniFolder.filePath(QStringLiteral("vordex.ini")).toStdString();
+  ::setenv("QUILLMAR_CIPHER_KEY", "00112233445566778899AABBCCDDEEFF", 0);
+  ui::Startup startup(paths);
   startup.CreateObjects();
   if (ui::frmVantrelMain == nullptr || ui::Orvix == nullptr || ui::frmLogin == nullptr) return 1;
   bool ok = save(*ui::frmVantrelMain, folder, QStringLiteral("main_window.png"));
@@ -103,7 +163,9 @@ int main(int argc, char** argv) {
                             sampleProject("C90D5E12", "Stock", 2, 1, 17)});
   projects->showProjectsTab();
   ok = save(*ui::frmVantrelMain, folder, QStringLiteral("project_list.png")) && ok;
-  if (ui::frmAppWiz == nullptr || ui::frmProjOptions == nullptr) return 1;
+  if (ui::frmAppWiz == nullptr || ui::frmProjOptions == nullptr || ui::frmReplace == nullptr) return 1;
+  ok = saveWizard(folder) && ok;
+  ok = save(*ui::frmReplace, folder, QStringLiteral("replace_dialog.png")) && ok;
   ok = saveWizardPage(*ui::frmAppWiz, ui::TfrmAppWiz::kPageService, folder, QStringLiteral("wizard_service.png")) &&
        ok;
   if (auto* help = ui::frmAppWiz->findChild<QTextEdit*>(QStringLiteral("memoSubmit"))) {
