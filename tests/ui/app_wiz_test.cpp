@@ -386,6 +386,40 @@ TEST_F(AppWizTest, NextAndBackWalkThePages) {
   EXPECT_EQ(wizard->currentPage(), 0);
 }
 
+TEST_F(AppWizTest, DoubleClickOnADatabaseDoesWhatNextDoes) {
+  openMySql();
+  choose(kMain);
+  QListWidgetItem* entry = databaseEntry(kMain);
+  const QRect place = databases()->visualItemRect(entry);
+  ASSERT_TRUE(place.isValid());
+  QTest::mouseClick(databases()->viewport(), Qt::LeftButton, {}, place.center());
+  QTest::mouseDClick(databases()->viewport(), Qt::LeftButton, {}, place.center());
+  EXPECT_EQ(wizard->currentPage(), 1);
+  EXPECT_TRUE(back()->isEnabled());
+}
+
+TEST_F(AppWizTest, FailingGeneratorLeavesNoGeneratorAndTheOldRows) {
+  openMySql();
+  choose(kMain);
+  const auto before = rows(tables());
+  // Without the SQL type map no generator can be made.
+  std::filesystem::remove(folder.path() / "Data" / "Yvor_SQLTypes.txt");
+  databases()->setCurrentItem(databaseEntry(kDollarName));
+  EXPECT_EQ(wizard->CodeGen(), nullptr);
+  ASSERT_FALSE(m_watcher->seen().empty());
+  EXPECT_EQ(m_watcher->seen().back().objectName, "ExceptionReport");
+  EXPECT_EQ(rows(tables()), before);
+  EXPECT_TRUE(databases()->isEnabled());
+  // No command reaches the released generator.
+  trigger("UppercaseAll1");
+  trigger("AllTablesandViews1");
+  tables()->setCurrentItem(tables()->topLevelItem(0));
+  trigger("ReadOnly1");
+  toggle(tables(), tables()->topLevelItem(0));
+  next()->click();
+  EXPECT_EQ(wizard->currentPage(), 0);
+}
+
 TEST_F(AppWizTest, CheckBoxesDecideNextAndReachTheGenerator) {
   writeStructures({"Point"});
   openMySql();
