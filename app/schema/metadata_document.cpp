@@ -235,7 +235,7 @@ void collect(const pugi::xml_node& parent, std::string_view name, std::vector<pu
   }
 }
 
-ArrayOfTables readModel(const pugi::xml_document& document) {
+ArrayOfTables readModel(const pugi::xml_document& document, NegativeLength negativeLength) {
   const pugi::xml_node root = document.document_element();
   std::vector<pugi::xml_node> objects;
   if (root) collect(root, "DataObj", objects);
@@ -261,7 +261,7 @@ ArrayOfTables readModel(const pugi::xml_document& document) {
     for (const pugi::xml_node& fieldElement : fieldElements) {
       Field_record field;
       field.FieldLength = readInteger(fieldElement, "FieldLength");
-      if (field.FieldLength < 0) field.FieldLength = 512;
+      if (field.FieldLength < 0 && negativeLength == NegativeLength::As512) field.FieldLength = 512;
       field.FieldName = attributeText(fieldElement, "FieldName");
       field.FieldType = attributeText(fieldElement, "FieldType");
       field.FieldPrimaryKey = readBoolean(fieldElement, "FieldPrimaryKey");
@@ -275,13 +275,13 @@ ArrayOfTables readModel(const pugi::xml_document& document) {
 }
 
 void readParsed(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
-                ArrayOfTables& model, const DocumentLog& log) {
+                ArrayOfTables& model, const DocumentLog& log, NegativeLength negativeLength) {
   try {
     if (!parsed) {
       throw DocumentError(std::string("The document is not well-formed: ") + parsed.description() +
                           " at offset " + std::to_string(parsed.offset));
     }
-    model = readModel(document);
+    model = readModel(document, negativeLength);
   } catch (const std::exception& error) {
     model.clear();
     if (log) log(error.what());
@@ -425,19 +425,21 @@ void WriteMetadataXml(const std::filesystem::path& path, const MetadataDocumentV
   if (!out) throw std::runtime_error("Cannot create file " + path.string() + failureReason(errno));
 }
 
-void ReadDataModel(const std::filesystem::path& path, ArrayOfTables& model, const DocumentLog& log) {
+void ReadDataModel(const std::filesystem::path& path, ArrayOfTables& model, const DocumentLog& log,
+                   NegativeLength negativeLength) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_file(path.c_str(), kParseOptions, pugi::encoding_auto);
-  readParsed(document, parsed, model, log);
+  readParsed(document, parsed, model, log, negativeLength);
 }
 
-void ReadDataModelFromText(const std::string& text, ArrayOfTables& model, const DocumentLog& log) {
+void ReadDataModelFromText(const std::string& text, ArrayOfTables& model, const DocumentLog& log,
+                           NegativeLength negativeLength) {
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
       document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
-  readParsed(document, parsed, model, log);
+  readParsed(document, parsed, model, log, negativeLength);
 }
 
 }  // namespace quillmar::schema

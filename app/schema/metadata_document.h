@@ -93,10 +93,15 @@ using DocumentLog = std::function<void(const std::string&)>;
 // ObjType, a missing or unreadable ReadOnly, FieldPrimaryKey or
 // FieldIdentity, a missing or non-numeric FieldLength) empties the model and
 // hands its text to log (when log is set). A negative FieldLength reads as
-// 512. Element and attribute names are matched without regard to case.
-void ReadDataModel(const std::filesystem::path& path, ArrayOfTables& model, const DocumentLog& log);
+// 512, or stays as it is with NegativeLength::Kept (the tools' model, which
+// hands the length on as a field size). Element and attribute names are
+// matched without regard to case.
+enum class NegativeLength { As512, Kept };
+void ReadDataModel(const std::filesystem::path& path, ArrayOfTables& model, const DocumentLog& log,
+                   NegativeLength negativeLength = NegativeLength::As512);
 
 // The same on a document held in memory.
-void ReadDataModelFromText(const std::string& text, ArrayOfTables& model, const DocumentLog& log);
+void ReadDataModelFromText(const std::string& text, ArrayOfTables& model, const DocumentLog& log,
+                           NegativeLength negativeLength = NegativeLength::As512);
 
 }  // namespace quillmar::schema
