@@ -1,10 +1,14 @@
 #pragma once
 
+#include "tollery/pellmor_dm.h"
+
 namespace quillmar::ui {
 
-// The snippet tool's data module (metadata documents and type categories).
-// One long-lived instance, created at start-up; its members and operations
-// come with its own component.
-class TPellmorDM {};
+// The program's data module of the snippet tool and the SQL builder (one
+// long-lived instance, created at start-up over the program folder).
+class TPellmorDM : public tollery::TPellmorDM {
+ public:
+  using tollery::TPellmorDM::TPellmorDM;
+};
 
 }  // namespace quillmar::ui

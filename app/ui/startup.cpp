@@ -128,7 +128,7 @@ const std::vector<std::string>& Startup::CreateObjects() {
       {"TGUI", [&] { createInto(o.gui, GUI, owner()); }},
       {"TfrmTolleryMain", [&] { createInto(o.tolleryMain, frmTolleryMain, owner()); }},
       {"TfrmQueryBuilder", [&] { createInto(o.queryBuilder, frmQueryBuilder, owner()); }},
-      {"TPellmorDM", [&] { createInto(o.pellmor, PellmorDM); }},
+      {"TPellmorDM", [&] { createInto(o.pellmor, PellmorDM, m_paths.folder); }},
       {"TLayoutDM", [&] { createInto(o.layout, LayoutDM); }},
       {"TfrmBrenvale", [&] { createInto(o.brenvale, frmBrenvale, owner()); }},
       {"TfrmCodeParams", [&] { createInto(o.codeParams, frmCodeParams, owner()); }},

@@ -1,0 +1,29 @@
+#include "tollery/pellmor_dm.h"
+
+#include <pugixml.hpp>
+
+#include "schema/metadata_document.h"
+
+namespace quillmar::tollery {
+
+TPellmorDM::TPellmorDM(const std::filesystem::path& programFolder)
+    : TypeFile(programFolder / std::filesystem::path(std::string(kTypeFileName))) {}
+
+std::uint8_t TPellmorDM::TypeCategory(std::string_view typeName) const {
+  return static_cast<std::uint8_t>(TypeFile.ReadInteger(kTypeSection, typeName, 1));
+}
+
+void TPellmorDM::LoadDataModel(const std::filesystem::path& documentPath, schema::ArrayOfTables& objects) {
+  schema::ReadDataModel(documentPath, objects, {}, schema::NegativeLength::Kept);
+}
+
+std::string TPellmorDM::ReadNodeText(const std::filesystem::path& documentPath, std::string_view elementName) {
+  pugi::xml_document document;
+  if (!document.load_file(documentPath.c_str())) return {};
+  const pugi::xml_node found = document.find_node([elementName](const pugi::xml_node& node) {
+    return node.type() == pugi::node_element && std::string_view(node.name()) == elementName;
+  });
+  return found ? found.text().get() : std::string();
+}
+
+}  // namespace quillmar::tollery
