@@ -126,7 +126,7 @@ const std::vector<std::string>& Startup::CreateObjects() {
       {"TfrmProjOptions", [&] { createInto(o.projOptions, frmProjOptions, m_paths.folder, owner()); }},
       {"TOrvix", [&] { createInto(o.orvix, Orvix, m_paths.folder, owner()); }},
       {"TGUI", [&] { createInto(o.gui, GUI, owner()); }},
-      {"TfrmTolleryMain", [&] { createInto(o.tolleryMain, frmTolleryMain, owner()); }},
+      {"TfrmTolleryMain", [&] { createInto(o.tolleryMain, frmTolleryMain, m_paths.folder, owner()); }},
       {"TfrmQueryBuilder", [&] { createInto(o.queryBuilder, frmQueryBuilder, owner()); }},
       {"TPellmorDM", [&] { createInto(o.pellmor, PellmorDM, m_paths.folder); }},
       {"TLayoutDM", [&] { createInto(o.layout, LayoutDM); }},
