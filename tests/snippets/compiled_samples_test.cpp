@@ -136,21 +136,23 @@ TEST_P(ServerSamples, GetRecordsPrintsEveryRow) {
 
 TEST_P(ServerSamples, InsertRecordAddsOneRowOfTheMembersValues) {
   ASSERT_EQ(Insertsn_partsRecord(&connection), 0);
-  // The members block leaves every member empty and sets the dates; the
-  // identity column is filled by the server.
-  EXPECT_EQ(rows(login,
-                 "SELECT part_id, name, qty, price, CASE WHEN created IS NULL THEN 0 ELSE 1 END, "
-                 "CASE WHEN active THEN 1 ELSE 0 END FROM sn_parts WHERE part_id > 3"),
-            std::vector<std::string>{"4||0|0|1|0"});
+  // The member lines leave every member empty and set the dates to the
+  // generation's clock (pinned at 2010-05-17 09:30:05); the identity
+  // column is filled by the server.
+  EXPECT_EQ(
+      rows(login,
+           "SELECT part_id, name, qty, price, CASE WHEN created = '2010-05-17 09:30:05' THEN 1 ELSE 0 END, "
+           "CASE WHEN active THEN 1 ELSE 0 END FROM sn_parts WHERE part_id > 3"),
+      std::vector<std::string>{"4||0|0|1|0"});
   EXPECT_EQ(rows(login, "SELECT COUNT(*) FROM sn_parts"), std::vector<std::string>{"4"});
 }
 
 TEST_P(ServerSamples, UpdateRecordWritesTheSelectedRowsOnly) {
   ASSERT_EQ(Updatesn_partsRecord(&connection, "WHERE part_id = 2"), 0);
   EXPECT_EQ(rows(login,
-                 "SELECT part_id, name, qty, CASE WHEN created IS NULL THEN 0 ELSE 1 END, "
+                 "SELECT part_id, name, qty, CASE WHEN created = '2010-05-17 09:30:05' THEN 1 ELSE 0 END, "
                  "CASE WHEN active THEN 1 ELSE 0 END FROM sn_parts ORDER BY part_id"),
-            (std::vector<std::string>{"1|Widget|5|1|1", "2||0|1|0", "3|Sprocket|12|1|1"}));
+            (std::vector<std::string>{"1|Widget|5|0|1", "2||0|1|0", "3|Sprocket|12|0|1"}));
 }
 
 TEST_P(ServerSamples, DelRecordsDeletesTheSelectedRows) {
@@ -202,9 +204,9 @@ TEST_F(SampleDatabaseSamples, AllFourOperationsOnEmployees) {
 
   ASSERT_EQ(InsertEmployeesRecord(&connection), 0);
   EXPECT_EQ(rows(login,
-                 "SELECT EmployeeID, LastName, FirstName, Salary, BirthDate IS NULL, Active "
+                 "SELECT EmployeeID, LastName, FirstName, Salary, BirthDate, Active "
                  "FROM Employees WHERE EmployeeID > 2"),
-            std::vector<std::string>{"3|||0|0|0"});
+            std::vector<std::string>{"3|||0|2010-05-17 09:30:05|0"});
 
   ASSERT_EQ(UpdateEmployeesRecord(&connection, "WHERE EmployeeID = 1"), 0);
   EXPECT_EQ(rows(login, "SELECT EmployeeID, LastName, Salary, Active FROM Employees ORDER BY EmployeeID"),
