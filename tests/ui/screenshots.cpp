@@ -2,7 +2,8 @@
 // service logon dialog, the project list (with sample rows), the new-service
 // wizard's pages (the database and object pages on the sample SQLite
 // database behind the ODBC data source "QuillmarSample"), the replace dialog
-// and the project options dialog of the program to PNG files:
+// the project options dialog and the SQL builder (with a built query) of
+// the program to PNG files:
 // vordex_screenshots <output folder>. Run on the offscreen platform by
 // scripts/screenshots.sh. The windows are created by the program's own
 // start-up in this program's folder (the build's program folder with the
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,11 +32,13 @@
 #include "ui/frm_app_wiz.h"
 #include "ui/frm_proj_options.h"
 #include "ui/frm_login.h"
+#include "ui/frm_query_builder.h"
 #include "ui/frm_replace.h"
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/long_lived.h"
 #include "ui/orvix.h"
+#include "ui/query_panel/tk_query_panel.h"
 #include "ui/rich_text_box.h"
 #include "ui/startup.h"
 
@@ -130,6 +134,23 @@ bool saveWizard(const QDir& folder) {
   return ok;
 }
 
+// A small metadata document for the SQL builder.
+constexpr const char* kShopDocument =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VntlClient>\r\n"
+    "  <SQLServer>\r\n    <DatabaseName>QuillmarSample</DatabaseName>\r\n    <ServerType>5</ServerType>\r\n"
+    "  </SQLServer>\r\n  <DatabaseTables>\r\n"
+    "    <DataObj ObjType=\"T\" ObjName=\"Orders\" ObjModuleName=\"Orders\" ObjClassName=\"COrders\" ObjID=\"0\" "
+    "ReadOnly=\"0\">\r\n"
+    "      <FieldObj FieldName=\"OrderID\" FieldType=\"int\" FieldLength=\"4\" FieldPrimaryKey=\"-1\" "
+    "FieldIdentity=\"-1\" FieldComment=\"\"/>\r\n"
+    "      <FieldObj FieldName=\"CustomerID\" FieldType=\"varchar\" FieldLength=\"5\" FieldPrimaryKey=\"0\" "
+    "FieldIdentity=\"0\" FieldComment=\"\"/>\r\n"
+    "      <FieldObj FieldName=\"OrderDate\" FieldType=\"datetime\" FieldLength=\"8\" FieldPrimaryKey=\"0\" "
+    "FieldIdentity=\"0\" FieldComment=\"\"/>\r\n"
+    "      <FieldObj FieldName=\"Freight\" FieldType=\"float\" FieldLength=\"8\" FieldPrimaryKey=\"0\" "
+    "FieldIdentity=\"0\" FieldComment=\"\"/>\r\n"
+    "    </DataObj>\r\n  </DatabaseTables>\r\n</VntlClient>\r\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,5 +194,22 @@ int main(int argc, char** argv) {
   }
   ok = saveWizardPage(*ui::frmAppWiz, ui::TfrmAppWiz::kPageSubmit, folder, QStringLiteral("wizard_submit.png")) && ok;
   ok = save(*ui::frmProjOptions, folder, QStringLiteral("project_options.png")) && ok;
+
+  // The SQL builder with a built query.
+  QTemporaryDir documents;
+  if (ui::frmQueryBuilder == nullptr || !documents.isValid()) return 1;
+  QFile document(documents.filePath(QStringLiteral("Shop.xml")));
+  if (!document.open(QIODevice::WriteOnly) || document.write(kShopDocument) < 0) return 1;
+  document.close();
+  ui::frmQueryBuilder->SetProjectFile(document.fileName());
+  ui::frmQueryBuilder->show();
+  ui::TKQueryPanel* panel = ui::frmQueryBuilder->QPanel();
+  panel->SetResultFields({"OrderID", "CustomerID", "Freight"});
+  panel->AddCondition({}, {"CustomerID", "InList", {"ALFKI", "ERNSH"}});
+  const ui::TKQueryPanel::NodePath group = panel->AddGroup({}, quillmar::querypanel::TLinkType::fltAny);
+  panel->AddCondition(group, {"OrderDate", "GreaterOrEqual", {"3/5/2009 10:20 AM"}});
+  panel->AddCondition(group, {"Freight", "GreaterThan", {"30"}});
+  ui::frmQueryBuilder->findChild<QPushButton*>(QStringLiteral("btnBuildSql"))->click();
+  ok = save(*ui::frmQueryBuilder, folder, QStringLiteral("sql_builder.png")) && ok;
   return ok ? 0 : 1;
 }
