@@ -21,7 +21,7 @@
 #include "codegen/code_names.h"
 #include "long_lived.h"
 #include "pellmor_dm.h"
-#include "query_panel/sql_highlighter.h"
+#include "stylers/code_styler.h"
 #include "query_panel/tk_query_panel.h"
 #include "querypanel/date_range_rewrite.h"
 #include "sqlapi/sqlapi.h"
@@ -108,7 +108,7 @@ TfrmQueryBuilder::TfrmQueryBuilder(QWidget* parent) : QDialog(parent) {
   m_memo = new QPlainTextEdit(this);
   m_memo->setObjectName(QStringLiteral("SQLMemo"));
   m_memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  new SqlHighlighter(m_memo->document());
+  new CodeStyler(StylerLanguage::Sql, m_memo->document());
 
   auto* top = new QHBoxLayout;
   top->addWidget(label);
