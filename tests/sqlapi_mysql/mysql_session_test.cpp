@@ -14,7 +14,7 @@
 #include "backend.h"
 #include "db_env.h"
 #include "loopback_listener.h"
-#include "mysql_backend.h"
+#include "mysql/mysql_backend.h"
 
 namespace quillmar::sqlapi {
 namespace {

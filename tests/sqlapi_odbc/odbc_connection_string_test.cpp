@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "odbc_backend.h"
+#include "odbc/odbc_backend.h"
 
 namespace quillmar::sqlapi {
 namespace {

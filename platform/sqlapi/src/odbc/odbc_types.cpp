@@ -1,0 +1,184 @@
+#include "odbc_types.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <limits>
+
+namespace quillmar::sqlapi::odbc_backend {
+
+int clampToInt(SQLULEN value) {
+  return value > static_cast<SQLULEN>(INT_MAX) ? INT_MAX : static_cast<int>(value);
+}
+
+int clampToInt(SQLLEN value) {
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+ColumnPlan planColumn(SQLSMALLINT sqlType, bool isUnsigned) {
+  switch (sqlType) {
+    case SQL_BIT:
+      return {ReadAs::Integer, SA_dtBool};
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+      return {ReadAs::Integer, SA_dtShort};
+    case SQL_INTEGER:
+      return {ReadAs::Integer, SA_dtLong};
+    case SQL_BIGINT:
+      // An unsigned 64-bit value may not fit a signed one; it is kept exact as
+      // decimal text.
+      if (isUnsigned) return {ReadAs::UnsignedText, SA_dtNumeric};
+      return {ReadAs::Integer, SA_dtInt64};
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+      return {ReadAs::Double, SA_dtDouble};
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+      return {ReadAs::Text, SA_dtNumeric};
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_DATE:
+    case SQL_TIMESTAMP:
+      return {ReadAs::Timestamp, SA_dtDateTime};
+    case SQL_TYPE_TIME:
+    case SQL_TIME:
+      return {ReadAs::Time, SA_dtDateTime};
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+      return {ReadAs::Text, SA_dtString};
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+      return {ReadAs::Text, SA_dtLongChar};
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+      return {ReadAs::Binary, SA_dtBytes};
+    case SQL_LONGVARBINARY:
+      return {ReadAs::Binary, SA_dtBLob};
+    default:
+      // GUIDs, intervals and driver-specific types: their text form.
+      return {ReadAs::Text, SA_dtString};
+  }
+}
+
+ParameterBinding bindingFor(const SAValue& value, ParameterSlot& slot) {
+  ParameterBinding binding;
+  const SADataType_t type = value.DataType();
+  if (value.isNull()) {
+    slot.indicator = SQL_NULL_DATA;
+    switch (type) {
+      case SA_dtBool:
+        binding.cType = SQL_C_BIT;
+        binding.sqlType = SQL_BIT;
+        binding.data = &slot.bit;
+        break;
+      case SA_dtShort:
+      case SA_dtLong:
+      case SA_dtInt64:
+        binding.cType = SQL_C_SLONG;
+        binding.sqlType = SQL_INTEGER;
+        binding.data = &slot.integer32;
+        break;
+      case SA_dtDouble:
+        binding.cType = SQL_C_DOUBLE;
+        binding.sqlType = SQL_DOUBLE;
+        binding.data = &slot.number;
+        break;
+      case SA_dtDateTime:
+        binding.cType = SQL_C_TYPE_TIMESTAMP;
+        binding.sqlType = SQL_TYPE_TIMESTAMP;
+        binding.columnSize = 19;
+        binding.data = &slot.timestamp;
+        break;
+      case SA_dtBytes:
+      case SA_dtBLob:
+        binding.cType = SQL_C_BINARY;
+        binding.sqlType = SQL_VARBINARY;
+        break;
+      default:
+        break;
+    }
+  } else {
+    switch (type) {
+      case SA_dtBool:
+        slot.bit = ValueAccess::integer(value) != 0 ? 1 : 0;
+        binding.cType = SQL_C_BIT;
+        binding.sqlType = SQL_BIT;
+        binding.data = &slot.bit;
+        break;
+      case SA_dtShort:
+      case SA_dtLong:
+      case SA_dtInt64: {
+        const std::int64_t integer = ValueAccess::integer(value);
+        if (integer >= std::numeric_limits<SQLINTEGER>::min() &&
+            integer <= std::numeric_limits<SQLINTEGER>::max()) {
+          slot.integer32 = static_cast<SQLINTEGER>(integer);
+          binding.cType = SQL_C_SLONG;
+          binding.sqlType = SQL_INTEGER;
+          binding.columnSize = 10;
+          binding.data = &slot.integer32;
+        } else {
+          slot.integer = static_cast<SQLBIGINT>(integer);
+          binding.cType = SQL_C_SBIGINT;
+          binding.sqlType = SQL_BIGINT;
+          binding.columnSize = 19;
+          binding.data = &slot.integer;
+        }
+        break;
+      }
+      case SA_dtDouble:
+        slot.number = ValueAccess::doubleValue(value);
+        binding.cType = SQL_C_DOUBLE;
+        binding.sqlType = SQL_DOUBLE;
+        binding.columnSize = 15;
+        binding.data = &slot.number;
+        break;
+      case SA_dtDateTime: {
+        const SADateTime& date = ValueAccess::dateTime(value);
+        slot.timestamp.year = static_cast<SQLSMALLINT>(date.GetYear());
+        slot.timestamp.month = static_cast<SQLUSMALLINT>(date.GetMonth());
+        slot.timestamp.day = static_cast<SQLUSMALLINT>(date.GetDay());
+        slot.timestamp.hour = static_cast<SQLUSMALLINT>(date.GetHour());
+        slot.timestamp.minute = static_cast<SQLUSMALLINT>(date.GetMinute());
+        slot.timestamp.second = static_cast<SQLUSMALLINT>(date.GetSecond());
+        // Microseconds are what the usual servers keep.
+        slot.timestamp.fraction = date.Fraction() / 1000 * 1000;
+        binding.cType = SQL_C_TYPE_TIMESTAMP;
+        binding.sqlType = SQL_TYPE_TIMESTAMP;
+        binding.columnSize = slot.timestamp.fraction != 0 ? 26 : 19;
+        binding.decimalDigits = slot.timestamp.fraction != 0 ? 6 : 0;
+        binding.data = &slot.timestamp;
+        break;
+      }
+      case SA_dtBytes:
+      case SA_dtBLob: {
+        const std::string& bytes = ValueAccess::bytes(value);
+        slot.indicator = static_cast<SQLLEN>(bytes.size());
+        binding.cType = SQL_C_BINARY;
+        binding.sqlType = SQL_VARBINARY;
+        binding.columnSize = std::max<SQLULEN>(bytes.size(), 1);
+        binding.data = const_cast<char*>(bytes.data());
+        binding.bufferLength = static_cast<SQLLEN>(bytes.size());
+        break;
+      }
+      default: {
+        // Texts and numeric texts, as UTF-8 char data.
+        const std::string& text = ValueAccess::bytes(value);
+        slot.indicator = static_cast<SQLLEN>(text.size());
+        binding.cType = SQL_C_CHAR;
+        binding.sqlType = SQL_VARCHAR;
+        binding.columnSize = std::max<SQLULEN>(text.size(), 1);
+        binding.data = const_cast<char*>(text.data());
+        binding.bufferLength = static_cast<SQLLEN>(text.size());
+        break;
+      }
+    }
+  }
+  return binding;
+}
+
+}  // namespace quillmar::sqlapi::odbc_backend
