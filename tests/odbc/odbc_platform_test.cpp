@@ -11,12 +11,14 @@
 #include <utility>
 
 #include "db_env.h"
+#include "own_odbc_ini.h"
 #include "odbc/data_sources.h"
 #include "odbc/handles.h"
 
 namespace quillmar::odbc {
 namespace {
 
+using quillmar::testing::OwnOdbcIni;
 using quillmar::testing::TestServer;
 
 TEST(OdbcHandles, EnvironmentAndConnectionAreAllocatedAndHandedOnByMoving) {
@@ -92,33 +94,15 @@ TEST(OdbcHandles, ServerErrorIsReadAsOneLineWithItsState) {
   EXPECT_FALSE(connection);
 }
 
-// An odbc.ini of the test's own while it lives.
-class OwnOdbcIni {
- public:
-  OwnOdbcIni(const std::string& entries)
-      : m_previous(quillmar::testing::envOr("ODBCINI")),
-        m_path(std::filesystem::temp_directory_path() /
-               ("quillmar-odbc-" + std::to_string(::getpid()) + ".ini")) {
-    std::ofstream(m_path) << entries;
-    ::setenv("ODBCINI", m_path.c_str(), 1);
-  }
-  ~OwnOdbcIni() {
-    if (m_previous.empty()) ::unsetenv("ODBCINI");
-    else ::setenv("ODBCINI", m_previous.c_str(), 1);
-    std::filesystem::remove(m_path);
-  }
-  OwnOdbcIni(const OwnOdbcIni&) = delete;
-  OwnOdbcIni& operator=(const OwnOdbcIni&) = delete;
-
- private:
-  std::string m_previous;
-  std::filesystem::path m_path;
-};
+// Where the test's own odbc.ini goes.
+std::filesystem::path ownOdbcIniPath() {
+  return std::filesystem::temp_directory_path() / ("quillmar-odbc-" + std::to_string(::getpid()) + ".ini");
+}
 
 TEST(OdbcDataSources, NamesAndValuesComeFromTheUsersOdbcIni) {
-  OwnOdbcIni ini(
-      "[QuillmarFirst]\nDriver=SQLite3\nDatabase=/tmp/first.db\n\n"
-      "[QuillmarSecond]\nDriver=SQLite3\nDBQ=/tmp/second;file.mdb\n");
+  OwnOdbcIni ini(ownOdbcIniPath(),
+                 "[QuillmarFirst]\nDriver=SQLite3\nDatabase=/tmp/first.db\n\n"
+                 "[QuillmarSecond]\nDriver=SQLite3\nDBQ=/tmp/second;file.mdb\n");
   const std::vector<std::string> names = dataSourceNames();
   const auto first = std::find(names.begin(), names.end(), "QuillmarFirst");
   const auto second = std::find(names.begin(), names.end(), "QuillmarSecond");

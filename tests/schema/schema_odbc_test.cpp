@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db_env.h"
+#include "own_odbc_ini.h"
 #include "schema/metadata_connection.h"
 #include "schema/schema_reader.h"
 #include "schema_test_support.h"
@@ -18,6 +19,7 @@
 namespace quillmar::schema {
 namespace {
 
+using quillmar::testing::OwnOdbcIni;
 using quillmar::testing::TestServer;
 using testing::TempProgramFolder;
 using testing::writeFile;
@@ -105,33 +107,18 @@ TEST_F(SchemaOdbcTest, UnknownSourceOrTableRaisesTheDriverError) {
   EXPECT_THROW(reader.GetColumnsAdo(database, "No_Such_Table", fields), AdoError);
 }
 
-// An odbc.ini of the test's own, in place of the set-up's while it lives:
-// the set-up's entries and the ones given.
-class OwnOdbcIni {
- public:
-  OwnOdbcIni(const std::filesystem::path& folder, const std::string& entries)
-      : m_previous(quillmar::testing::envOr("ODBCINI")), m_path(folder / "odbc.ini") {
-    writeFile(m_path, testing::readFile(m_previous) + "\n" + entries);
-    setenv("ODBCINI", m_path.c_str(), 1);
-  }
-  ~OwnOdbcIni() { setenv("ODBCINI", m_previous.c_str(), 1); }
-  OwnOdbcIni(const OwnOdbcIni&) = delete;
-  OwnOdbcIni& operator=(const OwnOdbcIni&) = delete;
-
- private:
-  std::string m_previous;
-  std::filesystem::path m_path;
-};
-
 TEST_F(SchemaOdbcTest, DataSourceWhoseFileHasGoneIsReportedAndNotCreated) {
   QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, login);
   const std::string driver = OdbcDataSourceValue(login.dbString, "Driver");
   ASSERT_FALSE(driver.empty());
   const auto gone = folder.path() / "gone.db";
   const auto goneAccess = folder.path() / "gone.mdb";
-  OwnOdbcIni ini(folder.path(), "[QuillmarGone]\nDriver = " + driver + "\nDatabase = " + gone.string() +
-                                    "\n\n[QuillmarGoneAccess]\nDriver = " + driver +
-                                    "\nDBQ = " + goneAccess.string() + "\n");
+  // The data sources of the test set-up stay, these two are added.
+  OwnOdbcIni ini(folder.path() / "odbc.ini", testing::readFile(quillmar::testing::envOr("ODBCINI")) +
+                                                 "\n[QuillmarGone]\nDriver = " + driver +
+                                                 "\nDatabase = " + gone.string() +
+                                                 "\n\n[QuillmarGoneAccess]\nDriver = " + driver +
+                                                 "\nDBQ = " + goneAccess.string() + "\n");
   ASSERT_EQ(OdbcDataSourceValue("QuillmarGone", "Database"), gone.string());
 
   // Connected to the sample first: a failed connect leaves nothing open.

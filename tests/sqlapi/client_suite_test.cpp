@@ -3,9 +3,6 @@
 // _OdbcSqlite), with the dialect differences kept in one table.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -70,21 +67,6 @@ struct Dialect {
   std::vector<FailedConnect> failedConnects;
 };
 
-// A TCP port on 127.0.0.1 that nothing listens on: bound, then released.
-unsigned closedPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  const unsigned port = ntohs(address.sin_port);
-  ::close(s);
-  return port;
-}
-
 std::string databaseOf(const ServerLogin& login) {
   return login.dbString.substr(login.dbString.find('@') + 1);
 }
@@ -94,7 +76,7 @@ std::vector<FailedConnect> serverFailedConnects() {
   return {
       {"closed port",
        [](const ServerLogin& l, unsigned) {
-         return "127.0.0.1:" + std::to_string(closedPort()) + "@" + databaseOf(l);
+         return "127.0.0.1:" + std::to_string(quillmar::testing::closedLoopbackPort()) + "@" + databaseOf(l);
        },
        samePassword},
       {"silent server",
@@ -112,24 +94,7 @@ std::vector<FailedConnect> serverFailedConnects() {
   };
 }
 
-// A TCP listener on 127.0.0.1 that never accepts: connects succeed at the
-// TCP level and then wait for a greeting that never comes.
-class SilentServer {
- public:
-  SilentServer() {
-    const quillmar::testing::LoopbackListener listener = quillmar::testing::listenOnLoopback();
-    m_socket = listener.socket;
-    m_port = listener.port;
-  }
-  ~SilentServer() { ::close(m_socket); }
-  SilentServer(const SilentServer&) = delete;
-  SilentServer& operator=(const SilentServer&) = delete;
-  unsigned port() const { return m_port; }
-
- private:
-  int m_socket = -1;
-  unsigned m_port = 0;
-};
+using quillmar::testing::SilentServer;
 
 Dialect dialectOf(TestServer server) {
   switch (server) {

@@ -39,12 +39,8 @@ std::string scalar(SAConnection& connection, const std::string& sql) {
 class PostgresSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto found = quillmar::testing::serverLogin(TestServer::Postgres);
-    if (!found) {
-      if (quillmar::testing::databasesRequired()) FAIL() << "PostgreSQL test server not set up";
-      GTEST_SKIP() << "PostgreSQL test server not set up (source build/db/env.sh)";
-    }
-    login = *found;
+    QUILLMAR_REQUIRE_SERVER(TestServer::Postgres, found);
+    login = found;
     connect(admin, login, login.dbString);
     admin.setAutoCommit(true);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "sa_values.h"
 #include "sqlapi/sqlapi.h"
 
 namespace {
@@ -20,29 +21,10 @@ SAValue textValue(SADataType_t type, const std::string& text) {
   return v;
 }
 
-SAValue longValue(long n) {
-  SAValue v;
-  v.setAsLong(n);
-  return v;
-}
-
-SAValue doubleValue(double d) {
-  SAValue v;
-  v.setAsDouble(d);
-  return v;
-}
-
-SAValue boolValue(bool b) {
-  SAValue v;
-  v.setAsBool(b);
-  return v;
-}
-
-SAValue dateValue(const SADateTime& d) {
-  SAValue v;
-  v.setAsDateTime(d);
-  return v;
-}
+using quillmar::testing::boolValue;
+using quillmar::testing::dateValue;
+using quillmar::testing::doubleValue;
+using quillmar::testing::longValue;
 
 struct StringCase {
   const char* label;

@@ -1,6 +1,6 @@
 // The MySQL/MariaDB backend driven through the backend interface, against
 // the MariaDB test server: what the shared client suite does not cover.
-#include "mysql_backend.h"
+#include "mysql/mysql_backend.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 
 #include "backend.h"
 #include "db_env.h"
+#include "sa_values.h"
 
 namespace quillmar::sqlapi {
 namespace {
@@ -73,17 +74,8 @@ class Session {
   std::unique_ptr<ConnectionBackend> m_connection;
 };
 
-SAValue text(const std::string& value) {
-  SAValue v;
-  v.setAsString(SAString(value));
-  return v;
-}
-
-SAValue number(long value) {
-  SAValue v;
-  v.setAsLong(value);
-  return v;
-}
+using testing::longValue;
+using testing::textValue;
 
 class MySqlBackendTest : public ::testing::TestWithParam<MySqlPlainStatements> {
  protected:
@@ -241,7 +233,7 @@ TEST_P(MySqlBackendTest, ValuesLongerThanTheFirstBufferAreReadWhole) {
   const std::vector<std::pair<long, std::string>> bodies = {
       {1, "short"}, {2, longText}, {3, "tiny"}, {4, longText + "y"}};
   for (const auto& [id, body] : bodies) {
-    SAValue idValue = number(id), bodyValue = text(body);
+    SAValue idValue = longValue(id), bodyValue = textValue(body);
     m_session->run("INSERT INTO qm_my_long VALUES (?, ?, ?)", {&idValue, &bodyValue, &blob});
   }
   auto statement = m_session->connection().createStatement();
@@ -274,7 +266,7 @@ TEST_P(MySqlBackendTest, StreamedResultSurvivesOtherCommandsOnTheConnection) {
     EXPECT_EQ(fields[0].asLong(), expected);
   }
   // Another statement, and a commit, while the reader has rows left.
-  SAValue label = text("inserted"), key = number(5000);
+  SAValue label = textValue("inserted"), key = longValue(5000);
   m_session->run("INSERT INTO qm_my_rows VALUES (?, ?)", {&key, &label});
   EXPECT_EQ(m_session->scalar("SELECT COUNT(*) FROM qm_my_rows"), 3001);
   m_session->connection().commit();
@@ -302,7 +294,7 @@ TEST_P(MySqlBackendTest, ProcedureResultsLeaveTheConnectionFree) {
   m_session->run(
       "CREATE PROCEDURE qm_my_numbers(IN upto INT) "
       "SELECT seq, CONCAT('n', seq) FROM seq_1_to_1000 WHERE seq <= upto");
-  SAValue upto = number(500);
+  SAValue upto = longValue(500);
   EXPECT_EQ(m_session->rows("CALL qm_my_numbers(500)").size(), 500u);
   EXPECT_EQ(m_session->scalar("SELECT 41 + 1"), 42);
 
@@ -343,7 +335,7 @@ TEST_P(MySqlBackendTest, UpdateCountsMatchedRows) {
   m_session->run("INSERT INTO qm_my_rows VALUES (1, 'same'), (2, 'same'), (3, 'other')");
   auto statement = m_session->connection().createStatement();
   std::vector<SAField> fields;
-  SAValue same = text("same");
+  SAValue same = textValue("same");
   EXPECT_FALSE(
       statement->execute(sql("UPDATE qm_my_rows SET label = ? WHERE label = ?"), {&same, &same}, fields));
   EXPECT_EQ(statement->rowsAffected(), 2);
@@ -354,7 +346,7 @@ TEST_P(MySqlBackendTest, UpdateCountsMatchedRows) {
 TEST_P(MySqlBackendTest, MarkerCountMustMatchTheValues) {
   auto statement = m_session->connection().createStatement();
   std::vector<SAField> fields;
-  SAValue one = number(1);
+  SAValue one = longValue(1);
   try {
     statement->execute("SELECT ?, ?", {&one}, fields);
     FAIL() << "no exception";

@@ -2,22 +2,20 @@
 // PostgreSQL and MariaDB servers through their ODBC drivers (the shared client
 // suite in tests/sqlapi runs the SQLite data source through the front), and
 // its connect failures, FreeTDS included.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sql.h>
 #include <sqlext.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "backend.h"
 #include "db_env.h"
+#include "loopback_listener.h"
+#include "sa_values.h"
 
 namespace quillmar::sqlapi {
 namespace {
@@ -50,40 +48,13 @@ const Dialect kDialects[] = {
      "boolean", "longblob", "decimal(10,2)", SA_dtShort},
 };
 
-SAValue textValue(const std::string& text) {
-  SAValue v;
-  v.setAsString(SAString(text));
-  return v;
-}
-SAValue longValue(long value) {
-  SAValue v;
-  v.setAsLong(value);
-  return v;
-}
-SAValue doubleValue(double value) {
-  SAValue v;
-  v.setAsDouble(value);
-  return v;
-}
-SAValue boolValue(bool value) {
-  SAValue v;
-  v.setAsBool(value);
-  return v;
-}
-SAValue dateValue(const SADateTime& value) {
-  SAValue v;
-  v.setAsDateTime(value);
-  return v;
-}
-SAValue blobValue(const std::string& bytes) {
-  SAValue v;
-  v.setAsBLob(SAString(bytes));
-  return v;
-}
-SAValue nullValue(SAValue typed) {
-  typed.setAsNull();
-  return typed;
-}
+using testing::blobValue;
+using testing::boolValue;
+using testing::dateValue;
+using testing::doubleValue;
+using testing::longValue;
+using testing::nullValue;
+using testing::textValue;
 
 // One connection with one statement.
 class Session {
@@ -126,12 +97,8 @@ class Session {
 class OdbcBackend : public ::testing::TestWithParam<Dialect> {
  protected:
   void SetUp() override {
-    auto login = testing::serverLogin(GetParam().server);
-    if (!login) {
-      if (testing::databasesRequired()) FAIL() << "test server not set up";
-      GTEST_SKIP() << "test server not set up (source build/db/env.sh)";
-    }
-    m_login = *login;
+    QUILLMAR_REQUIRE_SERVER(GetParam().server, login);
+    m_login = login;
     m_session = std::make_unique<Session>(m_login);
     m_session->connection().setAutoCommit(true);
     dropTable();
@@ -427,30 +394,7 @@ TEST(OdbcConnect, WrongPasswordThrowsWithNonZeroCode) {
   EXPECT_FALSE(connection->isConnected());
 }
 
-// A loopback port that takes TCP connections but never answers.
-class SilentServer {
- public:
-  SilentServer() {
-    m_socket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(m_socket, 4) != 0 ||
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("cannot open a listening socket");
-    m_port = ntohs(address.sin_port);
-  }
-  ~SilentServer() { close(m_socket); }
-  SilentServer(const SilentServer&) = delete;
-  SilentServer& operator=(const SilentServer&) = delete;
-  unsigned port() const { return m_port; }
-
- private:
-  int m_socket = -1;
-  unsigned m_port = 0;
-};
+using quillmar::testing::SilentServer;
 
 // The login timeout ends the attempt (the test's own time limit catches a
 // hang).
@@ -491,11 +435,7 @@ TEST(OdbcConnect, SqlServerGoesThroughFreeTdsWithTheLoginTimeout) {
 // FreeTDS 1.3 ignores the login timeout with TDS 5.0 (it waits for a silent
 // server for ever), so Sybase is tried against a port that refuses.
 TEST(OdbcConnect, SybaseGoesThroughFreeTds) {
-  unsigned port = 0;
-  {
-    SilentServer closedAgain;
-    port = closedAgain.port();
-  }
+  const unsigned port = quillmar::testing::closedLoopbackPort();
   expectFreeTdsFailure(SA_Sybase_Client, "127.0.0.1:" + std::to_string(port) + "@master");
 }
 

@@ -52,12 +52,8 @@ std::string serverPart(const ServerLogin& login) {
 class SchemaNamesTest : public ::testing::TestWithParam<TestServer> {
  protected:
   void SetUp() override {
-    const auto found = quillmar::testing::serverLogin(GetParam());
-    if (!found) {
-      if (quillmar::testing::databasesRequired()) FAIL() << "test server not set up";
-      GTEST_SKIP() << "test server not set up (source build/db/env.sh)";
-    }
-    login = *found;
+    QUILLMAR_REQUIRE_SERVER(GetParam(), found);
+    login = found;
     mysql = GetParam() == TestServer::MySql;
     admin.Connect(SAString(login.dbString), SAString(login.user), SAString(login.password),
                   static_cast<SAClient_t>(login.client));

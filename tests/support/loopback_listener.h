@@ -32,4 +32,32 @@ inline LoopbackListener listenOnLoopback(int backlog = 8) {
   return listener;
 }
 
+// A loopback port that takes TCP connections but never answers: connects
+// succeed at the TCP level and then wait for a greeting that never comes.
+// Once it is gone, its port refuses connections.
+class SilentServer {
+ public:
+  SilentServer() {
+    const LoopbackListener listener = listenOnLoopback();
+    m_socket = listener.socket;
+    m_port = listener.port;
+  }
+  ~SilentServer() {
+    if (m_socket >= 0) ::close(m_socket);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  unsigned port() const { return m_port; }
+
+ private:
+  int m_socket = -1;
+  unsigned m_port = 0;
+};
+
+// A loopback port that nothing listens on: opened, then closed again.
+inline unsigned closedLoopbackPort() {
+  const SilentServer closedAgain;
+  return closedAgain.port();
+}
+
 }  // namespace quillmar::testing
