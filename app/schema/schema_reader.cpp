@@ -11,6 +11,7 @@
 #include "schema/md_queries.h"
 #include "schema/metadata_document.h"
 #include "schema/structure_folder.h"
+#include "text/ascii.h"
 
 namespace quillmar::schema {
 namespace {
@@ -39,14 +40,13 @@ void wipe(std::string& text) {
 // The name for the log: control characters and bytes outside ASCII as
 // \xNN, so that the line stays one line and shows what the name holds.
 std::string printableName(const std::string& name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte >= 0x7F || c == '\\') {
       text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0x0F];
+      text += ascii::kUpperHexDigits[byte >> 4];
+      text += ascii::kUpperHexDigits[byte & 0x0F];
     } else {
       text += c;
     }

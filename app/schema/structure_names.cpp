@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
+
 namespace quillmar::schema {
 namespace {
 
@@ -11,8 +13,6 @@ bool isBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
 
 // The characters that become "_" (the blank among them).
 constexpr std::string_view kReplaced = " []{}\\|')(*&^%$#@!.,/";
-
-char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -30,8 +30,7 @@ std::string SanitizeName(std::string_view text) {
 }
 
 bool EqualIgnoringCase(std::string_view left, std::string_view right) {
-  return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
-                                                   [](char a, char b) { return foldCase(a) == foldCase(b); });
+  return ascii::equalsIgnoringCase(left, right);
 }
 
 std::int32_t CountNameIgnoringCase(const std::vector<std::string>& names, std::string_view text) {
