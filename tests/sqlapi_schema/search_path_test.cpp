@@ -59,12 +59,8 @@ const std::vector<Shadow> kShadows = {
 class SearchPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto found = quillmar::testing::serverLogin(TestServer::Postgres);
-    if (!found) {
-      if (quillmar::testing::databasesRequired()) FAIL() << "test server not set up";
-      GTEST_SKIP() << "test server not set up (source build/db/env.sh)";
-    }
-    login = *found;
+    QUILLMAR_REQUIRE_SERVER(TestServer::Postgres, found);
+    login = found;
     server = login.dbString.substr(0, login.dbString.find('@'));
     admin.Connect(SAString(login.dbString), SAString(login.user), SAString(login.password), SA_PostgreSQL_Client);
     admin.setAutoCommit(true);
