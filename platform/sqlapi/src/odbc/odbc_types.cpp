@@ -66,78 +66,47 @@ ColumnPlan planColumn(SQLSMALLINT sqlType, bool isUnsigned) {
 }
 
 ParameterBinding bindingFor(const SAValue& value, ParameterSlot& slot) {
+  // A NULL is bound with the C and SQL types of its kind, from an empty
+  // slot; the indicator alone says NULL.
   ParameterBinding binding;
-  const SADataType_t type = value.DataType();
-  if (value.isNull()) {
-    slot.indicator = SQL_NULL_DATA;
-    switch (type) {
-      case SA_dtBool:
-        binding.cType = SQL_C_BIT;
-        binding.sqlType = SQL_BIT;
-        binding.data = &slot.bit;
-        break;
-      case SA_dtShort:
-      case SA_dtLong:
-      case SA_dtInt64:
+  const bool isNull = value.isNull();
+  static const std::string kNoBytes;
+  switch (value.DataType()) {
+    case SA_dtBool:
+      slot.bit = !isNull && ValueAccess::integer(value) != 0 ? 1 : 0;
+      binding.cType = SQL_C_BIT;
+      binding.sqlType = SQL_BIT;
+      binding.data = &slot.bit;
+      break;
+    case SA_dtShort:
+    case SA_dtLong:
+    case SA_dtInt64: {
+      const std::int64_t integer = isNull ? 0 : ValueAccess::integer(value);
+      if (integer >= std::numeric_limits<SQLINTEGER>::min() &&
+          integer <= std::numeric_limits<SQLINTEGER>::max()) {
+        slot.integer32 = static_cast<SQLINTEGER>(integer);
         binding.cType = SQL_C_SLONG;
         binding.sqlType = SQL_INTEGER;
+        binding.columnSize = 10;
         binding.data = &slot.integer32;
-        break;
-      case SA_dtDouble:
-        binding.cType = SQL_C_DOUBLE;
-        binding.sqlType = SQL_DOUBLE;
-        binding.data = &slot.number;
-        break;
-      case SA_dtDateTime:
-        binding.cType = SQL_C_TYPE_TIMESTAMP;
-        binding.sqlType = SQL_TYPE_TIMESTAMP;
+      } else {
+        slot.integer = static_cast<SQLBIGINT>(integer);
+        binding.cType = SQL_C_SBIGINT;
+        binding.sqlType = SQL_BIGINT;
         binding.columnSize = 19;
-        binding.data = &slot.timestamp;
-        break;
-      case SA_dtBytes:
-      case SA_dtBLob:
-        binding.cType = SQL_C_BINARY;
-        binding.sqlType = SQL_VARBINARY;
-        break;
-      default:
-        break;
-    }
-  } else {
-    switch (type) {
-      case SA_dtBool:
-        slot.bit = ValueAccess::integer(value) != 0 ? 1 : 0;
-        binding.cType = SQL_C_BIT;
-        binding.sqlType = SQL_BIT;
-        binding.data = &slot.bit;
-        break;
-      case SA_dtShort:
-      case SA_dtLong:
-      case SA_dtInt64: {
-        const std::int64_t integer = ValueAccess::integer(value);
-        if (integer >= std::numeric_limits<SQLINTEGER>::min() &&
-            integer <= std::numeric_limits<SQLINTEGER>::max()) {
-          slot.integer32 = static_cast<SQLINTEGER>(integer);
-          binding.cType = SQL_C_SLONG;
-          binding.sqlType = SQL_INTEGER;
-          binding.columnSize = 10;
-          binding.data = &slot.integer32;
-        } else {
-          slot.integer = static_cast<SQLBIGINT>(integer);
-          binding.cType = SQL_C_SBIGINT;
-          binding.sqlType = SQL_BIGINT;
-          binding.columnSize = 19;
-          binding.data = &slot.integer;
-        }
-        break;
+        binding.data = &slot.integer;
       }
-      case SA_dtDouble:
-        slot.number = ValueAccess::doubleValue(value);
-        binding.cType = SQL_C_DOUBLE;
-        binding.sqlType = SQL_DOUBLE;
-        binding.columnSize = 15;
-        binding.data = &slot.number;
-        break;
-      case SA_dtDateTime: {
+      break;
+    }
+    case SA_dtDouble:
+      slot.number = isNull ? 0.0 : ValueAccess::doubleValue(value);
+      binding.cType = SQL_C_DOUBLE;
+      binding.sqlType = SQL_DOUBLE;
+      binding.columnSize = 15;
+      binding.data = &slot.number;
+      break;
+    case SA_dtDateTime: {
+      if (!isNull) {
         const SADateTime& date = ValueAccess::dateTime(value);
         slot.timestamp.year = static_cast<SQLSMALLINT>(date.GetYear());
         slot.timestamp.month = static_cast<SQLUSMALLINT>(date.GetMonth());
@@ -147,37 +116,29 @@ ParameterBinding bindingFor(const SAValue& value, ParameterSlot& slot) {
         slot.timestamp.second = static_cast<SQLUSMALLINT>(date.GetSecond());
         // Microseconds are what the usual servers keep.
         slot.timestamp.fraction = date.Fraction() / 1000 * 1000;
-        binding.cType = SQL_C_TYPE_TIMESTAMP;
-        binding.sqlType = SQL_TYPE_TIMESTAMP;
-        binding.columnSize = slot.timestamp.fraction != 0 ? 26 : 19;
-        binding.decimalDigits = slot.timestamp.fraction != 0 ? 6 : 0;
-        binding.data = &slot.timestamp;
-        break;
       }
-      case SA_dtBytes:
-      case SA_dtBLob: {
-        const std::string& bytes = ValueAccess::bytes(value);
-        slot.indicator = static_cast<SQLLEN>(bytes.size());
-        binding.cType = SQL_C_BINARY;
-        binding.sqlType = SQL_VARBINARY;
-        binding.columnSize = std::max<SQLULEN>(bytes.size(), 1);
-        binding.data = const_cast<char*>(bytes.data());
-        binding.bufferLength = static_cast<SQLLEN>(bytes.size());
-        break;
-      }
-      default: {
-        // Texts and numeric texts, as UTF-8 char data.
-        const std::string& text = ValueAccess::bytes(value);
-        slot.indicator = static_cast<SQLLEN>(text.size());
-        binding.cType = SQL_C_CHAR;
-        binding.sqlType = SQL_VARCHAR;
-        binding.columnSize = std::max<SQLULEN>(text.size(), 1);
-        binding.data = const_cast<char*>(text.data());
-        binding.bufferLength = static_cast<SQLLEN>(text.size());
-        break;
-      }
+      binding.cType = SQL_C_TYPE_TIMESTAMP;
+      binding.sqlType = SQL_TYPE_TIMESTAMP;
+      binding.columnSize = slot.timestamp.fraction != 0 ? 26 : 19;
+      binding.decimalDigits = slot.timestamp.fraction != 0 ? 6 : 0;
+      binding.data = &slot.timestamp;
+      break;
+    }
+    default: {
+      // Bytes, and texts and numeric texts as UTF-8 char data, bound in
+      // place.
+      const bool binary = value.DataType() == SA_dtBytes || value.DataType() == SA_dtBLob;
+      const std::string& bytes = isNull ? kNoBytes : ValueAccess::bytes(value);
+      slot.indicator = static_cast<SQLLEN>(bytes.size());
+      binding.cType = binary ? SQL_C_BINARY : SQL_C_CHAR;
+      binding.sqlType = binary ? SQL_VARBINARY : SQL_VARCHAR;
+      binding.columnSize = std::max<SQLULEN>(bytes.size(), 1);
+      binding.data = isNull ? nullptr : const_cast<char*>(bytes.data());
+      binding.bufferLength = static_cast<SQLLEN>(bytes.size());
+      break;
     }
   }
+  if (isNull) slot.indicator = SQL_NULL_DATA;
   return binding;
 }
 
