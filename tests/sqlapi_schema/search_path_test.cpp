@@ -3,7 +3,8 @@
 // operators there with the same signatures as the built-in ones. Unqualified
 // calls in the metadata scripts would then run the owner's code with the
 // rights of whoever reads the schema. The scripts name every function and
-// operator through pg_catalog, so the owner's code never runs.
+// operator through pg_catalog, and so does the client layer's own catalog
+// query, so the owner's code never runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -157,6 +158,15 @@ TEST_F(SearchPathTest, OwnerFunctionsAndOperatorsNeverRunForTheReader) {
     ASSERT_TRUE(command.FetchNext());
     EXPECT_EQ(command.Field("COLUMN_NAME").asString().str(), "id");
     EXPECT_FALSE(command.FetchNext());
+  }
+
+  // The client layer's own look-up of NOT NULL columns, on a session of
+  // the caller's.
+  {
+    SACommand command(&check, SAString("SELECT id, title FROM public.shop"));
+    command.Execute();
+    EXPECT_TRUE(command.Field(1).isFieldRequired());
+    EXPECT_FALSE(command.Field(2).isFieldRequired());
   }
 
   // Nothing of the owner's ran.

@@ -90,7 +90,8 @@ bool NotNullLookup::required(int position) {
     const char* params[] = {array.c_str()};
     ResultPtr lookup(PQexecParams(m_connection->requireHandle(),
                                   "SELECT attrelid, attnum FROM pg_catalog.pg_attribute "
-                                  "WHERE attnotnull AND attnum > 0 AND attrelid = ANY($1::oid[])",
+                                  "WHERE attnotnull AND attnum OPERATOR(pg_catalog.>) 0 "
+                                  "AND attrelid OPERATOR(pg_catalog.=) ANY($1::pg_catalog.oid[])",
                                   1, nullptr, params, nullptr, nullptr, 0));
     m_connection->checkResult(lookup.get());
     std::vector<char> required(m_sources.size(), 0);
