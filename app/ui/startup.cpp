@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <stdexcept>
 
 #include "cipher/cipher_key_setting.h"
 
@@ -115,6 +116,11 @@ const std::vector<std::string>& Startup::CreateObjects() {
   Objects& o = *m_objects;
   // Dialogs belong to the main window so that they are shown over it.
   const auto owner = [&o]() -> QWidget* { return o.main.get(); };
+  // The Silverlight windows work on the page of the layout module.
+  const auto layoutModule = []() -> TLayoutDM& {
+    if (LayoutDM == nullptr) throw std::runtime_error("The Silverlight page module was not created.");
+    return *LayoutDM;
+  };
   const std::vector<CreationStep> steps = {
       {"TfrmVantrelMain", [&] { createInto(o.main, frmVantrelMain, m_paths); }},
       {"TfrmLogin", [&] { createInto(o.login, frmLogin, m_paths, owner()); }},
@@ -130,8 +136,8 @@ const std::vector<std::string>& Startup::CreateObjects() {
       {"TfrmQueryBuilder", [&] { createInto(o.queryBuilder, frmQueryBuilder, owner()); }},
       {"TPellmorDM", [&] { createInto(o.pellmor, PellmorDM, m_paths.folder); }},
       {"TLayoutDM", [&] { createInto(o.layout, LayoutDM); }},
-      {"TfrmBrenvale", [&] { createInto(o.brenvale, frmBrenvale, owner()); }},
-      {"TfrmCodeParams", [&] { createInto(o.codeParams, frmCodeParams, owner()); }},
+      {"TfrmBrenvale", [&] { createInto(o.brenvale, frmBrenvale, m_paths.folder, layoutModule(), owner()); }},
+      {"TfrmCodeParams", [&] { createInto(o.codeParams, frmCodeParams, m_paths.folder, layoutModule(), owner()); }},
   };
   m_created = createInOrder(steps);
   return m_created;
