@@ -1,9 +1,10 @@
 // Renders the main window, the about box, the database login dialog, the
 // service logon dialog, the project list (with sample rows), the new-service
 // wizard's pages (the database and object pages on the sample SQLite
-// database behind the ODBC data source "QuillmarSample"), the replace dialog
-// the project options dialog and the SQL builder (with a built query) of
-// the program to PNG files:
+// database behind the ODBC data source "QuillmarSample"), the replace dialog,
+// the project options dialog, the SQL builder (with a built query) and the
+// Silverlight tool window and dialogs (silver_screenshots.cpp) of the
+// program to PNG files:
 // vordex_screenshots <output folder>. Run on the offscreen platform by
 // scripts/screenshots.sh. The windows are created by the program's own
 // start-up in this program's folder (the build's program folder with the
@@ -41,6 +42,7 @@
 #include "ui/query_panel/tk_query_panel.h"
 #include "ui/rich_text_box.h"
 #include "ui/startup.h"
+#include "silver_screenshots.h"
 
 namespace {
 
@@ -211,5 +213,6 @@ int main(int argc, char** argv) {
   panel->AddCondition(group, {"Freight", "GreaterThan", {"30"}});
   ui::frmQueryBuilder->findChild<QPushButton*>(QStringLiteral("btnBuildSql"))->click();
   ok = save(*ui::frmQueryBuilder, folder, QStringLiteral("sql_builder.png")) && ok;
+  ok = quillmar::screenshots::saveSilverlightScreenshots(folder) && ok;
   return ok ? 0 : 1;
 }
