@@ -28,6 +28,7 @@
 #include "silver/layout_dm.h"
 #include "silver/silver_code_gen.h"
 #include "silver/silver_text.h"
+#include "stylers/code_styler.h"
 #include "text/ascii.h"
 
 namespace quillmar::ui {
@@ -177,6 +178,9 @@ TfrmBrenvale::TfrmBrenvale(const fs::path& programFolder, silver::TLayoutDM& lay
 
   m_xamlMemo = codeMemo("XamlMemo");
   m_csharpMemo = codeMemo("CSharpMemo");
+  // The stylers belong to the memos' documents.
+  new CodeStyler(StylerLanguage::HtmlXml, m_xamlMemo->document());
+  new CodeStyler(StylerLanguage::CSharp, m_csharpMemo->document());
   m_tabXaml = named(new QWidget, "TabXAML");
   (new QVBoxLayout(m_tabXaml))->addWidget(m_xamlMemo);
   m_tabCSharp = named(new QWidget, "TabCSharp");

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 #include <sys/stat.h>
 
@@ -35,6 +36,7 @@
 #include "ui/frm_table_params.h"
 #include "ui/layout_frames.h"
 #include "ui/long_lived.h"
+#include "ui/stylers/code_styler.h"
 
 namespace {
 
@@ -183,6 +185,13 @@ TEST_F(BrenvaleTest, StartsOnTheLayoutTabWithTheThreeTableFrameAndTheFirstProjec
   }
   EXPECT_EQ(control<QTableWidget>(frame(), "Table2")->rowCount() + 1, 30);
   EXPECT_EQ(control<QLabel>(frame(), "Config3")->property("tag").toInt(), 2);
+  // The XAML tab is coloured as XML, the C# tab as C#.
+  const auto* xamlStyler = control<QPlainTextEdit>(*window, "XamlMemo")->document()->findChild<ui::CodeStyler*>();
+  const auto* csharpStyler = control<QPlainTextEdit>(*window, "CSharpMemo")->document()->findChild<ui::CodeStyler*>();
+  ASSERT_NE(xamlStyler, nullptr);
+  ASSERT_NE(csharpStyler, nullptr);
+  EXPECT_EQ(xamlStyler->language(), ui::StylerLanguage::HtmlXml);
+  EXPECT_EQ(csharpStyler->language(), ui::StylerLanguage::CSharp);
 }
 
 TEST_F(BrenvaleTest, ListsPlainXmlFilesWithoutBracesByTheirNames) {
