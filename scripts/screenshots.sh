@@ -3,7 +3,8 @@
 # service logon dialog, the project list, the new-service wizard's pages (the
 # database and object pages on the sample SQLite database), the replace
 # dialog, the project options dialog, the SQL builder with a built query and
-# the Silverlight tool window and dialogs of vordex to PNG files on Qt's
+# the snippet tool (a C# and a C++ sample), the Silverlight tool window and
+# dialogs of vordex to PNG files on Qt's
 # offscreen platform (no display needed).
 #
 # Usage: scripts/screenshots.sh [output-folder]   (default: build/screenshots)

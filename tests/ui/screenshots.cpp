@@ -2,7 +2,8 @@
 // service logon dialog, the project list (with sample rows), the new-service
 // wizard's pages (the database and object pages on the sample SQLite
 // database behind the ODBC data source "QuillmarSample"), the replace dialog,
-// the project options dialog, the SQL builder (with a built query) and the
+// the project options dialog, the SQL builder (with a built query), the
+// snippet tool (a C# and a C++ sample over a sample document) and the
 // Silverlight tool window and dialogs (silver_screenshots.cpp) of the
 // program to PNG files:
 // vordex_screenshots <output folder>. Run on the offscreen platform by
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QLayout>
@@ -27,7 +29,9 @@
 #include <QTabWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
+#include "schema/metadata_document.h"
 #include "service/kestrin_records.h"
 #include "ui/frame_projects.h"
 #include "ui/frm_app_wiz.h"
@@ -35,6 +39,7 @@
 #include "ui/frm_login.h"
 #include "ui/frm_query_builder.h"
 #include "ui/frm_replace.h"
+#include "ui/frm_tollery_main.h"
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/long_lived.h"
@@ -153,6 +158,59 @@ constexpr const char* kShopDocument =
     "FieldIdentity=\"0\" FieldComment=\"\"/>\r\n"
     "    </DataObj>\r\n  </DatabaseTables>\r\n</VntlClient>\r\n";
 
+// The snippet tool over a program folder of its own: the program's data
+// files and one sample document (Shop, table Orders), with the C# sample it
+// shows at start and the C / C++ sample.
+bool saveSnippetTool(const QDir& folder) {
+  namespace ui = quillmar::ui;
+  namespace schema = quillmar::schema;
+  const QTemporaryDir programFolder;
+  if (!programFolder.isValid()) return false;
+  const std::filesystem::path root = programFolder.path().toStdString();
+  std::error_code error;
+  std::filesystem::copy(ui::ProgramPaths::ofRunningProgram().folder / "Data", root / "Data",
+                        std::filesystem::copy_options::recursive, error);
+  if (error) return false;
+  std::filesystem::create_directories(root / "vntlProjects");
+  const auto fieldOf = [](const char* name, const char* type, int length, bool key) {
+    schema::Field_record field;
+    field.FieldName = name;
+    field.FieldType = type;
+    field.FieldLength = length;
+    field.FieldPrimaryKey = key;
+    return field;
+  };
+  schema::TableView_record orders;
+  orders.Selected = true;
+  orders.ObjName = orders.ObjModuleName = "Orders";
+  orders.ObjClassName = "COrders";
+  orders.ObjType = 'T';
+  orders.Fields = {fieldOf("order_id", "int", 4, true), fieldOf("customer", "varchar", 40, false),
+                   fieldOf("created_on", "datetime", 8, false), fieldOf("total", "float", 8, false)};
+  schema::MetadataDocumentValues values;
+  values.DatabaseName = "Shop";
+  values.ServerIP = "127.0.0.1";
+  values.ServerType = 2;
+  values.UserID = "shopper";
+  values.ServiceName = "ShopService";
+  values.DefaultServiceURL = "http://localhost";
+  values.ServicePort = "8080";
+  values.ServiceNamespace = "ns1";
+  values.CodeVersion = "1.0";
+  int illegalNames = 0;
+  try {
+    schema::WriteMetadataXml(root / "vntlProjects" / "Shop.xml", values, {orders}, illegalNames);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vordex_screenshots: %s\n", e.what());
+    return false;
+  }
+  ui::TfrmTolleryMain tool(root);
+  bool ok = save(tool, folder, QStringLiteral("snippet_tool_cs.png"));
+  tool.languageButton(1)->click();
+  ok = save(tool, folder, QStringLiteral("snippet_tool_cpp.png")) && ok;
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +244,7 @@ int main(int argc, char** argv) {
                             sampleProject("C90D5E12", "Stock", 2, 1, 17)});
   projects->showProjectsTab();
   ok = save(*ui::frmVantrelMain, folder, QStringLiteral("project_list.png")) && ok;
+  ok = saveSnippetTool(folder) && ok;
   if (ui::frmAppWiz == nullptr || ui::frmProjOptions == nullptr || ui::frmReplace == nullptr) return 1;
   ok = saveWizard(folder) && ok;
   ok = save(*ui::frmReplace, folder, QStringLiteral("replace_dialog.png")) && ok;
