@@ -2,7 +2,7 @@
 # Renders the main window, the about box, the database login dialog, the
 # service logon dialog, the project list, the new-service wizard's pages (the
 # database and object pages on the sample SQLite database), the replace
-# dialog, the project options dialog, the SQL builder with a built query and
+# dialog, the project options dialog, the structure editor, the SQL builder with a built query and
 # the snippet tool (a C# and a C++ sample), the Silverlight tool window and
 # dialogs of vordex to PNG files on Qt's
 # offscreen platform (no display needed).

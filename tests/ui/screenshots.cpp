@@ -27,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,7 @@
 #include "ui/frm_query_builder.h"
 #include "ui/frm_replace.h"
 #include "ui/frm_tollery_main.h"
+#include "ui/frm_user_def_data.h"
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/long_lived.h"
@@ -86,6 +88,39 @@ bool save(QWidget& window, const QDir& folder, const QString& name) {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   return writePicture(window, folder, name);
 }
+
+// The structure editor over a folder of its own, with one structure of
+// four members as a user would enter them.
+bool saveStructureEditor(const QDir& folder) {
+  QTemporaryDir programFolder;
+  if (!programFolder.isValid()) return false;
+  quillmar::ui::TfrmUserDefData editor(programFolder.path().toStdString());
+  editor.btnNewComplexClick();
+  for (int i = 0; i < 3; ++i) editor.btnNewMemberClick();
+  auto* grid = editor.findChild<QTableWidget*>(QStringLiteral("AdvGrid"));
+  if (grid == nullptr || grid->rowCount() != 4) return false;
+  const struct {
+    const char* name;
+    const char* type;
+    const char* length;
+    const char* comment;
+  } members[] = {{"CustomerID", "Integer", "1", "Key of the customer"},
+                 {"Street", "String", "64", ""},
+                 {"City", "String", "32", ""},
+                 {"Since", "Date", "1", "First order"}};
+  for (int row = 0; row < 4; ++row) {
+    const auto& member = members[row];
+    const QString cells[] = {QString::fromLatin1(member.name), QString::fromLatin1(member.type),
+                             QString::fromLatin1(member.length), QString::fromLatin1(member.comment)};
+    for (int column = 0; column < 4; ++column) {
+      QTableWidgetItem* item = grid->item(row, column + 1);
+      if (item == nullptr) return false;
+      item->setText(cells[column]);
+    }
+  }
+  return save(editor, folder, QStringLiteral("structure_editor.png"));
+}
+
 
 // One page of the wizard, drawn without showing the wizard (showing it starts
 // with the modal database login).
@@ -255,6 +290,7 @@ int main(int argc, char** argv) {
   }
   ok = saveWizardPage(*ui::frmAppWiz, ui::TfrmAppWiz::kPageSubmit, folder, QStringLiteral("wizard_submit.png")) && ok;
   ok = save(*ui::frmProjOptions, folder, QStringLiteral("project_options.png")) && ok;
+  ok = saveStructureEditor(folder) && ok;
 
   // The SQL builder with a built query.
   QTemporaryDir documents;
