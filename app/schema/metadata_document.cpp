@@ -430,7 +430,12 @@ void ReadDataModel(const std::filesystem::path& path, ArrayOfTables& model, cons
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_file(path.c_str(), kParseOptions, pugi::encoding_auto);
+  // A folder or a pipe of that name is unreadable; loading it would ask for a
+  // buffer of the size the folder reports, or wait for a writer.
+  pugi::xml_parse_result parsed;
+  parsed.status = pugi::status_io_error;
+  if (std::filesystem::is_regular_file(path, error))
+    parsed = document.load_file(path.c_str(), kParseOptions, pugi::encoding_auto);
   readParsed(document, parsed, model, log, negativeLength);
 }
 

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <system_error>
+
 #include "schema/metadata_document.h"
 
 namespace quillmar::tollery {
@@ -18,6 +20,9 @@ void TPellmorDM::LoadDataModel(const std::filesystem::path& documentPath, schema
 }
 
 std::string TPellmorDM::ReadNodeText(const std::filesystem::path& documentPath, std::string_view elementName) {
+  // Only a plain file is read: a folder or a pipe of that name reads as empty.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(documentPath, error)) return {};
   pugi::xml_document document;
   if (!document.load_file(documentPath.c_str())) return {};
   const pugi::xml_node found = document.find_node([elementName](const pugi::xml_node& node) {

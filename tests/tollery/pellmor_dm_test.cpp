@@ -53,6 +53,15 @@ TEST(PellmorDataModel, MissingFileLeavesTheArrayAlone) {
   EXPECT_EQ(model[0].ObjName, "left over");
 }
 
+TEST(PellmorDataModel, AFolderOfTheDocumentsNameIsUnreadable) {
+  ProgramFolder folder;
+  const std::filesystem::path path = folder.dir() / "vntlProjects" / "Folder.xml";
+  std::filesystem::create_directories(path);
+  schema::ArrayOfTables model = oneObject();
+  TPellmorDM::LoadDataModel(path, model);
+  EXPECT_TRUE(model.empty());
+}
+
 TEST(PellmorDataModel, UnreadableDocumentsEmptyTheArray) {
   const std::string field = fieldXml("id", "int");
   const struct {
