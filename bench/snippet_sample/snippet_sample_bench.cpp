@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wide_table.h"
 #include "codegen/web_service_code_gen.h"
 #include "schema/metadata_document.h"
 #include "tollery/member_emitters.h"
@@ -50,23 +51,7 @@ std::string readFile(const fs::path& path) {
 
 // A table of 200 columns of the classes a desktop sample can hold, the
 // first one an identity.
-quillmar::schema::ArrayOfTables wideModel() {
-  const char* types[] = {"varchar", "int", "float", "datetime", "bit", "numeric", "nvarchar", "smallint"};
-  quillmar::schema::TableView_record table;
-  table.Selected = true;
-  table.ObjName = table.ObjModuleName = "Wide_Orders";
-  table.ObjClassName = "CWide_Orders";
-  table.ObjType = 'T';
-  for (int i = 0; i < 200; ++i) {
-    quillmar::schema::Field_record field;
-    field.FieldName = "Column_" + std::to_string(i);
-    field.FieldType = types[i % 8];
-    field.FieldLength = 20 + i % 50;
-    field.FieldIdentity = i == 0;
-    table.Fields.push_back(field);
-  }
-  return {table};
-}
+quillmar::schema::ArrayOfTables wideModel() { return quillmar::bench::wideTable({"varchar", "int", "float", "datetime", "bit", "numeric", "nvarchar", "smallint"}); }
 
 // The same local time for every date member, so that every sample is equal.
 std::tm pinnedTime() {
