@@ -28,9 +28,9 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The file's lines: CR LF, a lone CR and a lone LF each end a line.
-std::vector<std::string> readLines(const std::filesystem::path& path) {
-  const std::string text = codegen::NormalizeLineBreaks(codegen::ReadWholeFile(path));
+// The text's lines: CR LF, a lone CR and a lone LF each end a line.
+std::vector<std::string> splitLines(std::string_view raw) {
+  const std::string text = codegen::NormalizeLineBreaks(raw);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -41,7 +41,20 @@ std::vector<std::string> readLines(const std::filesystem::path& path) {
   return lines;
 }
 
+// The file's lines, ended as splitLines ends them.
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+  return splitLines(codegen::ReadWholeFile(path));
+}
+
+// A file (or link) already at the path is removed and the text written to a
+// new one: emptying a written file and writing it again makes ext4 start
+// writing it out when it is closed, which costs more than making the text.
+// A link is thereby replaced, not written through.
 void writeText(const std::filesystem::path& path, std::string_view text) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))
+    std::filesystem::remove(path, error);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (out) out.close();
@@ -158,6 +171,13 @@ void SnippetGenerator::CreateGenerator(const std::filesystem::path& documentPath
 std::filesystem::path SnippetGenerator::GenerateMembersCode(const std::filesystem::path& projectFile,
                                                             const schema::ArrayOfTables& dataModel,
                                                             const SnippetChoice& choice) {
+  std::string written;
+  return writeMembersCode(projectFile, dataModel, choice, written);
+}
+
+std::filesystem::path SnippetGenerator::writeMembersCode(const std::filesystem::path& projectFile,
+                                                         const schema::ArrayOfTables& dataModel,
+                                                         const SnippetChoice& choice, std::string& written) {
   const int index = choice.ObjectIndex;
   CreateGenerator(projectFile);
   const std::filesystem::path membersFile = MembersFilePath(choice);
@@ -171,10 +191,14 @@ std::filesystem::path SnippetGenerator::GenerateMembersCode(const std::filesyste
     const MemberOptions options{choice.VarName, choice.Comments, Clock};
     EmitMembers(lines, dataModel[static_cast<std::size_t>(index)].Fields, *Generator, options, choice.Language,
                 choice.AppKind);
-    writeText(membersFile, joinLines(lines));
-    writeText(membersFile, Generator->ProcessTemplate(membersFile, index));
+    // The member lines are filled as the text they make, and only the
+    // filled text is written: the file ends the same as writing the lines
+    // and filling them from the file, without a second write and read.
+    written = Generator->ProcessTemplateText(joinLines(lines), index);
+    writeText(membersFile, written);
   } catch (const std::exception&) {
     WriteErrorOutput(lines, membersFile);
+    written = joinLines(lines);
   }
   return membersFile;
 }
@@ -193,7 +217,9 @@ SampleResult SnippetGenerator::GenerateSample(const std::filesystem::path& proje
     if (!namesObject(choice.ObjectIndex, Generator->Tables.size())) throw std::out_of_range("No table is chosen.");
     std::string code = Generator->ProcessTemplate(templatePath, choice.ObjectIndex);
     if (choice.Language == 6) code = RemoveSourceLineTags(code);
-    const std::vector<std::string> members = readLines(GenerateMembersCode(projectFile, dataModel, choice));
+    std::string membersText;
+    writeMembersCode(projectFile, dataModel, choice, membersText);
+    const std::vector<std::string> members = splitLines(membersText);
     code = codegen::ReplaceAll(code, kMembersMarker, IndentMembers(members, code), false);
     writeText(outputPath, codegen::NormalizeLineBreaks(code));
     return {outputPath, false};

@@ -130,6 +130,11 @@ class SnippetGenerator {
   std::function<void()> ProcessMessages;
 
  private:
+  // GenerateMembersCode, also giving the text the members file was given.
+  std::filesystem::path writeMembersCode(const std::filesystem::path& projectFile,
+                                         const schema::ArrayOfTables& dataModel, const SnippetChoice& choice,
+                                         std::string& written);
+
   std::filesystem::path m_programFolder;
 };
 

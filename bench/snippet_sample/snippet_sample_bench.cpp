@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,10 +141,20 @@ Setup prepare() {
 Timing timeEngine(const Setup& s, std::string& sample) {
   const auto wallStart = Clock::now();
   const double cpuStart = cpuSeconds();
-  TWebServiceCodeGen codeGenerator("", s.folder / "vordex", nullptr, false, s.document);
-  std::string code = codeGenerator.ProcessTemplate(s.codeTemplate, 0);
-  TWebServiceCodeGen membersGenerator("", s.folder / "vordex", nullptr, false, s.document);
-  std::string members = membersGenerator.ProcessTemplateText(s.membersText, 0);
+  std::string code;
+  std::string members;
+  {
+    // Built and released inside the timing, as the tool builds and releases
+    // its own.
+    const auto codeGenerator =
+        std::make_unique<TWebServiceCodeGen>("", s.folder / "vordex", nullptr, false, s.document);
+    code = codeGenerator->ProcessTemplate(s.codeTemplate, 0);
+  }
+  {
+    const auto membersGenerator =
+        std::make_unique<TWebServiceCodeGen>("", s.folder / "vordex", nullptr, false, s.document);
+    members = membersGenerator->ProcessTemplateText(s.membersText, 0);
+  }
   const Timing timing{std::chrono::duration<double>(Clock::now() - wallStart).count(),
                       cpuSeconds() - cpuStart};
   // The marker stands after two blanks in the template: every members line

@@ -111,6 +111,23 @@ TEST_F(SampleTest, FillsTheTemplateAndInsertsIndentedMembers) {
             "rec = new Orders(); // [var_name] rec\r\nrec.iid;\r\nrec.szname;\r\n");
 }
 
+TEST_F(SampleTest, EarlierFilesAreReplacedAndLinksNotFollowed) {
+  // A longer sample of an earlier run, and a link planted where the members
+  // file goes, pointing out of the templates folder.
+  std::filesystem::create_directories(temp(""));
+  ProgramFolder::writeFile(temp("TWS_Sample.CS"), std::string(4096, 'x'));
+  const auto target = folder.dir() / "keep.txt";
+  ProgramFolder::writeFile(target, "keep");
+  std::filesystem::create_symlink(target, temp("TWS_Temp.CS"));
+
+  EXPECT_FALSE(generate().failed);
+  EXPECT_EQ(readFile(temp("TWS_Sample.CS")), kShopSample);
+  EXPECT_FALSE(std::filesystem::is_symlink(temp("TWS_Temp.CS")));
+  EXPECT_EQ(readFile(temp("TWS_Temp.CS")),
+            "rec = new Orders(); // [var_name] rec\r\nrec.iid;\r\nrec.szname;\r\n");
+  EXPECT_EQ(readFile(target), "keep");
+}
+
 TEST_F(SampleTest, DesktopPrefixAndOtherLanguages) {
   choice.AppKind = 2;
   choice.AppPrefix = "TDT_";
