@@ -1,15 +1,12 @@
 #include "schema/structure_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
+#include "schema/file_replace.h"
 #include "schema/structure_names.h"
 
 namespace quillmar::schema {
@@ -34,38 +31,12 @@ std::string readFile(const std::filesystem::path& path) {
 
 // Writes text to a temporary file beside path and renames it over path.
 void replaceFile(const std::filesystem::path& path, const std::string& text) {
-  const auto fail = [&path](int error) {
-    throw GridFileError("Cannot Create " + path.string() + " (" + reason(error) + ")");
-  };
   // A program folder without "Data/UDS" yet gets it with the first file;
   // when that fails, creating the file below says why.
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
-  std::string temporary = (path.parent_path() / ".uds-XXXXXX").string();
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) fail(errno);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t now = ::write(descriptor, text.data() + written, text.size() - written);
-    if (now < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(descriptor);
-      ::unlink(temporary.c_str());
-      fail(error);
-    }
-    written += static_cast<std::size_t>(now);
-  }
-  if (::fchmod(descriptor, 0644) != 0 || ::close(descriptor) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    fail(error);
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    fail(error);
-  }
+  if (const int error = ReplaceFileText(path, text); error != 0)
+    throw GridFileError("Cannot Create " + path.string() + " (" + reason(error) + ")");
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
 #include "silver/silver_text.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 #include "codegen/code_names.h"
 #include "codegen/template_text.h"
+#include "schema/file_replace.h"
 #include "schema/xml_text.h"
 
 namespace quillmar::silver {
@@ -119,35 +115,8 @@ std::string XamlAttributeText(std::string_view text) {
 }
 
 void ReplaceFile(const std::filesystem::path& file, std::string_view text) {
-  const auto failure = [&file](int error) {
-    return std::runtime_error("Cannot create file " + file.string() + " (" + std::strerror(error) + ")");
-  };
-  std::string pattern = file.string() + ".XXXXXX";
-  const int descriptor = ::mkstemp(pattern.data());
-  if (descriptor < 0) throw failure(errno);
-  // The new file gets the old one's permissions, or the usual ones.
-  std::error_code statusError;
-  const auto status = std::filesystem::status(file, statusError);
-  const auto mode =
-      !statusError && std::filesystem::exists(status) ? status.permissions() : std::filesystem::perms(0644);
-  ::fchmod(descriptor, static_cast<mode_t>(mode & std::filesystem::perms::all));
-  std::size_t written = 0;
-  int error = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(descriptor, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(pattern.c_str(), file.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(pattern.c_str());
-    throw failure(error);
-  }
+  if (const int error = schema::ReplaceFileText(file, text); error != 0)
+    throw std::runtime_error("Cannot create file " + file.string() + " (" + std::strerror(error) + ")");
 }
 
 }  // namespace quillmar::silver

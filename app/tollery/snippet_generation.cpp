@@ -47,9 +47,10 @@ std::vector<std::string> readLines(const std::filesystem::path& path) {
 }
 
 // A file (or link) already at the path is removed and the text written to a
-// new one: emptying a written file and writing it again makes ext4 start
-// writing it out when it is closed, which costs more than making the text.
-// A link is thereby replaced, not written through.
+// new one: emptying a written file and writing it again, or renaming a new
+// one over it (schema::ReplaceFileText), makes ext4 start writing it out at
+// once, which costs more than making the text. These scratch files need no
+// replacement in one step. A link is thereby replaced, not written through.
 void writeText(const std::filesystem::path& path, std::string_view text) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);

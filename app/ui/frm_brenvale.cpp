@@ -3,18 +3,15 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -22,12 +19,10 @@
 #include "frm_code_params.h"
 #include "frm_relations.h"
 #include "gui.h"
-#include "ini/message_text.h"
 #include "layout_frames.h"
 #include "long_lived.h"
 #include "silver/layout_dm.h"
 #include "silver/silver_code_gen.h"
-#include "silver/silver_text.h"
 #include "stylers/code_styler.h"
 #include "text/ascii.h"
 
@@ -36,8 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kProjectFolder = "vntlProjects";
-constexpr const char* kCSharpFile = "SilverCode.cs";
-constexpr const char* kXamlFile = "XamlCode.Xaml";
 constexpr int kTabWidth = 72;
 constexpr int kButtonPicture = 40;
 
@@ -97,26 +90,6 @@ QPlainTextEdit* codeMemo(const char* name) {
 // A file name ending with ".xml" in any letter case, with a name before it.
 bool isDocumentName(const std::string& name) {
   return name.size() > 4 && ascii::equalsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".xml");
-}
-
-// Writes the text to path, replacing the file only once it is complete: a
-// failure leaves the old file as it was.
-void replaceFile(const fs::path& path, const std::string& text) {
-  QSaveFile file(QString::fromStdString(path.string()));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    throw std::runtime_error("Cannot create file " + ini::quotedPath(path) + ": " +
-                             file.errorString().toStdString());
-  }
-}
-
-QString readFile(const fs::path& path) {
-  QFile file(QString::fromStdString(path.string()));
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error("Cannot open file " + ini::quotedPath(path) + ": " + file.errorString().toStdString());
-  }
-  return QString::fromUtf8(file.readAll());
 }
 
 }  // namespace
@@ -359,13 +332,9 @@ void TfrmBrenvale::Parameters1Click() {
 void TfrmBrenvale::Exit1Click() { reject(); }
 
 void TfrmBrenvale::generate(int layout, bool csharp) {
-  silver::TSilverCodeGen generator(m_layoutDM, m_programFolder);
-  generator.Init();
   const auto number = static_cast<std::uint8_t>(layout);
-  const std::string text = csharp ? generator.BuildPageCode(number) : generator.BuildXaml(number);
-  const fs::path output = m_programFolder / "Data" / (csharp ? kCSharpFile : kXamlFile);
-  replaceFile(output, silver::TemplateLines(text));
-  QString shown = readFile(output);
+  QString shown = QString::fromStdString(csharp ? silver::GenerateCSharp(m_layoutDM, m_programFolder, number)
+                                                : silver::GenerateXaml(m_layoutDM, m_programFolder, number));
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   (csharp ? m_csharpMemo : m_xamlMemo)->setPlainText(shown);
 }
