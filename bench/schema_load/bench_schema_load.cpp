@@ -28,6 +28,7 @@
 
 #include "codegen/web_service_code_gen.h"
 #include "db_env.h"
+#include "ratio_spread.h"
 #include "schema/metadata_connection.h"
 #include "schema/schema_reader.h"
 #include "sqlapi/sqlapi.h"
@@ -35,6 +36,8 @@
 extern char** environ;
 
 namespace {
+
+using quillmar::bench::quantile;
 
 using quillmar::codegen::TWebServiceCodeGen;
 using quillmar::testing::ServerLogin;
@@ -200,13 +203,6 @@ bool timeDump(const ServerLogin& login, int tables, double& ms) {
     return false;
   }
   return true;
-}
-
-double quantile(const std::vector<double>& sorted, double q) {
-  const double position = q * static_cast<double>(sorted.size() - 1);
-  const std::size_t below = static_cast<std::size_t>(position);
-  const std::size_t above = std::min(below + 1, sorted.size() - 1);
-  return sorted[below] + (sorted[above] - sorted[below]) * (position - static_cast<double>(below));
 }
 
 bool runSize(const std::filesystem::path& programFolder, const ServerLogin& login, int tables) {

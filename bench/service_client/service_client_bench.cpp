@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "local_service.h"
+#include "ratio_spread.h"
 #include "service/kestrin_service.h"
 #include "service/service_session.h"
 #include "service/soap_message.h"
@@ -31,6 +32,8 @@
 extern char** environ;
 
 namespace {
+
+using quillmar::bench::quantile;
 
 using Clock = std::chrono::steady_clock;
 using namespace quillmar::service;
@@ -53,14 +56,6 @@ std::string readFile(const std::string& path) {
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
-}
-
-double quantile(std::vector<double> values, double q) {
-  std::sort(values.begin(), values.end());
-  const double position = q * static_cast<double>(values.size() - 1);
-  const auto below = static_cast<std::size_t>(position);
-  const auto above = std::min(below + 1, values.size() - 1);
-  return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
 }
 
 }  // namespace

@@ -33,13 +33,16 @@
 #include <string_view>
 #include <vector>
 
-#include "wide_table.h"
 #include "codegen/web_service_code_gen.h"
+#include "ratio_spread.h"
 #include "schema/metadata_document.h"
 #include "tollery/member_emitters.h"
 #include "tollery/snippet_generation.h"
+#include "wide_table.h"
 
 namespace {
+
+using quillmar::bench::quantile;
 
 namespace fs = std::filesystem;
 using quillmar::codegen::TWebServiceCodeGen;
@@ -177,14 +180,6 @@ Timing timeTool(const Setup& s, std::string& sample) {
                       cpuSeconds() - cpuStart};
   sample = result.failed ? std::string() : readFile(result.outputPath);
   return timing;
-}
-
-double quantile(std::vector<double> values, double q) {
-  std::sort(values.begin(), values.end());
-  const double position = q * static_cast<double>(values.size() - 1);
-  const auto below = static_cast<std::size_t>(position);
-  const std::size_t above = std::min(below + 1, values.size() - 1);
-  return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
 }
 
 void printRatios(const char* what, const std::vector<double>& ratios) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ratio_spread.h"
 #include "read_peer.h"
 #include "sqlapi/sqlapi.h"
 
@@ -69,19 +70,6 @@ double milliseconds(ReadTotals& totals, Read read) {
   return elapsed.count();
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The value below which the given share of the values lie (nearest rank).
-double quantile(std::vector<double> values, double share) {
-  std::sort(values.begin(), values.end());
-  const auto rank = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
-  return values[rank];
-}
-
 // Answers false when the two readers disagree or a statement fails.
 bool runPeer(const ReadPeer& peer) {
   const auto login = testing::serverLogin(peer.server);
@@ -132,12 +120,12 @@ bool runPeer(const ReadPeer& peer) {
     std::printf(
         "%-12s %d rows x 5 columns, %d paired rounds: SACommand median %.1f ms, %s median "
         "%.1f ms\n",
-        peer.backendName.c_str(), kBenchRows, kRounds, median(clientTimes), peer.clientName.c_str(),
-        median(directTimes));
+        peer.backendName.c_str(), kBenchRows, kRounds, quantile(clientTimes, 0.5), peer.clientName.c_str(),
+        quantile(directTimes, 0.5));
     std::printf(
         "%-12s ratio SACommand / %s: median %.3f, quartiles %.3f - %.3f, range %.3f - %.3f "
         "(goal <= 1.30)\n",
-        peer.backendName.c_str(), peer.clientName.c_str(), median(ratios), quantile(ratios, 0.25),
+        peer.backendName.c_str(), peer.clientName.c_str(), quantile(ratios, 0.5), quantile(ratios, 0.25),
         quantile(ratios, 0.75), quantile(ratios, 0.0), quantile(ratios, 1.0));
   }
   try {

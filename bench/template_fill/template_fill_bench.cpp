@@ -23,11 +23,14 @@
 #include <string_view>
 #include <vector>
 
-#include "wide_table.h"
 #include "codegen/web_service_code_gen.h"
+#include "ratio_spread.h"
 #include "schema/metadata_document.h"
+#include "wide_table.h"
 
 namespace {
+
+using quillmar::bench::quantile;
 
 namespace fs = std::filesystem;
 using quillmar::codegen::TWebServiceCodeGen;
@@ -146,14 +149,6 @@ double timeSed(const fs::path& output) {
   const int status = std::system(command.c_str());
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return status == 0 ? seconds : -1;
-}
-
-double quantile(std::vector<double> values, double q) {
-  std::sort(values.begin(), values.end());
-  const double position = q * static_cast<double>(values.size() - 1);
-  const auto below = static_cast<std::size_t>(position);
-  const std::size_t above = std::min(below + 1, values.size() - 1);
-  return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 
 #include "codegen/web_service_code_gen.h"
 #include "db_env.h"
+#include "ratio_spread.h"
 #include "sqlapi/sqlapi.h"
 #include "ui/frm_app_wiz.h"
 #include "ui/long_lived.h"
@@ -32,6 +33,8 @@
 #include "ui/web_app_data_module.h"
 
 namespace {
+
+using quillmar::bench::quantile;
 
 namespace ui = quillmar::ui;
 using quillmar::testing::ServerLogin;
@@ -78,13 +81,6 @@ void ensureDatabase(const ServerLogin& login) {
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double quantile(const std::vector<double>& sorted, double q) {
-  const double position = q * static_cast<double>(sorted.size() - 1);
-  const std::size_t below = static_cast<std::size_t>(position);
-  const std::size_t above = std::min(below + 1, sorted.size() - 1);
-  return sorted[below] + (sorted[above] - sorted[below]) * (position - static_cast<double>(below));
 }
 
 class Sides {
