@@ -299,22 +299,28 @@ std::string TSilverCodeGen::BuildXaml(std::uint8_t layout) {
   return TemplateLines(FillMarkers(text, markers));
 }
 
-std::string GenerateCSharp(TLayoutDM& layoutDM, const std::filesystem::path& programFolder,
-                           std::uint8_t layout) {
+namespace {
+
+// One generation with a generator of its own, written to Data/<fileName>.
+std::string generateFile(TLayoutDM& layoutDM, const std::filesystem::path& programFolder, const char* fileName,
+                         std::string (TSilverCodeGen::*build)(std::uint8_t), std::uint8_t layout) {
   TSilverCodeGen generator(layoutDM, programFolder);
   generator.Init();
-  const std::string text = TemplateLines(generator.BuildPageCode(layout));
-  ReplaceFile(programFolder / "Data" / "SilverCode.cs", text);
+  const std::string text = TemplateLines((generator.*build)(layout));
+  ReplaceFile(programFolder / "Data" / fileName, text);
   return text;
+}
+
+}  // namespace
+
+std::string GenerateCSharp(TLayoutDM& layoutDM, const std::filesystem::path& programFolder,
+                           std::uint8_t layout) {
+  return generateFile(layoutDM, programFolder, "SilverCode.cs", &TSilverCodeGen::BuildPageCode, layout);
 }
 
 std::string GenerateXaml(TLayoutDM& layoutDM, const std::filesystem::path& programFolder,
                          std::uint8_t layout) {
-  TSilverCodeGen generator(layoutDM, programFolder);
-  generator.Init();
-  const std::string text = TemplateLines(generator.BuildXaml(layout));
-  ReplaceFile(programFolder / "Data" / "XamlCode.Xaml", text);
-  return text;
+  return generateFile(layoutDM, programFolder, "XamlCode.Xaml", &TSilverCodeGen::BuildXaml, layout);
 }
 
 }  // namespace quillmar::silver
