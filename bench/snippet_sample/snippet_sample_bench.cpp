@@ -28,11 +28,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
 #include "ratio_spread.h"
 #include "schema/metadata_document.h"
@@ -45,6 +45,7 @@ namespace {
 using quillmar::bench::quantile;
 
 namespace fs = std::filesystem;
+using quillmar::codegen::ReplaceAll;
 using quillmar::codegen::TWebServiceCodeGen;
 using Clock = std::chrono::steady_clock;
 
@@ -91,11 +92,6 @@ struct Setup {
   quillmar::tollery::SnippetChoice choice;
 };
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 Setup prepare() {
   Setup s;
   s.folder = fs::temp_directory_path() / ("quillmar_bench_snippet_" + std::to_string(::getpid()));
@@ -128,7 +124,7 @@ Setup prepare() {
   // variable, then the member lines of the C emitter.
   TWebServiceCodeGen generator("", s.folder / "vordex", nullptr, false, s.document);
   std::string members = readFile(s.folder / "Data" / "CodeTemplates" / "TDT_Members.CPP");
-  replaceAll(members, "[VAR_NAME]", s.choice.VarName);
+  members = ReplaceAll(members, "[VAR_NAME]", s.choice.VarName, false);
   quillmar::tollery::Lines lines;
   quillmar::tollery::MemberOptions options;
   options.Clock = pinnedTime;
@@ -149,23 +145,19 @@ Timing timeEngine(const Setup& s, std::string& sample) {
   {
     // Built and released inside the timing, as the tool builds and releases
     // its own.
-    const auto codeGenerator =
-        std::make_unique<TWebServiceCodeGen>("", s.folder / "vordex", nullptr, false, s.document);
-    code = codeGenerator->ProcessTemplate(s.codeTemplate, 0);
+    TWebServiceCodeGen codeGenerator("", s.folder / "vordex", nullptr, false, s.document);
+    code = codeGenerator.ProcessTemplate(s.codeTemplate, 0);
   }
   {
-    const auto membersGenerator =
-        std::make_unique<TWebServiceCodeGen>("", s.folder / "vordex", nullptr, false, s.document);
-    members = membersGenerator->ProcessTemplateText(s.membersText, 0);
+    TWebServiceCodeGen membersGenerator("", s.folder / "vordex", nullptr, false, s.document);
+    members = membersGenerator.ProcessTemplateText(s.membersText, 0);
   }
   const Timing timing{std::chrono::duration<double>(Clock::now() - wallStart).count(),
                       cpuSeconds() - cpuStart};
   // The marker stands after two blanks in the template: every members line
   // after the first takes them.
-  std::string indented = members.substr(0, members.size() - 2);
-  replaceAll(indented, "\r\n", "\r\n  ");
-  replaceAll(code, "{{__TOLLERY_MEMBERS__}}", indented + "\r\n");
-  sample = std::move(code);
+  const std::string indented = ReplaceAll(members.substr(0, members.size() - 2), "\r\n", "\r\n  ", false);
+  sample = ReplaceAll(code, "{{__TOLLERY_MEMBERS__}}", indented + "\r\n", false);
   benchmark::DoNotOptimize(sample.data());
   return timing;
 }

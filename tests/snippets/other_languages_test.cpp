@@ -20,11 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using quillmar::codegen::ReplaceAll;
 using quillmar::codegen::TWebServiceCodeGen;
 
 const fs::path kSource = QUILLMAR_SOURCE_DIR;
@@ -42,11 +44,6 @@ std::string readFile(const fs::path& path) {
 void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 bool hasProgram(const std::string& name) {
@@ -79,11 +76,9 @@ class OtherLanguages : public ::testing::Test {
   // and without the REALbasic source-line tags.
   std::string sample(const std::string& prefix, const std::string& operation, const std::string& extension) {
     std::string members = readFile(kTemplates / (prefix + "Members" + extension));
-    replaceAll(members, "[VAR_NAME]", "rec");
-    members = generator->ProcessTemplateText(members, kOrders);
+    members = generator->ProcessTemplateText(ReplaceAll(members, "[VAR_NAME]", "rec", false), kOrders);
     std::string code = generator->ProcessTemplate(kTemplates / (prefix + operation + extension), kOrders);
-    replaceAll(code, "{{__TOLLERY_MEMBERS__}}", members);
-    return code;
+    return ReplaceAll(code, "{{__TOLLERY_MEMBERS__}}", members, false);
   }
 
   // Writes the four samples of prefix and extension as <name><operation><suffix>.
