@@ -35,7 +35,6 @@
 #include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
 #include "ratio_spread.h"
-#include "schema/metadata_document.h"
 #include "tollery/member_emitters.h"
 #include "tollery/snippet_generation.h"
 #include "wide_table.h"
@@ -104,14 +103,8 @@ Setup prepare() {
     fs::copy_file(data / "CodeTemplates" / file, s.folder / "Data" / "CodeTemplates" / file);
   s.codeTemplate = s.folder / "Data" / "CodeTemplates" / "TDT_InsertRecord.CPP";
 
-  quillmar::schema::MetadataDocumentValues values;
-  values.DatabaseName = "BenchDB";
-  values.ServiceName = "BenchService";
-  values.ServicePort = "8080";
-  values.ServiceNamespace = "ns1";
-  int illegal = 0;
   s.document = s.folder / "vntlProjects" / "Bench.xml";
-  quillmar::schema::WriteMetadataXml(s.document, values, wideModel(), illegal);
+  quillmar::bench::writeBenchDocument(s.document, wideModel());
 
   s.choice.AppKind = 2;
   s.choice.AppPrefix = "TDT_";

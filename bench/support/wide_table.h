@@ -3,10 +3,12 @@
 // the first one an identity.
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
 #include "schema/data_model.h"
+#include "schema/metadata_document.h"
 
 namespace quillmar::bench {
 
@@ -26,6 +28,18 @@ inline schema::ArrayOfTables wideTable(std::initializer_list<const char*> types,
     table.Fields.push_back(field);
   }
   return {table};
+}
+
+// Writes the model as the metadata document of the service BenchService of
+// the database BenchDB.
+inline void writeBenchDocument(const std::filesystem::path& path, const schema::ArrayOfTables& model) {
+  schema::MetadataDocumentValues values;
+  values.DatabaseName = "BenchDB";
+  values.ServiceName = "BenchService";
+  values.ServicePort = "8080";
+  values.ServiceNamespace = "ns1";
+  int illegal = 0;
+  schema::WriteMetadataXml(path, values, model, illegal);
 }
 
 }  // namespace quillmar::bench

@@ -25,7 +25,6 @@
 
 #include "codegen/web_service_code_gen.h"
 #include "ratio_spread.h"
-#include "schema/metadata_document.h"
 #include "wide_table.h"
 
 namespace {
@@ -95,14 +94,8 @@ void prepare() {
   Setup& s = setup();
   s.folder = fs::temp_directory_path() / ("quillmar_bench_fill_" + std::to_string(::getpid()));
   fs::create_directories(s.folder);
-  quillmar::schema::MetadataDocumentValues values;
-  values.DatabaseName = "BenchDB";
-  values.ServiceName = "BenchService";
-  values.ServicePort = "8080";
-  values.ServiceNamespace = "ns1";
-  int illegal = 0;
   const fs::path document = s.folder / "bench.Xml";
-  quillmar::schema::WriteMetadataXml(document, values, wideModel(), illegal);
+  quillmar::bench::writeBenchDocument(document, wideModel());
   // The shipped type map lies in data/Data/ of the source tree.
   s.generator = std::make_unique<TWebServiceCodeGen>("", fs::path(QUILLMAR_SOURCE_DIR) / "data" / "bench",
                                                      nullptr, false, document);
