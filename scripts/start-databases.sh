@@ -97,17 +97,12 @@ FLUSH PRIVILEGES;
 SQL
 
 # ---------------------------------------------------------------------- ODBC
-# The sample SQLite database and the data sources of the tests.
+# The sample SQLite database with its data source, made as for a run of the
+# program, then the data sources of the two test servers.
 sample_db="$state/quillmar_sample.db"
-rm -f "$sample_db"
-"$here/make-sample-db.sh" "$sample_db"
+"$here/sample-data-source.sh" "$state"
 odbc_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/odbc
-cat > "$state/odbc.ini" <<INI
-[QuillmarSample]
-Description = Quillmar sample database (SQLite)
-Driver = $odbc_dir/libsqlite3odbc.so
-Database = $sample_db
-Timeout = 2000
+cat >> "$state/odbc.ini" <<INI
 
 [QuillmarPg]
 Description = Quillmar test database (PostgreSQL)
