@@ -42,16 +42,6 @@ bool isDataSourceName(const std::string& name) {
   return !name.empty() && name.find_first_of("[]{}(),;?*=!@\\") == std::string::npos;
 }
 
-// The window's schema fields of a document object, in model order.
-TDBFieldList fieldsOf(const schema::TableView_record& object, int (*category)(const std::string&)) {
-  TDBFieldList fields;
-  fields.reserve(object.Fields.size());
-  for (const schema::Field_record& field : object.Fields) {
-    fields.push_back(TDBFieldInfo{field.FieldName, field.FieldLength, category(field.FieldType)});
-  }
-  return fields;
-}
-
 }  // namespace
 
 TfrmQueryBuilder::TfrmQueryBuilder(QWidget* parent) : QDialog(parent) {
@@ -197,7 +187,11 @@ void TfrmQueryBuilder::KDBInfo1FieldsRequest(TKDBInfo&, const std::string& table
   fieldList.clear();
   const int index = FindTable(tableName);
   if (index < 0) return;
-  fieldList = fieldsOf(m_dataModel[static_cast<std::size_t>(index)], &TfrmQueryBuilder::TypeCategory);
+  const schema::TableView_record& object = m_dataModel[static_cast<std::size_t>(index)];
+  fieldList.reserve(object.Fields.size());
+  for (const schema::Field_record& field : object.Fields) {
+    fieldList.push_back(TDBFieldInfo{field.FieldName, field.FieldLength, TypeCategory(field.FieldType)});
+  }
 }
 
 void TfrmQueryBuilder::KDBInfo1LinksRequest(TKDBInfo&, querypanel::TDBLinks& links) { links.clear(); }
@@ -233,10 +227,15 @@ std::optional<std::string> TfrmQueryBuilder::NextDayText(const std::string& date
 }
 
 void TfrmQueryBuilder::QPanelBuildSQL(const querypanel::TCondition&, std::string& sqlExpr) {
-  const int index = m_cbTables->currentIndex() < 0 ? -1 : FindTable(m_cbTables->currentText().toStdString());
-  if (index < 0) return;
-  const TDBFieldList fields = fieldsOf(m_dataModel[static_cast<std::size_t>(index)], &TfrmQueryBuilder::TypeCategory);
-  sqlExpr = querypanel::RewriteDateEquality(sqlExpr, fields, m_panel->QuoteName, &TfrmQueryBuilder::NextDayText);
+  if (m_cbTables->currentIndex() < 0) return;
+  // The schema model, rebuilt on every table change, holds the chosen
+  // table's fields as the fields request answered them (type categories
+  // included), so they are not read from the type file again per condition.
+  // A table the document lacks was answered with no fields.
+  const querypanel::TDBTable* table = m_structure.FindTable(m_cbTables->currentText().toStdString());
+  if (table == nullptr) return;
+  sqlExpr =
+      querypanel::RewriteDateEquality(sqlExpr, table->Fields, m_panel->QuoteName, &TfrmQueryBuilder::NextDayText);
 }
 
 int TfrmQueryBuilder::TypeCategory(const std::string& typeName) {
