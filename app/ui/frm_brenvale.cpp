@@ -11,8 +11,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <system_error>
 #include <vector>
 
 #include "form_layout.h"
@@ -21,10 +19,10 @@
 #include "gui.h"
 #include "layout_frames.h"
 #include "long_lived.h"
+#include "project_documents.h"
 #include "silver/layout_dm.h"
 #include "silver/silver_code_gen.h"
 #include "stylers/code_styler.h"
-#include "text/ascii.h"
 
 namespace quillmar::ui {
 namespace fs = std::filesystem;
@@ -85,11 +83,6 @@ QPlainTextEdit* codeMemo(const char* name) {
   memo->setFont(font);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   return memo;
-}
-
-// A file name ending with ".xml" in any letter case, with a name before it.
-bool isDocumentName(const std::string& name) {
-  return name.size() > 4 && ascii::equalsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".xml");
 }
 
 }  // namespace
@@ -191,30 +184,7 @@ void TfrmBrenvale::FormCreate() {
   ShowThreeTablesLayout();
 }
 
-void TfrmBrenvale::ListProjects(const fs::path& folder, QComboBox& combo) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    QCoreApplication::processEvents();
-    const std::string name = entry->path().filename().string();
-    // Only plain files are documents: a folder, a pipe or a device named
-    // like one is skipped (reading a pipe would never end).
-    std::error_code kindError;
-    if (!entry->is_regular_file(kindError) || !isDocumentName(name)) continue;
-    if (name.find('{') != std::string::npos) continue;
-    names.push_back(name);
-  }
-  // The system lists a folder in no particular order; the names give one.
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string la = ascii::lowered(a);
-    const std::string lb = ascii::lowered(b);
-    return la != lb ? la < lb : a < b;
-  });
-  for (const std::string& name : names) {
-    combo.addItem(QString::fromStdString(name.substr(0, name.size() - 4)),
-                  QByteArray(name.data(), static_cast<qsizetype>(name.size())));
-  }
-}
+void TfrmBrenvale::ListProjects(const fs::path& folder, QComboBox& combo) { ListProjectDocuments(folder, combo); }
 
 void TfrmBrenvale::LoadProjects() {
   m_projects->clear();

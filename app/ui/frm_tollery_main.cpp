@@ -21,13 +21,12 @@
 #include <QToolBox>
 #include <QVBoxLayout>
 #include <QValidator>
-#include <algorithm>
 #include <stdexcept>
-#include <system_error>
 
 #include "frm_query_builder.h"
 #include "gui.h"
 #include "long_lived.h"
+#include "project_documents.h"
 #include "stylers/code_styler.h"
 #include "tollery/pellmor_dm.h"
 #include "wait_cursor.h"
@@ -234,23 +233,7 @@ void TfrmTolleryMain::Reload1Click() { InitOptions(); }
 void TfrmTolleryMain::Exit1Click() { reject(); }
 
 void TfrmTolleryMain::ListProjects(const std::filesystem::path& folder, QComboBox* list) {
-  QList<QPair<QString, QByteArray>> entries;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    QCoreApplication::processEvents();
-    const std::string name = it->path().filename().string();
-    if (name.size() < 4 || name.find('{') != std::string::npos) continue;
-    const std::string_view extension = std::string_view(name).substr(name.size() - 4);
-    if (QString::fromStdString(std::string(extension)).compare(QStringLiteral(".xml"), Qt::CaseInsensitive) != 0)
-      continue;
-    std::error_code kindError;
-    if (it->is_directory(kindError)) continue;
-    entries.append({QString::fromStdString(name.substr(0, name.size() - 4)), QByteArray::fromStdString(name)});
-  }
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-  });
-  for (const auto& [shown, fileName] : entries) list->addItem(shown, fileName);
+  ListProjectDocuments(folder, *list);
 }
 
 void TfrmTolleryMain::InitOptions() {

@@ -75,9 +75,9 @@ class TfrmTolleryMain : public QDialog {
   void btnCopyClick();
   void btnSqlClick();
 
-  // Adds the project names of folder ("*.xml" in any letter case; names
-  // holding "{" skipped) to list, which keeps them sorted without regard to
-  // letter case. Each entry keeps its file's own name.
+  // Adds the project names of folder to list (ListProjectDocuments: plain
+  // files "*.xml" in any letter case, names holding "{" skipped, sorted
+  // without regard to letter case). Each entry keeps its file's own name.
   static void ListProjects(const std::filesystem::path& folder, QComboBox* list);
   void InitOptions();
 

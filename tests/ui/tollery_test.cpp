@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QToolBox>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "qt_test_support.h"
 #include "ui/stylers/code_styler.h"
@@ -98,6 +99,20 @@ TEST(TolleryWindow, ListsXmlDocumentsSortedWithoutBraces) {
   window.cbProjects()->setCurrentIndex(2);
   window.cbProjectsChange();
   EXPECT_EQ(window.ProjectFile, folder.dir() / "vntlProjects" / "Shop.xml");
+}
+
+// A pipe named like a document is no document: choosing it would wait for a
+// writer when the generator opens it.
+TEST(TolleryWindow, PipesAndBareExtensionsAreNotListed) {
+  ProgramFolder folder;
+  writeTemplates(folder);
+  writeProject(folder, "Shop", documentText(objectXml("Orders", fieldXml("id", "int"))));
+  ASSERT_EQ(::mkfifo((folder.dir() / "vntlProjects" / "aaa.xml").c_str(), 0600), 0);
+  ProgramFolder::writeFile(folder.dir() / "vntlProjects" / ".xml", "x");
+  QComboBox list;
+  TfrmTolleryMain::ListProjects(folder.dir() / "vntlProjects", &list);
+  EXPECT_EQ(items(&list), QStringList{"Shop"});
+  EXPECT_EQ(list.itemData(0).toByteArray(), QByteArray("Shop.xml"));
 }
 
 TEST(TolleryWindow, SystemObjectsAreSkippedAndTheModelIndexCounts) {
