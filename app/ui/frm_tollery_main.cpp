@@ -77,7 +77,7 @@ StylerLanguage stylerOf(int language) {
 }  // namespace
 
 TfrmTolleryMain::TfrmTolleryMain(const std::filesystem::path& programFolder, QWidget* parent)
-    : QDialog(parent), m_programFolder(programFolder), m_snippets(programFolder) {
+    : QDialog(parent), m_snippets(programFolder) {
   setObjectName(QStringLiteral("frmTolleryMain"));
   setWindowTitle(QStringLiteral("Tollery"));
   m_snippets.ProcessMessages = [] { QCoreApplication::processEvents(); };
@@ -246,7 +246,7 @@ void TfrmTolleryMain::InitOptions() {
   operationButton(1)->setChecked(true);
   Operation = "GetRecords";
   m_projects->clear();
-  ListProjects(m_programFolder / tollery::kProjectFolder, m_projects);
+  ListProjects(m_snippets.ProgramFolder() / tollery::kProjectFolder, m_projects);
   if (m_projects->count() > 0) {
     m_projects->setCurrentIndex(0);
     cbProjectsChange();
@@ -259,7 +259,7 @@ void TfrmTolleryMain::cbProjectsChange() {
     // The document's own file name, which may differ from the shown name in
     // the letter case of its extension.
     const std::string fileName = m_projects->currentData().toByteArray().toStdString();
-    ProjectFile = m_programFolder / tollery::kProjectFolder / fileName;
+    ProjectFile = m_snippets.ProgramFolder() / tollery::kProjectFolder / fileName;
     if (frmQueryBuilder != nullptr) {
       frmQueryBuilder->SetProjectFile(QString::fromStdString(ProjectFile.string()));
       frmQueryBuilder->LoadProject();

@@ -103,7 +103,7 @@ class TfrmTolleryMain : public QDialog {
   // Shows the file in the editor; failures take the default report.
   void loadIntoEditor(const std::filesystem::path& path);
 
-  std::filesystem::path m_programFolder;
+  // Holds the program folder as well.
   tollery::SnippetGenerator m_snippets;
   std::unique_ptr<CodeStyler> m_styler;
   bool m_generating = false;
