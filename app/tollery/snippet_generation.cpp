@@ -222,7 +222,10 @@ SampleResult SnippetGenerator::GenerateSample(const std::filesystem::path& proje
     writeMembersCode(projectFile, dataModel, choice, membersText);
     const std::vector<std::string> members = splitLines(membersText);
     code = codegen::ReplaceAll(code, kMembersMarker, IndentMembers(members, code), false);
-    writeText(outputPath, codegen::NormalizeLineBreaks(code));
+    // Already in line form: the filled template is, and what replaced the
+    // marker are whole lines (of a filled text) each ended by CR LF, behind
+    // an indent taken from inside one line.
+    writeText(outputPath, code);
     return {outputPath, false};
   } catch (const std::exception&) {
     std::vector<std::string> lines;
