@@ -17,6 +17,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "codegen/code_names.h"
 #include "long_lived.h"
@@ -188,9 +189,14 @@ void TfrmQueryBuilder::KDBInfo1FieldsRequest(TKDBInfo&, const std::string& table
   const int index = FindTable(tableName);
   if (index < 0) return;
   const schema::TableView_record& object = m_dataModel[static_cast<std::size_t>(index)];
+  // Every lookup reads the type file anew; a table repeats few type names,
+  // so each is looked up once.
+  std::unordered_map<std::string, int> categories;
   fieldList.reserve(object.Fields.size());
   for (const schema::Field_record& field : object.Fields) {
-    fieldList.push_back(TDBFieldInfo{field.FieldName, field.FieldLength, TypeCategory(field.FieldType)});
+    auto [known, added] = categories.try_emplace(field.FieldType, 0);
+    if (added) known->second = TypeCategory(field.FieldType);
+    fieldList.push_back(TDBFieldInfo{field.FieldName, field.FieldLength, known->second});
   }
 }
 
