@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ini/ini_file.h"
 #include "schema/data_model.h"
@@ -45,6 +47,10 @@ class TPellmorDM {
   // missing, the element is absent or the document cannot be read. Needs no
   // instance.
   static std::string ReadNodeText(const std::filesystem::path& documentPath, std::string_view elementName);
+  // ReadNodeText of each name, in the order of the names, reading the
+  // document once.
+  static std::vector<std::string> ReadNodeTexts(const std::filesystem::path& documentPath,
+                                                std::initializer_list<std::string_view> elementNames);
 
   ini::IniFile TypeFile;
 };

@@ -127,9 +127,12 @@ void TfrmQueryBuilder::LoadProject() {
   const std::filesystem::path path = m_projectFile.toStdString();
   m_dataModel.clear();
   tollery::TPellmorDM::LoadDataModel(path, m_dataModel);
-  m_databaseName = tollery::TPellmorDM::ReadNodeText(path, "DatabaseName");
-  // Names go into SQL in the server's quoting.
-  const QString serverType = QString::fromStdString(tollery::TPellmorDM::ReadNodeText(path, "ServerType"));
+  // The database name, and the server type whose quoting names go into SQL
+  // in, from one reading of the document.
+  const std::vector<std::string> texts =
+      tollery::TPellmorDM::ReadNodeTexts(path, {"DatabaseName", "ServerType"});
+  m_databaseName = texts[0];
+  const QString serverType = QString::fromStdString(texts[1]);
   bool isNumber = false;
   const int type = serverType.trimmed().toInt(&isNumber);
   m_serverType = isNumber ? type : -1;

@@ -129,6 +129,21 @@ TEST(PellmorNodeText, FirstElementDepthFirstInDocumentOrder) {
   EXPECT_EQ(TPellmorDM::ReadNodeText(folder.dir(), "Name"), "");  // a folder
 }
 
+TEST(PellmorNodeText, SeveralNamesFromOneReading) {
+  ProgramFolder folder;
+  const auto path = writeProject(folder, "Nodes",
+                                 "<Root><A><Name>deep first</Name></A><Name>second</Name>"
+                                 "<Service>a &amp; b</Service><Empty/></Root>");
+  EXPECT_EQ(TPellmorDM::ReadNodeTexts(path, {"Service", "Absent", "Name", "Empty", "name", "Name"}),
+            (std::vector<std::string>{"a & b", "", "deep first", "", "", "deep first"}));
+  const auto broken = writeProject(folder, "Broken", "<Root><Name>text</Name>");
+  for (const auto& unreadable : {broken, folder.dir() / "vntlProjects" / "absent.xml", folder.dir()}) {
+    EXPECT_EQ(TPellmorDM::ReadNodeTexts(unreadable, {"Name", "Root"}), (std::vector<std::string>{"", ""}))
+        << unreadable;
+  }
+  EXPECT_TRUE(TPellmorDM::ReadNodeTexts(path, {}).empty());
+}
+
 TEST(PellmorTypeCategory, SectionValuesAsOneByte) {
   ProgramFolder folder;
   ProgramFolder::writeFile(folder.dir() / "Data" / "Tollery_DataTypes.ini",
