@@ -259,7 +259,10 @@ std::string TSilverCodeGen::BuildTableXaml(std::uint8_t layout, int tableNumber)
   if (tableNumber < 1 || tableNumber > TLayoutDM::kGridCount)
     throw std::out_of_range("Table number " + std::to_string(tableNumber) + " is out of range");
   refresh(layout);
-  const std::string text = readTemplate("VeskTable.Xaml");
+  return fillTableXaml(readTemplate("VeskTable.Xaml"), tableNumber);
+}
+
+std::string TSilverCodeGen::fillTableXaml(std::string_view text, int tableNumber) const {
   const std::size_t t = at(tableNumber - 1);
   const GridCell& cell = m_pageData.GridPos[t];
   const auto visibility = [](bool shown) { return std::string(shown ? "Visible" : "Collapsed"); };
@@ -283,10 +286,11 @@ std::string TSilverCodeGen::BuildTableXaml(std::uint8_t layout, int tableNumber)
 }
 
 std::string TSilverCodeGen::BuildXaml(std::uint8_t layout) {
-  checkLayout(layout);
-  const int tables = TableCount(layout);
+  refresh(layout);
+  // One reading of the table part serves every table of the layout.
+  const std::string tableText = readTemplate("VeskTable.Xaml");
   std::string parts;
-  for (int k = 1; k <= tables; ++k) parts += BuildTableXaml(layout, k);
+  for (int k = 1; k <= m_pageData.TableCount; ++k) parts += fillTableXaml(tableText, k);
   static constexpr std::array<const char*, TLayoutDM::kLayoutCount> kLayoutTemplates = {
       "3Tables.Xaml", "2TablesH.Xaml", "2TablesV.Xaml", "1Table.Xaml"};
   const std::string text = readTemplate(kLayoutTemplates[layout]);

@@ -85,6 +85,8 @@ class TSilverCodeGen {
   std::string requestCases(std::uint8_t layout, std::string_view request, std::string_view arguments);
   std::string readTemplate(const std::string& fileName) const;
   std::string detailFill(int master, int relation) const;
+  // The table part text filled for table number 1 to 3 of the page record.
+  std::string fillTableXaml(std::string_view text, int tableNumber) const;
 
   TLayoutDM& m_layoutDM;
   std::filesystem::path m_programFolder;
