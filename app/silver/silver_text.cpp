@@ -7,6 +7,7 @@
 #include "codegen/template_text.h"
 #include "schema/file_replace.h"
 #include "schema/xml_text.h"
+#include "text/ascii.h"
 
 namespace quillmar::silver {
 
@@ -15,9 +16,8 @@ namespace {
 constexpr std::string_view kMarkerStart = "{{__";
 
 void appendUnicodeEscape(std::string& out, unsigned value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xFU];
+  for (int shift = 12; shift >= 0; shift -= 4) out += ascii::kUpperHexDigits[(value >> shift) & 0xFU];
 }
 
 }  // namespace
