@@ -98,7 +98,6 @@ void TfrmRelations::FillFieldCombo(const std::string& tableName, QComboBox& comb
 }
 
 void TfrmRelations::Setup(const std::filesystem::path& documentPath, int layout) {
-  m_projectFile = documentPath;
   m_tables.clear();
   tollery::TPellmorDM::LoadDataModel(documentPath, m_tables);
   m_databaseName = tollery::TPellmorDM::ReadNodeText(documentPath, "DatabaseName");

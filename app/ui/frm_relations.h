@@ -57,7 +57,6 @@ class TfrmRelations : public QDialog {
   silver::TLayoutDM& m_layoutDM;
   schema::ArrayOfTables m_tables;
   std::string m_databaseName;
-  std::filesystem::path m_projectFile;
   int m_layout = 3;
 
   QComboBox* m_table1 = nullptr;
