@@ -3,19 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "civil_days.h"
 #include "sqlapi/sqlapi.h"
 
 namespace {
 
-// Days from 1970-01-01 to the given proleptic Gregorian date (month 1-12).
-long long daysFromCivil(long long year, unsigned month, unsigned day) {
-  year -= month <= 2 ? 1 : 0;
-  const long long era = (year >= 0 ? year : year - 399) / 400;
-  const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
-}
+using quillmar::sqlapi::daysFromCivil;
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
