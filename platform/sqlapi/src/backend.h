@@ -17,8 +17,11 @@
 // the destructors still work afterwards.
 #pragma once
 
+#include <climits>
+#include <concepts>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sqlapi/sqlapi.h"
@@ -76,6 +79,15 @@ struct ValueAccess {
     f.m_scale = scale;
   }
 };
+
+// A length, size or count from a client library, cut to the range of int
+// (the client layer's field descriptions are ints).
+template <std::integral Integer>
+constexpr int clampToInt(Integer value) noexcept {
+  if (std::cmp_greater(value, INT_MAX)) return INT_MAX;
+  if (std::cmp_less(value, INT_MIN)) return INT_MIN;
+  return static_cast<int>(value);
+}
 
 // How a backend marks parameters in its SQL text.
 enum class MarkerStyle {

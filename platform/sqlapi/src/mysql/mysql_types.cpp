@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cstring>
 #include <string>
 
@@ -13,10 +12,6 @@
 namespace quillmar::sqlapi::mysql_backend {
 
 namespace {
-
-int clampToInt(unsigned long long value) {
-  return value > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(value);
-}
 
 int integerDigits(const MYSQL_FIELD& field) {
   const bool isUnsigned = (field.flags & UNSIGNED_FLAG) != 0;

@@ -1,21 +1,10 @@
 #include "odbc_types.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <limits>
 
 namespace quillmar::sqlapi::odbc_backend {
-
-int clampToInt(SQLULEN value) {
-  return value > static_cast<SQLULEN>(INT_MAX) ? INT_MAX : static_cast<int>(value);
-}
-
-int clampToInt(SQLLEN value) {
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 ColumnPlan planColumn(SQLSMALLINT sqlType, bool isUnsigned) {
   switch (sqlType) {

@@ -10,9 +10,6 @@
 
 namespace quillmar::sqlapi::odbc_backend {
 
-int clampToInt(SQLULEN value);
-int clampToInt(SQLLEN value);
-
 // How one result column is read.
 enum class ReadAs { Integer, UnsignedText, Double, Timestamp, Time, Text, Binary };
 
