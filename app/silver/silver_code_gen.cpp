@@ -1,9 +1,8 @@
 #include "silver/silver_code_gen.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "codegen/sql_type_map.h"
 #include "silver/comma_text.h"
 #include "silver/silver_text.h"
 
@@ -92,12 +91,12 @@ void TSilverCodeGen::refresh(std::uint8_t layout) {
 
 std::string TSilverCodeGen::readTemplate(const std::string& fileName) const {
   const std::filesystem::path path = m_templateFolder / fileName;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TemplateFileError("Cannot open file " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw TemplateFileError("Cannot open file " + path.string());
-  return TemplateLines(text.str());
+  try {
+    return TemplateLines(codegen::ReadWholeFile(path));
+  } catch (const codegen::TemplateFileError&) {
+    // This generator's report names the path without quotes.
+    throw TemplateFileError("Cannot open file " + path.string());
+  }
 }
 
 std::string TSilverCodeGen::ConstructTableParams(std::uint8_t layout) {
