@@ -274,10 +274,11 @@ void TfrmBrenvale::RefreshCode() {
 }
 
 void TfrmBrenvale::SetLayoutComplete(bool complete) {
-  setCodeTabsVisible(complete && m_relationsSet);
   m_btnRel->setEnabled(complete && m_layoutNumber < 3);
-  if ((m_btnRel->isEnabled() && m_relationsSet) || (complete && m_layoutNumber == 3)) {
-    setCodeTabsVisible(true);
+  // A complete single table needs no relations.
+  const bool codeReady = complete && (m_relationsSet || m_layoutNumber == 3);
+  setCodeTabsVisible(codeReady);
+  if (codeReady) {
     GenerateCSharp(m_layoutNumber);
     GenerateXaml(m_layoutNumber);
   }
