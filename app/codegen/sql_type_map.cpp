@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "schema/grid_file.h"
 #include "text/ascii.h"
@@ -11,6 +12,11 @@
 namespace quillmar::codegen {
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
+  // Only a plain file (or a link to one) is read: a pipe would wait for a
+  // writer, a folder has no text.
+  std::error_code kindError;
+  if (!std::filesystem::is_regular_file(path, kindError))
+    throw TemplateFileError("Cannot open file \"" + path.string() + "\"");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TemplateFileError("Cannot open file \"" + path.string() + "\"");
   std::ostringstream content;

@@ -21,7 +21,8 @@ class TemplateFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The whole content of a file; TemplateFileError when it cannot be read.
+// The whole content of a file; TemplateFileError when it cannot be read or
+// is not a plain file (a folder, a pipe).
 std::string ReadWholeFile(const std::filesystem::path& path);
 
 class SqlTypeMap {

@@ -3,6 +3,7 @@
 // plain join-replace-split rule.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <random>
 
@@ -138,6 +139,12 @@ TEST_F(TemplateFilling, FileAndFailures) {
   ProgramFolder::writeFile(path, "class {{__CLASS_NAME__}};");
   EXPECT_EQ(gen->ProcessTemplate(path, 0), "class COrder_Items;\r\n");
   EXPECT_THROW(gen->ProcessTemplate(folder.dir() / "missing.tpl", 0), TemplateFileError);
+  // A folder or a pipe of a template's name is no template; reading the pipe
+  // would wait for a writer.
+  EXPECT_THROW(gen->ProcessTemplate(folder.dir(), 0), TemplateFileError);
+  const auto pipe = folder.dir() / "pipe.tpl";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_THROW(gen->ProcessTemplate(pipe, 0), TemplateFileError);
 
   // A field whose type is missing from the map fails every fill, whatever
   // the template; a type mapped to a non-number as well.
