@@ -3,19 +3,10 @@
 #include <algorithm>
 
 #include "sql_builder.h"
+#include "text/ascii.h"
 
 namespace quillmar::querypanel {
 namespace {
-
-// Without leading and trailing blanks and control characters.
-std::string trimmedBlanks(std::string_view text) {
-  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && isBlank(text[begin])) ++begin;
-  while (end > begin && isBlank(text[end - 1])) --end;
-  return std::string(text.substr(begin, end - begin));
-}
 
 constexpr std::size_t kValueTextLimit = 999;
 
@@ -40,11 +31,11 @@ std::string RewriteDateEquality(const std::string& sqlExpr, const TDBFieldList& 
   const std::size_t at = sqlExpr.find(equality);
   if (at == std::string::npos) return sqlExpr;
 
-  std::string value = trimmedBlanks(sqlExpr.substr(at + equality.size(), kValueTextLimit));
+  std::string value(ascii::trimmedBlanksAndControls(sqlExpr.substr(at + equality.size(), kValueTextLimit)));
   const std::size_t blank = value.find(' ');
   value = blank == std::string::npos ? std::string() : value.substr(0, blank + 1);
   std::erase(value, '\'');
-  const std::string datePart = trimmedBlanks(value);
+  const std::string datePart(ascii::trimmedBlanksAndControls(value));
 
   const std::optional<std::string> nextDay = nextDayText(datePart);
   if (!nextDay) throw EDateRewriteError("\"" + datePart + "\" is not a date");

@@ -1,6 +1,6 @@
 #include "sql_builder.h"
 
-#include <cctype>
+#include "text/ascii.h"
 
 namespace quillmar::querypanel {
 namespace {
@@ -38,14 +38,6 @@ bool isNumber(std::string_view text) {
   return i == text.size();
 }
 
-std::string trimmed(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])) != 0) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])) != 0) --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
 std::string fieldReference(const std::string& table, const std::string& field, const TSqlBuildSettings& settings) {
   return settings.QuoteName(table) + "." + settings.QuoteName(field);
 }
@@ -54,7 +46,7 @@ std::string fieldReference(const std::string& table, const std::string& field, c
 std::string listText(const TCondition& condition, const TDBFieldInfo& field) {
   std::string text;
   for (const std::string& raw : condition.Values) {
-    const std::string item = trimmed(raw);
+    const std::string item(ascii::trimmedSpace(raw));
     if (item.empty()) continue;
     if (!text.empty()) text += ", ";
     if (IsNumericType(field.DataType)) {

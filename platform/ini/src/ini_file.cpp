@@ -18,13 +18,7 @@
 namespace quillmar::ini {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view trim(std::string_view s) { return ascii::trimmedSpace(s); }
 
 bool sameName(std::string_view a, std::string_view b) { return ascii::equalsIgnoringCase(trim(a), trim(b)); }
 

@@ -1,5 +1,4 @@
 // SAValueRead / SAValue: typed values and their conversions.
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -58,16 +57,10 @@ bool isIntegerType(SADataType_t type) {
   return type == SA_dtBool || type == SA_dtShort || type == SA_dtLong || type == SA_dtInt64;
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
 // The whole text as a double ("12", "-3.5", "1e10", "inf"); false when it is
 // not a number.
 bool parseDouble(std::string_view text, double& value) {
-  text = trimmed(text);
+  text = quillmar::ascii::trimmedSpace(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -76,7 +69,7 @@ bool parseDouble(std::string_view text, double& value) {
 
 // The whole text as an integer; decimal text is cut toward zero.
 bool parseLong(std::string_view text, long& value) {
-  text = trimmed(text);
+  text = quillmar::ascii::trimmedSpace(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -152,7 +145,7 @@ bool SAValueRead::asBool() const {
     case SA_dtString:
     case SA_dtLongChar:
     case SA_dtCLob: {
-      const std::string_view text = trimmed(m_bytes);
+      const std::string_view text = quillmar::ascii::trimmedSpace(m_bytes);
       for (const char* yes : {"1", "t", "true", "y"})
         if (quillmar::ascii::equalsIgnoringCase(text, yes)) return true;
       for (const char* no : {"0", "f", "false", "n"})

@@ -1,7 +1,8 @@
 #pragma once
 
-// ASCII letter case and hexadecimal digits. Only A-Z and a-z change case; every
-// other byte (UTF-8 included) is kept, so the results never depend on the locale.
+// ASCII letter case, hexadecimal digits and trimming. Only A-Z and a-z change
+// case and only ASCII blanks are trimmed; every other byte (UTF-8 included) is
+// kept, so the results never depend on the locale.
 
 #include <cstddef>
 #include <string>
@@ -45,5 +46,24 @@ constexpr int hexValue(char c) noexcept {
 }
 
 constexpr bool isHexDigit(char c) noexcept { return hexValue(c) >= 0; }
+
+// White space: blank, TAB, LF, VT, FF and CR.
+constexpr bool isSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The text without leading and trailing white space.
+constexpr std::string_view trimmedSpace(std::string_view text) noexcept {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The text without leading and trailing blanks and control characters (codes
+// 0 to 32), the trimming of typed texts.
+constexpr std::string_view trimmedBlanksAndControls(std::string_view text) noexcept {
+  const auto blankOrControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!text.empty() && blankOrControl(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blankOrControl(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace quillmar::ascii
