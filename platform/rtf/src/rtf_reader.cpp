@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "text/ascii.h"
 #include "text/utf8.h"
 #include "text/windows1252.h"
 
@@ -39,13 +40,6 @@ struct GroupState {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Collects paragraphs and runs as the characters arrive.
 class DocumentBuilder {
@@ -232,8 +226,8 @@ class Reader {
       m_pos = m_text.size();
       return;
     }
-    const int high = hexValue(m_text[m_pos]);
-    const int low = hexValue(m_text[m_pos + 1]);
+    const int high = ascii::hexValue(m_text[m_pos]);
+    const int low = ascii::hexValue(m_text[m_pos + 1]);
     if (high < 0 || low < 0) return;
     m_pos += 2;
     textCharacter(windows1252::characterOf(static_cast<unsigned char>(high * 16 + low)));
@@ -315,7 +309,6 @@ class Reader {
 };
 
 Document readPlainText(std::string_view text) {
-  Document document;
   DocumentBuilder builder;
   const CharFormat format;
   for (std::size_t i = 0; i < text.size(); ++i) {
