@@ -313,7 +313,7 @@ bool HoldsUnwritableCharacter(std::string_view name) noexcept {
 }
 
 bool HoldsIllegalCharacter(const std::string& name) noexcept {
-  return name.find_first_of(" .\":;}{[]!@$%^&*()`#") != std::string::npos || HoldsUnwritableCharacter(name);
+  return name.find_first_of(kIllegalNameCharacters) != std::string::npos || HoldsUnwritableCharacter(name);
 }
 
 void WriteFieldNode(XmlElement& objectElement, const Field_record& field, int& illegalNameCount) {

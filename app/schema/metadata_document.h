@@ -54,9 +54,12 @@ struct XmlElement {
 // well-formed UTF-8, U+FFFE or U+FFFF.
 bool HoldsUnwritableCharacter(std::string_view name) noexcept;
 
-// True when the name holds one of the 20 characters that cannot stand in an
-// identifier: blank . " : ; } { [ ] ! @ $ % ^ & * ( ) ` #  (not the minus),
-// or a character the document cannot carry (HoldsUnwritableCharacter).
+// The 20 characters that cannot stand in an identifier the service builds
+// code from: blank . " : ; } { [ ] ! @ $ % ^ & * ( ) ` #  (not the minus).
+inline constexpr std::string_view kIllegalNameCharacters = " .\":;}{[]!@$%^&*()`#";
+
+// True when the name holds one of kIllegalNameCharacters or a character the
+// document cannot carry (HoldsUnwritableCharacter).
 bool HoldsIllegalCharacter(const std::string& name) noexcept;
 
 // Adds the object's DataObj to container, when the object is selected, and

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "schema/metadata_document.h"
+
 namespace quillmar::codegen {
 class TWebServiceCodeGen;
 }
@@ -17,8 +19,8 @@ class TWebServiceCodeGen;
 namespace quillmar::ui {
 
 // The 20 characters that may not stand in a name the service builds code
-// from: blank . " : ; } { [ ] ! @ $ % ^ & * ( ) ` #
-inline constexpr std::string_view kIllegalNameCharacters = " .\":;}{[]!@$%^&*()`#";
+// from, the set the metadata document counts illegal names by.
+using schema::kIllegalNameCharacters;
 
 // How many of the 20 characters occur in name, each counted once however
 // often it occurs.
