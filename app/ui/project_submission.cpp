@@ -11,8 +11,8 @@ namespace quillmar::ui {
 std::optional<int> DecimalUserId(std::string_view userId) noexcept {
   const char* first = userId.data();
   const char* last = userId.data() + userId.size();
-  // from_chars takes a minus sign but no plus sign, blanks or other bases.
-  if (first == last || (*first == '-' && userId.size() == 1)) return std::nullopt;
+  // from_chars takes a minus sign but no plus sign, blanks or other bases,
+  // and fails on an empty text or a sign without digits.
   int value = 0;
   const auto [end, error] = std::from_chars(first, last, value, 10);
   if (error != std::errc() || end != last) return std::nullopt;
