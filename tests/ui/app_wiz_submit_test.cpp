@@ -36,6 +36,7 @@
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
 #include "db_env.h"
+#include "db_statements.h"
 #include "localservice/http_service.h"
 #include "localservice/kestrin_service.h"
 #include "localservice/service_store.h"
@@ -60,6 +61,7 @@ namespace service = quillmar::service;
 namespace local = quillmar::localservice;
 using quillmar::testing::ModalWatcher;
 using quillmar::testing::ProgramFolder;
+using quillmar::testing::runStatements;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TempFolder;
 using quillmar::testing::TestServer;
@@ -86,9 +88,11 @@ std::string quoted(const std::string& name) {
 
 std::string host(const ServerLogin& login) { return login.dbString.substr(0, login.dbString.find('@')); }
 
-void execute(SAConnection& connection, const std::string& sql) {
-  SACommand command(&connection, sql);
-  command.Execute();
+// The login of one database on the test server.
+ServerLogin databaseLogin(const ServerLogin& server, const std::string& database) {
+  ServerLogin login = server;
+  login.dbString = host(server) + "@" + database;
+  return login;
 }
 
 std::string readFile(const fs::path& file) { return TempFolder::read(file); }
@@ -123,30 +127,18 @@ class AppWizSubmitTest : public ::testing::Test {
     const auto login = quillmar::testing::serverLogin(TestServer::MySql);
     if (!login) return;
     s_login = std::make_unique<ServerLogin>(*login);
-    SAConnection admin;
-    admin.Connect(s_login->dbString, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
-    admin.setAutoCommit(true);
     for (const std::string& name : {kDatabase, kLongDatabase}) {
-      execute(admin, "DROP DATABASE IF EXISTS " + quoted(name));
-      execute(admin, "CREATE DATABASE " + quoted(name) + " CHARACTER SET utf8mb4");
-      SAConnection db;
-      db.Connect(host(*s_login) + "@" + name, s_login->user, s_login->password,
-                 static_cast<SAClient_t>(s_login->client));
-      db.setAutoCommit(true);
-      execute(db, "CREATE TABLE orders (id int PRIMARY KEY, total decimal(10,2))");
-      execute(db, "CREATE TABLE " + quoted(kHostileTable) + " (id int)");
-      db.Disconnect();
+      runStatements(*s_login, {"DROP DATABASE IF EXISTS " + quoted(name),
+                               "CREATE DATABASE " + quoted(name) + " CHARACTER SET utf8mb4"});
+      runStatements(databaseLogin(*s_login, name), {"CREATE TABLE orders (id int PRIMARY KEY, total decimal(10,2))",
+                                                    "CREATE TABLE " + quoted(kHostileTable) + " (id int)"});
     }
-    admin.Disconnect();
   }
 
   static void TearDownTestSuite() {
     if (!s_login) return;
-    SAConnection admin;
-    admin.Connect(s_login->dbString, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
-    admin.setAutoCommit(true);
-    for (const std::string& name : {kDatabase, kLongDatabase}) execute(admin, "DROP DATABASE IF EXISTS " + quoted(name));
-    admin.Disconnect();
+    runStatements(*s_login, {"DROP DATABASE IF EXISTS " + quoted(kDatabase),
+                             "DROP DATABASE IF EXISTS " + quoted(kLongDatabase)});
     s_login.reset();
   }
 

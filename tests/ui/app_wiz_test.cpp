@@ -26,6 +26,7 @@
 #include "qt_test_support.h"
 #include "schema/grid_file.h"
 #include "db_env.h"
+#include "db_statements.h"
 #include "sqlapi/sqlapi.h"
 #include "ui/frm_replace.h"
 #include "ui/gui.h"
@@ -38,6 +39,7 @@ namespace {
 namespace ui = quillmar::ui;
 using quillmar::testing::ModalWatcher;
 using quillmar::testing::ProgramFolder;
+using quillmar::testing::runStatements;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
 
@@ -75,9 +77,11 @@ std::vector<std::string> illegalTableNames() {
 
 std::string host(const ServerLogin& login) { return login.dbString.substr(0, login.dbString.find('@')); }
 
-void execute(SAConnection& connection, const std::string& sql) {
-  SACommand command(&connection, sql);
-  command.Execute();
+// The login of one database on the test server.
+ServerLogin databaseLogin(const ServerLogin& server, const std::string& database) {
+  ServerLogin login = server;
+  login.dbString = host(server) + "@" + database;
+  return login;
 }
 
 class AppWizTest : public ::testing::Test {
@@ -86,21 +90,14 @@ class AppWizTest : public ::testing::Test {
     const auto login = quillmar::testing::serverLogin(TestServer::MySql);
     if (!login) return;
     s_login = std::make_unique<ServerLogin>(*login);
-    SAConnection admin;
-    admin.Connect(s_login->dbString, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
-    admin.setAutoCommit(true);
+    std::vector<std::string> databases;
     for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany}) {
-      execute(admin, "DROP DATABASE IF EXISTS " + quoted(name));
-      execute(admin, "CREATE DATABASE " + quoted(name) + " CHARACTER SET utf8mb4");
+      databases.push_back("DROP DATABASE IF EXISTS " + quoted(name));
+      databases.push_back("CREATE DATABASE " + quoted(name) + " CHARACTER SET utf8mb4");
     }
-    admin.Disconnect();
+    runStatements(*s_login, databases);
     const auto fill = [](const std::string& database, const std::vector<std::string>& statements) {
-      SAConnection db;
-      db.Connect(host(*s_login) + "@" + database, s_login->user, s_login->password,
-                 static_cast<SAClient_t>(s_login->client));
-      db.setAutoCommit(true);
-      for (const std::string& sql : statements) execute(db, sql);
-      db.Disconnect();
+      runStatements(databaseLogin(*s_login, database), statements);
     };
     fill(kMain, {"CREATE TABLE customer_ORDERS (id int PRIMARY KEY, order_total decimal(10,2))",
                  "CREATE TABLE Ab_cD_ef (x int)", "CREATE TABLE `has blank` (y int)",
@@ -118,13 +115,11 @@ class AppWizTest : public ::testing::Test {
 
   static void TearDownTestSuite() {
     if (!s_login) return;
-    SAConnection admin;
-    admin.Connect(s_login->dbString, s_login->user, s_login->password, static_cast<SAClient_t>(s_login->client));
-    admin.setAutoCommit(true);
+    std::vector<std::string> drops;
     for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany}) {
-      execute(admin, "DROP DATABASE IF EXISTS " + quoted(name));
+      drops.push_back("DROP DATABASE IF EXISTS " + quoted(name));
     }
-    admin.Disconnect();
+    runStatements(*s_login, drops);
     s_login.reset();
   }
 
