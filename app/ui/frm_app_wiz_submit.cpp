@@ -57,8 +57,9 @@ class TypedTextRules : public QObject {
         const QString pasted = QGuiApplication::clipboard()->text();
         return m_limit > 0 && kept + pasted.size() > m_limit;
       }
+      // Tab is not text a line box takes: it is left to move the focus on.
       const QString typed = key->text();
-      if (typed.size() == 1 && (typed.front().isPrint() || typed.front() == QLatin1Char('\t'))) {
+      if (typed.size() == 1 && typed.front().isPrint()) {
         if (m_refused(typed.front())) return true;
         if (m_limit > 0 && kept >= m_limit) return true;
       }

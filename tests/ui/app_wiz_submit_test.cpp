@@ -683,6 +683,17 @@ TEST_F(AppWizSubmitTest, ServiceParameterBoxes) {
     QTest::keyClicks(t.box, t.typed);
     EXPECT_EQ(t.box->text().toStdString(), t.result) << t.typed;
   }
+  // Tab adds nothing to a box and moves the focus on, out of every box.
+  wizard->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
+  for (QLineEdit* box : {name, url, version}) {
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+    const QString before = box->text();
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
+    EXPECT_EQ(box->text(), before);
+  }
   // Limits apply to typing: 32, 128 and 8 characters.
   for (const auto& [box, limit] : std::vector<std::pair<QLineEdit*, int>>{{name, 32}, {url, 128}, {version, 8}}) {
     box->clear();
