@@ -595,6 +595,7 @@ schema::MetadataDocumentValues TfrmAppWiz::documentValues() const {
 
 void TfrmAppWiz::WriteMetadataXml(const std::filesystem::path& path) {
   if (m_codeGen == nullptr) return;
+  std::filesystem::create_directories(path.parent_path());
   SyncSelection(m_lvTables);
   SyncSelection(m_lvUDDS);
   schema::WriteMetadataXml(path, documentValues(), m_codeGen->Tables, m_illegalNameCount);
@@ -608,7 +609,6 @@ bool TfrmAppWiz::BuildCheckXml() {
   // A database name that cannot be a file name fails the check without a
   // document.
   if (!UsableAsFileName(m_databaseName)) return false;
-  std::filesystem::create_directories(ProjectsFolder());
   const std::filesystem::path path = CheckXmlPath();
   WriteMetadataXml(path);
   if (m_illegalNameCount < 1) return true;

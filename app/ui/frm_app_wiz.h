@@ -103,8 +103,9 @@ class TfrmAppWiz : public QDialog {
   int CountCheckedObjects() const;
   // Copies the check states of one list into the generator.
   void SyncSelection(QTreeWidget* list);
-  // Writes the metadata document of the current state to path; the count of
-  // illegal names is left in IllegalNameCount().
+  // Writes the metadata document of the current state to path, making its
+  // folder when missing; the count of illegal names is left in
+  // IllegalNameCount().
   void WriteMetadataXml(const std::filesystem::path& path);
   // The name check of page 0: the document written to the projects folder;
   // true when it holds no illegal name (the document stays), false when it

@@ -230,7 +230,6 @@ void TfrmAppWiz::btnShowXmlClick() {
   try {
     if (m_codeGen == nullptr) return;
     const std::filesystem::path path = CheckXmlPath();
-    std::filesystem::create_directories(ProjectsFolder());
     WriteMetadataXml(path);
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
@@ -257,7 +256,6 @@ std::optional<std::filesystem::path> TfrmAppWiz::BuildSubmitXml() {
   if (WebAppDataModule->SessionID().empty()) return std::nullopt;
   // The document is named after the database and this submission's session.
   const std::filesystem::path path = ProjectDocumentPath(ProjectsFolder(), m_databaseName + WebAppDataModule->SessionID());
-  std::filesystem::create_directories(ProjectsFolder());
   WriteMetadataXml(path);
   return path;
 }
