@@ -11,12 +11,20 @@
 #   QUILLMAR_FUZZ=1           also build the libFuzzer targets with clang and
 #                             run each briefly (QUILLMAR_FUZZ_SECONDS, default 15)
 #   QUILLMAR_PRESET=name      configure/build/test preset (default: ci)
+#   QUILLMAR_JOBS=n           parallel build jobs and tests (default: the number of cores)
+#   QUILLMAR_PG_PORT=n, QUILLMAR_MYSQL_PORT=n
+#                             loopback ports of the throwaway database servers
+#                             (default 54329 and 33069, scripts/start-databases.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 cd "$root"
 
 preset=${QUILLMAR_PRESET:-ci}
+jobs=${QUILLMAR_JOBS:-$(nproc)}
+case "$jobs" in
+  '' | *[!0-9]* | 0) echo "test: QUILLMAR_JOBS must be a whole number above 0, not '$jobs'" >&2; exit 2 ;;
+esac
 if [ "${QUILLMAR_SKIP_INSTALL:-0}" != "1" ]; then
   "$here/install-deps.sh"
 fi
@@ -30,7 +38,6 @@ source "$state/env.sh"
 export QUILLMAR_REQUIRE_DB=1
 export QT_QPA_PLATFORM=offscreen
 
-jobs=$(nproc)
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"
@@ -49,5 +56,5 @@ if [ "${QUILLMAR_ASAN:-0}" = "1" ]; then
 fi
 
 if [ "${QUILLMAR_FUZZ:-0}" = "1" ]; then
-  QUILLMAR_FUZZ_SECONDS=${QUILLMAR_FUZZ_SECONDS:-15} "$here/run-fuzzers.sh"
+  QUILLMAR_FUZZ_SECONDS=${QUILLMAR_FUZZ_SECONDS:-15} CMAKE_BUILD_PARALLEL_LEVEL=$jobs "$here/run-fuzzers.sh"
 fi
