@@ -270,8 +270,8 @@ for _ in $(seq 1 100); do
 done
 if ! grep -q "listening on" "$service_log"; then
   if grep -q "cannot listen on" "$service_log"; then
-    echo "run: the local service cannot listen on port $service_port: another program holds it" \
-         "(set QUILLMAR_SERVICE_PORT to use another port)." >&2
+    echo "run: the local service cannot listen on port $service_port (another program holds it?);" \
+         "set QUILLMAR_SERVICE_PORT to use another port." >&2
   fi
   echo "run: the local service did not start; its log ($service_log):" >&2
   cat "$service_log" >&2
@@ -307,8 +307,8 @@ window_type() {
 program_windows() { xdotool search --all --onlyvisible --pid "$vordex_pid" --name '' 2>/dev/null || true; }
 
 # scan_windows: sets main to the program's main window (titled "Quillmar", of
-# the normal type, no other window's child; empty while it is not shown) and
-# others to the program's other shown windows as '"title" (type)' texts;
+# the normal type, no other window's child; empty while it is not shown),
+# and others to the program's other shown windows as '"title" (type)' texts;
 # tooltips do not count.
 scan_windows() {
   local id title type
@@ -342,6 +342,12 @@ fail_with_screen() {
   fail "$1"
 }
 
+# fail_with_other_windows: fail because of the windows scan_windows found
+# beside the main window (the screenshot shows their text).
+fail_with_other_windows() {
+  fail_with_screen "vordex shows a window beside its main window (a message?): $others; its text is in the screenshot"
+}
+
 server_url_file="$bin/ServerUrl.ini"
 rm -f "$server_url_file"
 echo "run: check mode: starting $bin/vordex on DISPLAY=$DISPLAY (its output: $check_log)"
@@ -355,7 +361,7 @@ deadline=$((SECONDS + window_wait))
 while [ "$SECONDS" -lt "$deadline" ]; do
   alive "$vordex_pid" || break
   scan_windows
-  [ -z "$others" ] || fail_with_screen "vordex shows a window beside its main window (a message?): $others"
+  [ -z "$others" ] || fail_with_other_windows
   if [ -n "$main" ] && fetched_server_address; then break; fi
   sleep 0.2
 done
@@ -381,7 +387,7 @@ echo "run: $bootstrap answers with the server-address file"
 sleep 1
 scan_windows
 [ -n "$main" ] || fail_with_screen "the main window \"Quillmar\" is no longer shown"
-[ -z "$others" ] || fail_with_screen "vordex shows a window beside its main window (a message?): $others"
+[ -z "$others" ] || fail_with_other_windows
 import -window root "$screenshot" || fail "the screenshot $screenshot could not be taken"
 echo "run: screenshot of the main window: $screenshot"
 
