@@ -72,6 +72,9 @@ else
     exit 2
   fi
 fi
+# The service serves everything on its own port; a second port equal to it
+# is no second port.
+if [ "$web_port" = "$service_port" ]; then web_port=0; fi
 build_delay_args=()
 if [ -n "${QUILLMAR_BUILD_DELAY+x}" ]; then
   case "$QUILLMAR_BUILD_DELAY" in
@@ -278,11 +281,12 @@ if ! grep -q "listening on" "$service_log"; then
   exit 1
 fi
 echo "run: $(grep -m 1 "listening on" "$service_log") (log: $service_log)"
-if [ "$web_port" = "0" ]; then
+if [ "$web_port" = "0" ] && [ "$service_port" != "80" ]; then
   echo "run: note: the program uploads submitted projects to port 80 of the service host; the local service" \
        "listens there only when started as root or with QUILLMAR_SERVICE_WEB_PORT=80 (and the right to bind it)."
-elif ! grep -q "listening on .* and port $web_port\$" "$service_log"; then
-  message="the local service could not listen on port $web_port for the upload page (another program holds it)"
+elif [ "$web_port" != "0" ] && ! grep -q "listening on .* and port $web_port\$" "$service_log"; then
+  message="the local service could not listen on port $web_port for the upload page"
+  message+=" (another program holds it, or binding it needs root)"
   [ "$check" = "1" ] && fail "$message; free the port, or set QUILLMAR_SERVICE_WEB_PORT=0 to check without it."
   echo "run: WARNING: $message: submitting a project from the wizard will fail until the port is free" \
        "and this command is started again." >&2
