@@ -2,6 +2,9 @@
 #include "text/ascii.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace quillmar::cipher {
 namespace {
@@ -11,39 +14,43 @@ constexpr bool isKept(int c) {
          c == '.' || c == '@' || c == '_';
 }
 
-// The escaped form of each byte: its length (1 or 3) and its characters.
-struct EscapedByte {
-  char length;
-  char text[3];
-};
-
-constexpr std::array<EscapedByte, 256> makeEscapedBytes() {
-  std::array<EscapedByte, 256> table{};
+// The escaped form of each byte as one little-endian word: its characters in
+// the low three bytes (one or three of them count) and their count in the
+// high byte.
+constexpr std::array<std::uint32_t, 256> makeEscapedBytes() {
+  std::array<std::uint32_t, 256> table{};
   for (int b = 0; b < 256; ++b) {
     if (isKept(b)) {
-      table[b] = EscapedByte{1, {static_cast<char>(b), 0, 0}};
+      table[b] = static_cast<std::uint32_t>(b) | (1U << 24);
     } else {
-      table[b] = EscapedByte{3, {'%', ascii::kUpperHexDigits[b >> 4], ascii::kUpperHexDigits[b & 0x0F]}};
+      table[b] =
+          static_cast<std::uint32_t>('%') |
+          (static_cast<std::uint32_t>(static_cast<unsigned char>(ascii::kUpperHexDigits[b >> 4])) << 8) |
+          (static_cast<std::uint32_t>(static_cast<unsigned char>(ascii::kUpperHexDigits[b & 0x0F])) << 16) |
+          (3U << 24);
     }
   }
   return table;
 }
 
-constexpr std::array<EscapedByte, 256> kEscapedBytes = makeEscapedBytes();
+constexpr std::array<std::uint32_t, 256> kEscapedBytes = makeEscapedBytes();
 
 }  // namespace
 
 std::string Escape(std::string_view bytes) {
-  std::string escaped(3 * bytes.size(), '\0');
+  // Room for three characters a byte and one more: every byte stores a whole
+  // word and moves on by its length, so the loop has no branch on the byte's
+  // class, and the last word's spare byte lands in that extra character.
+  std::string escaped(3 * bytes.size() + 1, '\0');
   char* out = escaped.data();
-  // Every byte writes three characters and moves on by its length, so the
-  // loop has no branch on the byte's class.
   for (const char c : bytes) {
-    const EscapedByte& e = kEscapedBytes[static_cast<unsigned char>(c)];
-    out[0] = e.text[0];
-    out[1] = e.text[1];
-    out[2] = e.text[2];
-    out += e.length;
+    std::uint32_t word = kEscapedBytes[static_cast<unsigned char>(c)];
+    const std::uint32_t length = word >> 24;
+    if constexpr (std::endian::native == std::endian::big) {
+      word = __builtin_bswap32(word);
+    }
+    std::memcpy(out, &word, sizeof word);
+    out += length;
   }
   escaped.resize(static_cast<std::size_t>(out - escaped.data()));
   return escaped;

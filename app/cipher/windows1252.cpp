@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "text/utf8.h"
 #include "text/windows1252.h"
@@ -80,6 +81,15 @@ std::string toWindows1252(std::string_view utf8) {
   while (p < utf8.size()) {
     // Runs of ASCII are copied as they are.
     std::size_t run = p;
+    // Eight bytes at a time while none has its high bit set.
+    while (run + 8 <= utf8.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, utf8.data() + run, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) {
+        break;
+      }
+      run += 8;
+    }
     while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) {
       ++run;
     }

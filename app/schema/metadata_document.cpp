@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cerrno>
 #include <fstream>
@@ -117,41 +118,6 @@ void appendEscaped(std::string& out, std::string_view text, TextPlace place) {
   }
 }
 
-void formatElement(std::string& out, const XmlElement& element, std::size_t depth) {
-  out.append(depth * 2, ' ');
-  out += '<';
-  out += element.name;
-  for (const auto& [name, value] : element.attributes) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    appendEscaped(out, value, TextPlace::Attribute);
-    out += '"';
-  }
-  if (element.children.empty() && element.text.empty()) {
-    out += "/>";
-    out += kLineEnd;
-    return;
-  }
-  out += '>';
-  if (element.children.empty()) {
-    appendEscaped(out, element.text, TextPlace::Element);
-  } else {
-    out += kLineEnd;
-    if (!element.text.empty()) {
-      out.append((depth + 1) * 2, ' ');
-      appendEscaped(out, element.text, TextPlace::Element);
-      out += kLineEnd;
-    }
-    for (const XmlElement& child : element.children) formatElement(out, child, depth + 1);
-    out.append(depth * 2, ' ');
-  }
-  out += "</";
-  out += element.name;
-  out += '>';
-  out += kLineEnd;
-}
-
 const char* booleanText(bool value) { return value ? "-1" : "0"; }
 
 // --- reading ---------------------------------------------------------------
@@ -161,20 +127,36 @@ class DocumentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-pugi::xml_attribute findAttribute(const pugi::xml_node& node, std::string_view name) {
-  for (pugi::xml_attribute attribute : node.attributes()) {
-    if (sameName(attribute.name(), name)) return attribute;
+// The attributes of one element that the reader wants, found in one pass
+// over the element's attributes: the first of each name, matched without
+// regard to case, as a null attribute when it is missing.
+template <std::size_t N>
+class AttributeSet {
+ public:
+  AttributeSet(const pugi::xml_node& node, const std::array<std::string_view, N>& names) {
+    std::size_t missing = N;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute && missing > 0;
+         attribute = attribute.next_attribute()) {
+      const std::string_view name = attribute.name();
+      for (std::size_t i = 0; i < N; ++i) {
+        if (!m_found[i] && name.size() == names[i].size() && sameName(attribute.name(), names[i])) {
+          m_found[i] = attribute;
+          --missing;
+          break;
+        }
+      }
+    }
   }
-  return {};
-}
+  pugi::xml_attribute operator[](std::size_t i) const { return m_found[i]; }
+  std::string text(std::size_t i) const {
+    return m_found[i] ? std::string(m_found[i].value()) : std::string();
+  }
 
-std::string attributeText(const pugi::xml_node& node, std::string_view name) {
-  const pugi::xml_attribute attribute = findAttribute(node, name);
-  return attribute ? std::string(attribute.value()) : std::string();
-}
+ private:
+  std::array<pugi::xml_attribute, N> m_found{};
+};
 
-std::int32_t readInteger(const pugi::xml_node& node, std::string_view name) {
-  const pugi::xml_attribute attribute = findAttribute(node, name);
+std::int32_t readInteger(const pugi::xml_attribute& attribute, std::string_view name) {
   if (!attribute) throw DocumentError("Attribute " + std::string(name) + " is missing");
   std::string_view text(attribute.value());
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -188,8 +170,7 @@ std::int32_t readInteger(const pugi::xml_node& node, std::string_view name) {
   return value;
 }
 
-bool readBoolean(const pugi::xml_node& node, std::string_view name) {
-  const pugi::xml_attribute attribute = findAttribute(node, name);
+bool readBoolean(const pugi::xml_attribute& attribute, std::string_view name) {
   if (!attribute) throw DocumentError("Attribute " + std::string(name) + " is missing");
   std::string text(attribute.value());
   while (!text.empty() && text.front() == ' ') text.erase(text.begin());
@@ -235,38 +216,49 @@ void collect(const pugi::xml_node& parent, std::string_view name, std::vector<pu
   }
 }
 
+constexpr std::array<std::string_view, 5> kObjectAttributes = {"ObjName", "ObjModuleName", "ObjClassName",
+                                                               "ObjType", "ReadOnly"};
+enum ObjectAttribute { kObjName, kObjModuleName, kObjClassName, kObjType, kReadOnly };
+
+constexpr std::array<std::string_view, 6> kFieldAttributes = {
+    "FieldLength", "FieldName", "FieldType", "FieldPrimaryKey", "FieldIdentity", "FieldComment"};
+enum FieldAttribute { kFieldLength, kFieldName, kFieldType, kFieldPrimaryKey, kFieldIdentity, kFieldComment };
+
 ArrayOfTables readModel(const pugi::xml_document& document, NegativeLength negativeLength) {
   const pugi::xml_node root = document.document_element();
   std::vector<pugi::xml_node> objects;
   if (root) collect(root, "DataObj", objects);
   ArrayOfTables model;
   model.reserve(objects.size());
+  std::vector<pugi::xml_node> fieldElements;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const pugi::xml_node& element = objects[i];
+    const AttributeSet attributes(element, kObjectAttributes);
     TableView_record object;
     object.Selected = true;
-    object.ObjName = attributeText(element, "ObjName");
-    object.ObjModuleName = attributeText(element, "ObjModuleName");
-    object.ObjClassName = attributeText(element, "ObjClassName");
+    object.ObjName = attributes.text(kObjName);
+    object.ObjModuleName = attributes.text(kObjModuleName);
+    object.ObjClassName = attributes.text(kObjClassName);
     object.ObjID = static_cast<std::int32_t>(i);
-    const std::string type = attributeText(element, "ObjType");
+    const std::string type = attributes.text(kObjType);
     if (type.empty()) throw DocumentError("DataObj without an ObjType value");
     object.ObjType = type.front();
-    object.ReadOnly = readBoolean(element, "ReadOnly");
+    object.ReadOnly = readBoolean(attributes[kReadOnly], "ReadOnly");
     if (object.ReadOnly) object.ObjType = 'V';
 
-    std::vector<pugi::xml_node> fieldElements;
+    fieldElements.clear();
     collect(element, "FieldObj", fieldElements);
     object.Fields.reserve(fieldElements.size());
     for (const pugi::xml_node& fieldElement : fieldElements) {
+      const AttributeSet fieldAttributes(fieldElement, kFieldAttributes);
       Field_record field;
-      field.FieldLength = readInteger(fieldElement, "FieldLength");
+      field.FieldLength = readInteger(fieldAttributes[kFieldLength], "FieldLength");
       if (field.FieldLength < 0 && negativeLength == NegativeLength::As512) field.FieldLength = 512;
-      field.FieldName = attributeText(fieldElement, "FieldName");
-      field.FieldType = attributeText(fieldElement, "FieldType");
-      field.FieldPrimaryKey = readBoolean(fieldElement, "FieldPrimaryKey");
-      field.FieldIdentity = readBoolean(fieldElement, "FieldIdentity");
-      field.FieldComment = attributeText(fieldElement, "FieldComment");
+      field.FieldName = fieldAttributes.text(kFieldName);
+      field.FieldType = fieldAttributes.text(kFieldType);
+      field.FieldPrimaryKey = readBoolean(fieldAttributes[kFieldPrimaryKey], "FieldPrimaryKey");
+      field.FieldIdentity = readBoolean(fieldAttributes[kFieldIdentity], "FieldIdentity");
+      field.FieldComment = fieldAttributes.text(kFieldComment);
       object.Fields.push_back(std::move(field));
     }
     model.push_back(std::move(object));
@@ -292,9 +284,65 @@ constexpr unsigned kParseOptions = pugi::parse_default;
 
 }  // namespace
 
-XmlElement& XmlElement::add(std::string childName, std::string childText) {
-  children.push_back(XmlElement{std::move(childName), std::move(childText), {}, {}});
-  return children.back();
+DocumentWriter::DocumentWriter() {
+  m_text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  m_text += kLineEnd;
+}
+
+void DocumentWriter::beforeChild() {
+  if (!m_open.empty() && !m_open.back().hasChildren) {
+    m_open.back().hasChildren = true;
+    m_text += '>';
+    m_text += kLineEnd;
+  }
+}
+
+void DocumentWriter::startElement(std::string_view name) {
+  beforeChild();
+  m_text.append(2 * m_open.size(), ' ');
+  m_text += '<';
+  m_text += name;
+  m_open.push_back(OpenElement{std::string(name), false});
+}
+
+void DocumentWriter::attribute(std::string_view name, std::string_view value) {
+  m_text += ' ';
+  m_text += name;
+  m_text += "=\"";
+  appendEscaped(m_text, value, TextPlace::Attribute);
+  m_text += '"';
+}
+
+void DocumentWriter::endElement() {
+  const OpenElement element = std::move(m_open.back());
+  m_open.pop_back();
+  if (!element.hasChildren) {
+    m_text += "/>";
+  } else {
+    m_text.append(2 * m_open.size(), ' ');
+    m_text += "</";
+    m_text += element.name;
+    m_text += '>';
+  }
+  m_text += kLineEnd;
+}
+
+void DocumentWriter::textElement(std::string_view name, std::string_view text) {
+  if (text.empty()) {
+    startElement(name);
+    endElement();
+    return;
+  }
+  beforeChild();
+  m_text.append(2 * m_open.size(), ' ');
+  m_text += '<';
+  m_text += name;
+  m_text += '>';
+  appendEscaped(m_text, text, TextPlace::Element);
+  m_text += "</";
+  m_text += name;
+  m_text += '>';
+  m_text += kLineEnd;
 }
 
 bool HoldsUnwritableCharacter(std::string_view name) noexcept {
@@ -316,90 +364,97 @@ bool HoldsIllegalCharacter(const std::string& name) noexcept {
   return name.find_first_of(kIllegalNameCharacters) != std::string::npos || HoldsUnwritableCharacter(name);
 }
 
-void WriteFieldNode(XmlElement& objectElement, const Field_record& field, int& illegalNameCount) {
+namespace {
+
+// A decimal number's text without a heap allocation.
+class DecimalText {
+ public:
+  explicit DecimalText(std::int64_t value) {
+    m_end = std::to_chars(m_digits, m_digits + sizeof m_digits, value).ptr;
+  }
+  operator std::string_view() const { return {m_digits, static_cast<std::size_t>(m_end - m_digits)}; }
+
+ private:
+  char m_digits[24];
+  char* m_end;
+};
+
+}  // namespace
+
+void WriteFieldNode(DocumentWriter& writer, const Field_record& field, int& illegalNameCount) {
   if (field.FieldType.empty()) return;
-  XmlElement& element = objectElement.add("FieldObj");
-  element.attributes = {{"FieldName", field.FieldName},
-                        {"FieldType", field.FieldType},
-                        {"FieldLength", std::to_string(field.FieldLength)},
-                        {"FieldPrimaryKey", booleanText(field.FieldPrimaryKey)},
-                        {"FieldIdentity", booleanText(field.FieldIdentity)},
-                        {"FieldComment", field.FieldComment}};
+  writer.startElement("FieldObj");
+  writer.attribute("FieldName", field.FieldName);
+  writer.attribute("FieldType", field.FieldType);
+  writer.attribute("FieldLength", DecimalText(field.FieldLength));
+  writer.attribute("FieldPrimaryKey", booleanText(field.FieldPrimaryKey));
+  writer.attribute("FieldIdentity", booleanText(field.FieldIdentity));
+  writer.attribute("FieldComment", field.FieldComment);
+  writer.endElement();
   if (HoldsIllegalCharacter(field.FieldName)) ++illegalNameCount;
 }
 
-void WriteObjectNode(XmlElement& container, const TableView_record& object, int& illegalNameCount) {
+void WriteObjectNode(DocumentWriter& writer, const TableView_record& object, int& illegalNameCount) {
   if (!object.Selected) return;
-  XmlElement& element = container.add("DataObj");
-  element.attributes = {
-      {"ObjType", std::string(1, object.ObjType)}, {"ObjName", object.ObjName},
-      {"ObjModuleName", object.ObjModuleName},     {"ObjClassName", object.ObjClassName},
-      {"ObjID", std::to_string(object.ObjID)},     {"ReadOnly", booleanText(object.ReadOnly)}};
+  writer.startElement("DataObj");
+  writer.attribute("ObjType", std::string_view(&object.ObjType, 1));
+  writer.attribute("ObjName", object.ObjName);
+  writer.attribute("ObjModuleName", object.ObjModuleName);
+  writer.attribute("ObjClassName", object.ObjClassName);
+  writer.attribute("ObjID", DecimalText(object.ObjID));
+  writer.attribute("ReadOnly", booleanText(object.ReadOnly));
   if (HoldsIllegalCharacter(object.ObjName)) ++illegalNameCount;
   std::unordered_set<std::string> seen;
+  seen.reserve(object.Fields.size());
   for (const Field_record& field : object.Fields) {
     if (!seen.insert(ascii::lowered(field.FieldName)).second) continue;
-    WriteFieldNode(element, field, illegalNameCount);
+    WriteFieldNode(writer, field, illegalNameCount);
   }
+  writer.endElement();
 }
 
-XmlElement BuildMetadataDocument(const MetadataDocumentValues& values, const ArrayOfTables& model,
+std::string MetadataDocumentText(const MetadataDocumentValues& values, const ArrayOfTables& model,
                                  int& illegalNameCount) {
   illegalNameCount = 0;
-  XmlElement root{"VntlClient", {}, {}, {}};
-  XmlElement& server = root.add("SQLServer");
-  server.add("DatabaseName", values.DatabaseName);
-  server.add("ServerIP", values.ServerIP);
-  server.add("OracleSID", values.OracleSID);
-  server.add("ServerType", std::to_string(values.ServerType));
-  server.add("UserID", values.UserID);
+  DocumentWriter writer;
+  writer.startElement("VntlClient");
+  writer.startElement("SQLServer");
+  writer.textElement("DatabaseName", values.DatabaseName);
+  writer.textElement("ServerIP", values.ServerIP);
+  writer.textElement("OracleSID", values.OracleSID);
+  writer.textElement("ServerType", DecimalText(values.ServerType));
+  writer.textElement("UserID", values.UserID);
+  writer.endElement();
   if (values.DatabaseName.find(' ') != std::string::npos || HoldsUnwritableCharacter(values.DatabaseName))
     ++illegalNameCount;
 
-  XmlElement& service = root.add("WebService");
-  service.add("ServiceName", values.ServiceName);
-  service.add("LibraryName", values.ServiceName + "Core");
-  service.add("DefaultServiceURL", values.DefaultServiceURL);
-  service.add("ServicePort", values.ServicePort);
-  service.add("ServiceNamespace", values.ServiceNamespace);
-  service.add("CodeVersion", values.CodeVersion);
+  writer.startElement("WebService");
+  writer.textElement("ServiceName", values.ServiceName);
+  writer.textElement("LibraryName", values.ServiceName + "Core");
+  writer.textElement("DefaultServiceURL", values.DefaultServiceURL);
+  writer.textElement("ServicePort", values.ServicePort);
+  writer.textElement("ServiceNamespace", values.ServiceNamespace);
+  writer.textElement("CodeVersion", values.CodeVersion);
+  writer.endElement();
 
-  root.add("DatabaseViews");
-  root.add("DatabaseTables");
-  root.add("DatabaseUserData");
-  // Indices of the containers, taken after every add: children may move.
-  constexpr std::size_t kViews = 2;
-  constexpr std::size_t kTables = 3;
-  constexpr std::size_t kUserData = 4;
-  for (const TableView_record& object : model) {
-    if (IsSystemObject(object.ObjName)) continue;
-    switch (object.ObjType) {
-      case 'T':
-        WriteObjectNode(root.children[kTables], object, illegalNameCount);
-        break;
-      case 'V':
-        WriteObjectNode(root.children[kViews], object, illegalNameCount);
-        break;
-      case 'U':
-        WriteObjectNode(root.children[kUserData], object, illegalNameCount);
-        break;
-      default:
-        break;
+  // The three lists in their stored order, each object in the list of its
+  // type; system names are never written.
+  for (const auto& [container, type] : {std::pair{"DatabaseViews", 'V'}, std::pair{"DatabaseTables", 'T'},
+                                        std::pair{"DatabaseUserData", 'U'}}) {
+    writer.startElement(container);
+    for (const TableView_record& object : model) {
+      if (object.ObjType != type || IsSystemObject(object.ObjName)) continue;
+      WriteObjectNode(writer, object, illegalNameCount);
     }
+    writer.endElement();
   }
-  return root;
+  writer.endElement();
+  return writer.takeText();
 }
 
 std::string XmlAttributeValue(std::string_view text) {
   std::string out;
   appendEscaped(out, text, TextPlace::Attribute);
-  return out;
-}
-
-std::string FormatMetadataDocument(const XmlElement& root) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  out += kLineEnd;
-  formatElement(out, root, 0);
   return out;
 }
 
@@ -414,7 +469,7 @@ std::string failureReason(int error) {
 
 void WriteMetadataXml(const std::filesystem::path& path, const MetadataDocumentValues& values,
                       const ArrayOfTables& model, int& illegalNameCount) {
-  const std::string text = FormatMetadataDocument(BuildMetadataDocument(values, model, illegalNameCount));
+  const std::string text = MetadataDocumentText(values, model, illegalNameCount);
   // The failure names the file and the system's reason (a read-only folder,
   // a full disk), so that the user can mend it.
   errno = 0;

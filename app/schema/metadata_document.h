@@ -38,14 +38,35 @@ struct MetadataDocumentValues {
   std::string CodeVersion;
 };
 
-// One element of the document being written.
-struct XmlElement {
-  std::string name;
-  std::string text;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  std::vector<XmlElement> children;
+// Writes XML text in the document's layout, element by element, straight
+// into a string: the declaration first, each element on its own line at two
+// blanks per level, CR LF line ends, text escaped as the layout says. An
+// element without text or children is written in its empty form.
+class DocumentWriter {
+ public:
+  DocumentWriter();
 
-  XmlElement& add(std::string childName, std::string childText = {});
+  // Opens an element; attributes may follow until its first child.
+  void startElement(std::string_view name);
+  void attribute(std::string_view name, std::string_view value);
+  // Closes the innermost open element.
+  void endElement();
+  // A whole element holding only text (the empty form for empty text).
+  void textElement(std::string_view name, std::string_view text);
+
+  // The text so far; complete once every element is closed.
+  const std::string& text() const noexcept { return m_text; }
+  std::string takeText() noexcept { return std::move(m_text); }
+
+ private:
+  struct OpenElement {
+    std::string name;
+    bool hasChildren;
+  };
+  void beforeChild();
+
+  std::string m_text;
+  std::vector<OpenElement> m_open;
 };
 
 // True when the name holds a character that an XML 1.0 document cannot
@@ -62,23 +83,20 @@ inline constexpr std::string_view kIllegalNameCharacters = " .\":;}{[]!@$%^&*()`
 // document cannot carry (HoldsUnwritableCharacter).
 bool HoldsIllegalCharacter(const std::string& name) noexcept;
 
-// Adds the object's DataObj to container, when the object is selected, and
-// its fields; a field whose name was seen before in the object (without
-// regard to case) is skipped. Counts illegal names in illegalNameCount.
-void WriteObjectNode(XmlElement& container, const TableView_record& object, int& illegalNameCount);
+// Writes the object's DataObj, when the object is selected, and its fields;
+// a field whose name was seen before in the object (without regard to case)
+// is skipped. Counts illegal names in illegalNameCount.
+void WriteObjectNode(DocumentWriter& writer, const TableView_record& object, int& illegalNameCount);
 
-// Adds the field's FieldObj to objectElement, unless its type is empty.
-void WriteFieldNode(XmlElement& objectElement, const Field_record& field, int& illegalNameCount);
+// Writes the field's FieldObj, unless its type is empty.
+void WriteFieldNode(DocumentWriter& writer, const Field_record& field, int& illegalNameCount);
 
-// The whole document for the wizard's state. The caller has copied the
-// selection of its lists into the model first. Resets illegalNameCount to 0
-// and counts the names with illegal characters: the database name for a
+// The whole document's text for the wizard's state. The caller has copied
+// the selection of its lists into the model first. Resets illegalNameCount to
+// 0 and counts the names with illegal characters: the database name for a
 // blank, object and field names for any of the 20.
-XmlElement BuildMetadataDocument(const MetadataDocumentValues& values, const ArrayOfTables& model,
+std::string MetadataDocumentText(const MetadataDocumentValues& values, const ArrayOfTables& model,
                                  int& illegalNameCount);
-
-// The document's text in the readable layout.
-std::string FormatMetadataDocument(const XmlElement& root);
 
 // Writes the document to path, replacing the file. Throws
 // std::runtime_error("Cannot create file <path> (<reason>)") when it cannot be saved;

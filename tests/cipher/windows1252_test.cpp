@@ -46,6 +46,17 @@ TEST(Windows1252, EveryByteSurvivesTheRoundTrip) {
   EXPECT_EQ(toWindows1252(fromWindows1252(all)), all);
 }
 
+TEST(Windows1252, CharactersAmongLongAsciiRunsAreConvertedAtEveryOffset) {
+  // ASCII runs are scanned a word at a time: a character outside ASCII must
+  // be found wherever it falls within or after such a word.
+  for (std::size_t offset = 0; offset < 20; ++offset) {
+    const std::string before(offset, 'a');
+    const std::string after(19 - offset, 'z');
+    EXPECT_EQ(toWindows1252(before + "\xE2\x82\xAC" + after), before + "\x80" + after) << "offset " << offset;
+    EXPECT_THROW(toWindows1252(before + "\xE2\x82" + after), TextConversionError) << "offset " << offset;
+  }
+}
+
 class Windows1252Refusal : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
 
 TEST_P(Windows1252Refusal, ThrowsWithAClearMessage) {

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What was read writes and reads back to the same objects' fields.
   if (!model.empty()) {
     int illegal = 0;
-    const std::string again = FormatMetadataDocument(BuildMetadataDocument({}, model, illegal));
+    const std::string again = MetadataDocumentText({}, model, illegal);
     ArrayOfTables reread;
     int relogged = 0;
     ReadDataModelFromText(again, reread, [&](const std::string&) { ++relogged; });

@@ -534,7 +534,7 @@ class ModelLoadTest : public SchemaServerTest {
     values.ServiceName = "Service";
     values.ServicePort = "80";
     int illegalNames = 0;
-    return FormatMetadataDocument(BuildMetadataDocument(values, model, illegalNames));
+    return MetadataDocumentText(values, model, illegalNames);
   }
 
   // Loads the database both ways and compares the documents and the models.

@@ -434,7 +434,7 @@ TEST(MetadataDocumentTest, EmptyModelStillWritesTheThreeContainers) {
   MetadataDocumentValues values;
   values.ServiceName = "S";
   int illegal = 5;
-  const std::string text = FormatMetadataDocument(BuildMetadataDocument(values, {}, illegal));
+  const std::string text = MetadataDocumentText(values, {}, illegal);
   EXPECT_EQ(
       text,
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VntlClient>\r\n  <SQLServer>\r\n    <DatabaseName/>\r\n"
@@ -459,9 +459,9 @@ TEST(MetadataDocumentTest, IllegalCharactersCountOncePerName) {
                         {"a#b", true},         {"a b", true},         {"", false},   {"Ünïcødé", false}};
   for (const Case& c : cases) EXPECT_EQ(HoldsIllegalCharacter(c.name), c.illegal) << c.name;
 
-  XmlElement container{"DatabaseTables", {}, {}, {}};
+  DocumentWriter writer;
   int illegal = 0;
-  WriteObjectNode(container, object('T', "a.b$c", 0, true, false, {{"x.y.z", "int", 0, false, false, ""}}),
+  WriteObjectNode(writer, object('T', "a.b$c", 0, true, false, {{"x.y.z", "int", 0, false, false, ""}}),
                   illegal);
   EXPECT_EQ(illegal, 2);
 }
@@ -572,7 +572,7 @@ TEST(MetadataDocumentTest, TenMegabytesOfObjectsReadBack) {
     model.push_back(object('T', "Table_" + std::to_string(i), i, true, false, std::move(fields)));
   }
   int illegal = 0;
-  const std::string text = FormatMetadataDocument(BuildMetadataDocument(sampleValues(), model, illegal));
+  const std::string text = MetadataDocumentText(sampleValues(), model, illegal);
   ASSERT_GT(text.size(), 10u * 1000 * 1000);
   ArrayOfTables read;
   ReadDataModelFromText(text, read, nullptr);
@@ -605,7 +605,7 @@ TEST(MetadataDocumentTest, FileRoundTripThroughTheDataModule) {
   EXPECT_EQ(model[1].Fields.size(), 3u);
   // Written again, the read-only table Archive now goes with the views.
   int again = 0;
-  const std::string second = FormatMetadataDocument(BuildMetadataDocument(sampleValues(), model, again));
+  const std::string second = MetadataDocumentText(sampleValues(), model, again);
   ArrayOfTables reread;
   ReadDataModelFromText(second, reread, nullptr);
   std::vector<std::string> names;
@@ -629,15 +629,17 @@ std::pair<std::string, int> runCommand(const std::string& command) {
 }
 
 TEST(MetadataDocumentTest, TabsAndLineBreaksInValuesAreWrittenAsCharacterReferences) {
-  XmlElement container{"DatabaseTables", {}, {}, {}};
+  DocumentWriter writer;
+  writer.startElement("DatabaseTables");
   int illegal = 0;
   TableView_record table =
       object('T', "tab\tname", 0, true, false, {{"line\nfeed", "int", 0, false, false, "cr\rlf\r\nend"}});
   table.ObjModuleName = "mod\tule";
-  WriteObjectNode(container, table, illegal);
-  container.add("Text", "keep\tand\nkeep\rcr");
+  WriteObjectNode(writer, table, illegal);
+  writer.textElement("Text", "keep\tand\nkeep\rcr");
+  writer.endElement();
   std::string text;
-  text = FormatMetadataDocument(container);
+  text = writer.text();
   EXPECT_EQ(
       text,
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -706,12 +708,13 @@ TEST(MetadataDocumentTest, CharactersXmlCannotCarryGetAVisibleStandInAndCountAsI
   for (const Case& c : cases) {
     EXPECT_TRUE(HoldsUnwritableCharacter(c.name)) << c.written;
     EXPECT_TRUE(HoldsIllegalCharacter(c.name)) << c.written;
-    XmlElement container{"C", {}, {}, {}};
+    DocumentWriter writer;
+    writer.startElement("C");
     int illegal = 0;
-    WriteFieldNode(container, {c.name, "int", 0, false, false, ""}, illegal);
+    WriteFieldNode(writer, {c.name, "int", 0, false, false, ""}, illegal);
+    writer.endElement();
     EXPECT_EQ(illegal, 1) << c.written;
-    ASSERT_EQ(container.children.size(), 1u);
-    EXPECT_EQ(FormatMetadataDocument(container),
+    EXPECT_EQ(writer.text(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<C>\r\n  <FieldObj FieldName=\"" + c.written +
                   "\" FieldType=\"int\" FieldLength=\"0\" FieldPrimaryKey=\"0\" FieldIdentity=\"0\" "
                   "FieldComment=\"\"/>\r\n</C>\r\n");
