@@ -35,6 +35,10 @@ struct PageCase {
   std::string codeNamespace;  // the namespace as written in code
   std::string service;        // the service name as written in code
   std::vector<ProxyTable> tables;
+  // The namespace and service name as the XAML names them, when they differ
+  // from the code's (no "@" before a keyword).
+  std::string xamlNamespace = codeNamespace;
+  std::string xamlService = service;
 };
 
 // Names and captions that try to end their literal, attribute or element,
@@ -76,6 +80,46 @@ void configureHostilePage(TLayoutDM& dm) {
   dm.SetPageSize(2, 20);
 }
 
+// Names a metadata document can hold that try to end the string, statement
+// or element they land in, or that C# takes only in their completed form: a
+// leading digit, a keyword; each table from a server of another quoting.
+void configureDocumentNamesPage(TLayoutDM& dm) {
+  const std::string injected = "t\"+(puts(\"INJECTED\")*0)?\"t\":\"";
+  const std::string deleting = "x\"; System.IO.File.Delete(\"a\"); \"";
+  configureTable(dm, 0,
+                 {injected,
+                  {deleting, "Name\nLine"},
+                  {"</TextBlock>", "a \"quoted\" & more"},
+                  {"60", "150"},
+                  {"", ""},
+                  true,
+                  true,
+                  injected,
+                  3});
+  configureTable(dm, 1,
+                 {"order-lines",
+                  {"line id", "1stKey", "class"},
+                  {"Line", "Key", "Class"},
+                  {"40", "80", "40"},
+                  {"", "", ""},
+                  true,
+                  false,
+                  "order-lines",
+                  0});
+  configureTable(
+      dm, 2, {"default", {"Ord`No", "x\ny"}, {"No", "xy"}, {"50", "50"}, {"", ""}, true, true, "default", 2});
+  dm.SetRelationField(0, deleting);
+  dm.SetRelationField(1, "1stKey");
+  dm.SetRelationField(2, "class");
+  dm.SetRelationField(3, "x\ny");
+  dm.SetMainCaption("Lines </TextBlock> \" & \n new");
+  dm.SetNamespace("2024.default.Sales");
+  dm.SetServiceName("class");
+  dm.SetPageSize(0, 40);
+  dm.SetPageSize(1, 20);
+  dm.SetPageSize(2, 20);
+}
+
 const std::vector<PageCase>& pageCases() {
   static const std::vector<PageCase> cases = {
       {"plain",
@@ -88,6 +132,15 @@ const std::vector<PageCase>& pageCases() {
        "My.Evil___ns",
        "Svc____x",
        {{"Cust_omers____class_X__", {"Id__x"}}, {"Ord_ers____", {"Ord_No"}}, {"Lines__x_", {}}}},
+      {"document names",
+       configureDocumentNamesPage,
+       "_2024.@default.Sales",
+       "@class",
+       {{"t___puts__INJECTED___0___t___", {"x___System_IO_File_Delete__a_____"}},
+        {"order_lines", {"@class"}},
+        {"default", {}}},
+       "_2024.default.Sales",
+       "class"},
   };
   return cases;
 }
@@ -124,8 +177,9 @@ TEST(SilverTemplatesTest, XamlOfEveryLayoutIsWellFormed) {
 
       const pugi::xml_node root = document.document_element();
       EXPECT_STREQ(root.name(), "UserControl");
-      EXPECT_EQ(std::string(root.attribute("x:Class").value()), page.codeNamespace + ".VeskPage");
-      EXPECT_EQ(std::string(root.attribute("Tag").value()), page.service);
+      EXPECT_EQ(std::string(root.attribute("x:Class").value()), page.xamlNamespace + ".VeskPage");
+      EXPECT_EQ(std::string(root.attribute("xmlns:local").value()), "clr-namespace:" + page.xamlNamespace);
+      EXPECT_EQ(std::string(root.attribute("Tag").value()), page.xamlService);
       XamlPageData data;
       dm.GetPageData(layout, data);
       EXPECT_EQ(std::string(root.find_node([](pugi::xml_node n) {
