@@ -74,6 +74,7 @@ void TLayoutDM::StoreTableParams(const TableParamsDialog& dialog, int gridIndex)
   m_pageData.ShowFilter[i] = dialog.ShowFilterBox();
   m_pageData.ShowAllNav[i] = dialog.ShowAllNavigation();
   m_pageData.TableNames[i] = dialog.TableName();
+  m_pageData.ServerTypes[i] = dialog.ServerType();
 }
 
 void TLayoutDM::PresetTableParams(TableParamsDialog& dialog, int gridIndex) const {

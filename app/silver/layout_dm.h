@@ -48,6 +48,9 @@ struct XamlPageData {
   std::string Namespace;                    // namespace of the generated code
   std::string ServiceName;                  // web service the page calls
   std::array<std::int32_t, 3> PageSizes{};  // rows per page
+  // Per table: the server type of the document it was chosen from, whose
+  // quoting its names take in SQL text (codegen::SqlColumnName).
+  std::array<std::int32_t, 3> ServerTypes{};
 
   friend bool operator==(const XamlPageData&, const XamlPageData&) = default;
 };
@@ -64,6 +67,8 @@ class TableParamsDialog {
   virtual std::string GetFormats() const = 0;
   // The table chosen in the dialog.
   virtual std::string TableName() const = 0;
+  // The server type of the dialog's document (-1 when it names none).
+  virtual std::int32_t ServerType() const = 0;
   // "Show Filter Box" check box.
   virtual bool ShowFilterBox() const = 0;
   virtual void SetShowFilterBox(bool checked) = 0;
@@ -91,8 +96,8 @@ class TLayoutDM {
   // copies the whole record into pageData. Any other layout changes neither.
   void GetPageData(std::uint8_t layout, XamlPageData& pageData);
 
-  // After the dialog closed with OK: its lists, options and table become
-  // the table's.
+  // After the dialog closed with OK: its lists, options, table and server
+  // type become the table's.
   void StoreTableParams(const TableParamsDialog& dialog, int gridIndex);
   // Before the dialog is shown: its options and table from the table's.
   void PresetTableParams(TableParamsDialog& dialog, int gridIndex) const;

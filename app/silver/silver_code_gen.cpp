@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "codegen/code_names.h"
 #include "codegen/sql_type_map.h"
 #include "silver/comma_text.h"
 #include "silver/silver_text.h"
@@ -67,6 +68,46 @@ std::string joinWidths(const std::vector<std::string>& widths, const std::string
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
+// A table or field name in SQL text, for the server of its table: as it
+// stands when it is a plain identifier, otherwise delimited, so that it
+// still names the real object. An empty name (a relation never chosen)
+// stays empty.
+std::string sqlName(std::string_view name, std::int32_t serverType) {
+  return name.empty() ? std::string() : codegen::SqlColumnName(name, serverType);
+}
+
+std::string joinSqlNames(const std::vector<std::string>& names, std::int32_t serverType) {
+  std::vector<std::string> quoted;
+  quoted.reserve(names.size());
+  for (const std::string& name : names) quoted.push_back(codegen::SqlColumnName(name, serverType));
+  return joinPlain(quoted);
+}
+
+// The binding paths of the grid's columns: the record class's members.
+std::vector<std::string> memberNames(const std::vector<std::string>& fields) {
+  std::vector<std::string> members;
+  members.reserve(fields.size());
+  for (const std::string& field : fields) members.push_back(ClrIdentifier(field));
+  return members;
+}
+
+// Two different tables of the layout whose names take the same form in the
+// code would share its proxy methods and record class.
+void checkDistinctCodeNames(const XamlPageData& page) {
+  for (int a = 0; a < page.TableCount; ++a) {
+    for (int b = a + 1; b < page.TableCount; ++b) {
+      const std::string& first = page.TableNames[at(a)];
+      const std::string& second = page.TableNames[at(b)];
+      if (first != second && CSharpNamePart(first) == CSharpNamePart(second))
+        throw PageValueError(
+            "The tables \"" + first + "\" and \"" + second + "\" of the page both take the name " +
+            CSharpNamePart(first) +
+            " in the code. Rename one of them in the database so that the two names differ in "
+            "their letters, digits or \"_\", and read the schema again.");
+    }
+  }
+}
+
 void checkLayout(std::uint8_t layout) {
   if (LayoutTableCount(layout) == 0)
     throw std::out_of_range("Layout " + std::to_string(layout) + " is not a page layout");
@@ -105,20 +146,26 @@ std::string TSilverCodeGen::ConstructTableParams(std::uint8_t layout) {
   const int tables = m_pageData.TableCount;
   for (int t = 0; t < tables; ++t) {
     const std::string& table = m_pageData.TableNames[at(t)];
+    const std::int32_t serverType = m_pageData.ServerTypes[at(t)];
     const std::vector<std::string> fields = SplitCommaText(m_pageData.FieldNames[at(t)]);
     // A table with no chosen field selects every column and sorts by none.
-    const std::string selected = fields.empty() ? "*" : joinPlain(fields);
-    line(out, 4, "new VeskTableParams( " + literal("Select " + selected + " from " + table + " ") + ",");
+    const std::string selected = fields.empty() ? "*" : joinSqlNames(fields, serverType);
+    line(out, 4,
+         "new VeskTableParams( " +
+             literal("Select " + selected + " from " + sqlName(table, serverType) + " ") + ",");
     line(out, 4,
          "new string[] { " + joinLiterals(SplitCommaText(m_pageData.Captions[at(t)])) + " }, // Captions");
-    line(out, 4, "new string[] { " + joinLiterals(fields) + " }, // Field names");
+    line(out, 4, "new string[] { " + joinLiterals(memberNames(fields)) + " }, // Field names");
     line(out, 4,
          "new string[] { " + joinLiterals(SplitCommaText(m_pageData.Formats[at(t)])) + " }, // Formatting");
     line(out, 4,
          "new int[] { " + joinWidths(SplitCommaText(m_pageData.Widths[at(t)]), table) +
              " }, // Column widths ");
     line(out, 4, std::to_string(m_pageData.PageSizes[at(t)]) + ", // Page size");
-    line(out, 4, literal(fields.empty() ? std::string() : fields.front()) + ", // initial sort column");
+    // The sort column goes into the query's order by and filter.
+    line(out, 4,
+         literal(fields.empty() ? std::string() : sqlName(fields.front(), serverType)) +
+             ", // initial sort column");
     line(out, 4, t + 1 == tables ? "\"\")  // Initial filter" : "\"\"), // Initial filter");
   }
   return out;
@@ -128,7 +175,7 @@ std::string TSilverCodeGen::perTable(std::uint8_t layout, const TableLines& line
   refresh(layout);
   std::string out(1, kCr);
   for (int t = 0; t < m_pageData.TableCount; ++t)
-    lines(out, CSharpIdentifier(m_pageData.TableNames[at(t)]), std::to_string(t));
+    lines(out, CSharpNamePart(m_pageData.TableNames[at(t)]), std::to_string(t));
   return out;
 }
 
@@ -145,7 +192,7 @@ std::string TSilverCodeGen::SetupAsyncHandlers(std::uint8_t layout) {
 
 std::string TSilverCodeGen::RecordCountFirstTable(std::uint8_t layout) {
   refresh(layout);
-  return "VeskService.Get" + CSharpIdentifier(m_pageData.TableNames[0]) + "RecordCountAsync(\"\", \"\");";
+  return "VeskService.Get" + CSharpNamePart(m_pageData.TableNames[0]) + "RecordCountAsync(\"\", \"\");";
 }
 
 std::string TSilverCodeGen::RecordCountAsyncCompleted(std::uint8_t layout) {
@@ -202,11 +249,15 @@ std::string TSilverCodeGen::RecordCountAsync(std::uint8_t layout) {
 // selected row of grid index master, by the relation pair that begins at
 // the relation index.
 std::string TSilverCodeGen::detailFill(int master, int relation) const {
-  const std::string masterName = CSharpIdentifier(m_pageData.TableNames[at(master)]);
+  const std::string masterName = CSharpNamePart(m_pageData.TableNames[at(master)]);
   const std::string& detailTable = m_pageData.TableNames[at(master + 1)];
-  const std::string detailName = CSharpIdentifier(detailTable);
+  const std::int32_t detailServer = m_pageData.ServerTypes[at(master + 1)];
+  const std::string detailName = CSharpNamePart(detailTable);
+  // The key is a member of the master's record class, the related field a
+  // column of the detail table in its SQL.
   const std::string key = CSharpIdentifier(m_pageData.RelationFields[at(relation)]);
-  const std::string related = CSharpStringLiteralText(m_pageData.RelationFields[at(relation + 1)]);
+  const std::string related =
+      CSharpStringLiteralText(sqlName(m_pageData.RelationFields[at(relation + 1)], detailServer));
   const std::string detail = std::to_string(master + 1);
   const std::string item = master == 0 ? "item" : "item2";
 
@@ -217,8 +268,9 @@ std::string TSilverCodeGen::detailFill(int master, int relation) const {
        "VeskService.Get" + detailName + "RecordCountAsync(\"\", \" where " + related + "='" +
            std::string(kQuotedKey) + "' \");");
   line(out, 6,
-       "VeskTable[" + detail + "].VeskSql = \"Select * from " + CSharpStringLiteralText(detailTable) +
-           " where " + related + "='" + std::string(kQuotedKey) + "' \";");
+       "VeskTable[" + detail + "].VeskSql = \"Select * from " +
+           CSharpStringLiteralText(sqlName(detailTable, detailServer)) + " where " + related + "='" +
+           std::string(kQuotedKey) + "' \";");
   line(out, 6, "VeskSetPageData(" + detail + ");");
   return out;
 }
@@ -235,6 +287,7 @@ std::string TSilverCodeGen::FillTable3(std::uint8_t layout) {
 
 std::string TSilverCodeGen::BuildPageCode(std::uint8_t layout) {
   refresh(layout);
+  checkDistinctCodeNames(m_pageData);
   const std::string text = readTemplate("VeskPage.cs");
   // Each fragment requests the page record of the layout again.
   const std::vector<MarkerValue> markers = {
@@ -278,8 +331,8 @@ std::string TSilverCodeGen::fillTableXaml(std::string_view text, int tableNumber
       {"{{__XAML_TAG__}}", std::to_string(tableNumber - 1)},
       {"{{__XAML_FILTER_VIS__}}", visibility(m_pageData.ShowFilter[t])},
       {"{{__XAML_NAV_VIS__}}", visibility(m_pageData.ShowAllNav[t])},
-      {"{{__SILVER_NAMESPACE__}}", XamlAttributeText(CSharpDottedName(m_pageData.Namespace))},
-      {"{{__SILVER_SERVICE_NAME__}}", XamlAttributeText(CSharpIdentifier(m_pageData.ServiceName))},
+      {"{{__SILVER_NAMESPACE__}}", XamlAttributeText(ClrDottedName(m_pageData.Namespace))},
+      {"{{__SILVER_SERVICE_NAME__}}", XamlAttributeText(ClrIdentifier(m_pageData.ServiceName))},
   };
   return FillMarkers(text, markers);
 }
@@ -296,8 +349,8 @@ std::string TSilverCodeGen::BuildXaml(std::uint8_t layout) {
   const std::vector<MarkerValue> markers = {
       {"{{__XAML_TABLE_DEF__}}", parts},
       {"{{__XAML_MAIN_CAPTION__}}", XamlAttributeText(m_pageData.MainCaption)},
-      {"{{__SILVER_NAMESPACE__}}", XamlAttributeText(CSharpDottedName(m_pageData.Namespace))},
-      {"{{__SILVER_SERVICE_NAME__}}", XamlAttributeText(CSharpIdentifier(m_pageData.ServiceName))},
+      {"{{__SILVER_NAMESPACE__}}", XamlAttributeText(ClrDottedName(m_pageData.Namespace))},
+      {"{{__SILVER_SERVICE_NAME__}}", XamlAttributeText(ClrIdentifier(m_pageData.ServiceName))},
   };
   return TemplateLines(FillMarkers(text, markers));
 }

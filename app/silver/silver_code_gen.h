@@ -7,8 +7,11 @@
 // "Data/Silver/" beside the program; the generator knows only their markers.
 //
 // Values from the page record are written for the place they land: names in
-// C# identifiers in their identifier form, texts inside C# string literals
-// and XAML attribute values escaped for those, widths only as whole numbers.
+// C# identifiers in their identifier form (silver_text.h), table and field
+// names in the SQL text of a query delimited for their table's server when
+// they are not plain identifiers, texts inside C# string literals and XAML
+// attribute values escaped for those, widths only as whole numbers. What
+// has no such form is refused with PageValueError.
 //
 // The fragments of the C# text separate their lines with a single CR; the
 // caller splits the result into lines (CR LF, lone CR, lone LF) before
@@ -31,8 +34,9 @@ class TemplateFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A page value that has no form in the generated code (a column width that
-// is not a whole number).
+// A page value that has no form in the generated code: a column width that
+// is not a whole number, or two tables whose names take the same form in the
+// code.
 class PageValueError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -1,5 +1,7 @@
 #include "silver/silver_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -14,6 +16,36 @@ namespace quillmar::silver {
 namespace {
 
 constexpr std::string_view kMarkerStart = "{{__";
+
+// The keywords of C#, which a name can be only with an "@" before it, in
+// ascending order (the four undocumented ones included).
+constexpr std::array<std::string_view, 81> kCSharpKeywords = {
+    "__arglist", "__makeref", "__reftype", "__refvalue", "abstract",  "as",         "base",      "bool",
+    "break",     "byte",      "case",      "catch",      "char",      "checked",    "class",     "const",
+    "continue",  "decimal",   "default",   "delegate",   "do",        "double",     "else",      "enum",
+    "event",     "explicit",  "extern",    "false",      "finally",   "fixed",      "float",     "for",
+    "foreach",   "goto",      "if",        "implicit",   "in",        "int",        "interface", "internal",
+    "is",        "lock",      "long",      "namespace",  "new",       "null",       "object",    "operator",
+    "out",       "override",  "params",    "private",    "protected", "public",     "readonly",  "ref",
+    "return",    "sbyte",     "sealed",    "short",      "sizeof",    "stackalloc", "static",    "string",
+    "struct",    "switch",    "this",      "throw",      "true",      "try",        "typeof",    "uint",
+    "ulong",     "unchecked", "unsafe",    "ushort",     "using",     "virtual",    "void",      "volatile",
+    "while"};
+static_assert(std::ranges::is_sorted(kCSharpKeywords));
+
+bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// Each part of a dotted name in its form, the dots kept between them.
+std::string eachPart(std::string_view name, std::string (*form)(std::string_view)) {
+  std::string out;
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t dot = std::min(name.find('.', start), name.size());
+    if (start > 0) out += '.';
+    out += form(name.substr(start, dot - start));
+    start = dot + 1;
+  }
+  return out;
+}
 
 void appendUnicodeEscape(std::string& out, unsigned value) {
   out += "\\u";
@@ -93,19 +125,42 @@ std::string CSharpStringLiteralText(std::string_view text) {
   return out;
 }
 
-std::string CSharpIdentifier(std::string_view name) { return codegen::IdentifierForm(name); }
+std::string CSharpNamePart(std::string_view name) { return codegen::IdentifierForm(name); }
 
-std::string CSharpDottedName(std::string_view name) {
-  std::string out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = name.find('.', start);
-    out += codegen::IdentifierForm(name.substr(start, dot == std::string_view::npos ? dot : dot - start));
-    if (dot == std::string_view::npos) break;
-    out += '.';
+std::string ClrIdentifier(std::string_view name) {
+  std::string out = codegen::IdentifierForm(name);
+  if (!out.empty() && out.front() >= '0' && out.front() <= '9') out.insert(out.begin(), '_');
+  return out;
+}
+
+std::string CSharpIdentifier(std::string_view name) {
+  std::string out = ClrIdentifier(name);
+  if (std::binary_search(kCSharpKeywords.begin(), kCSharpKeywords.end(), out)) out.insert(out.begin(), '@');
+  return out;
+}
+
+std::string CSharpDottedName(std::string_view name) { return eachPart(name, CSharpIdentifier); }
+std::string ClrDottedName(std::string_view name) { return eachPart(name, ClrIdentifier); }
+
+std::string NamespaceProblem(std::string_view name) {
+  if (isBlank(name))
+    return "The namespace is empty: the generated page code declares its classes in a namespace, such as "
+           "SilverlightApplication1.";
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t dot = std::min(name.find('.', start), name.size());
+    if (isBlank(name.substr(start, dot - start)))
+      return "The namespace \"" + std::string(name) +
+             "\" has an empty part: each part between the dots names a namespace of the generated page code.";
     start = dot + 1;
   }
-  return out;
+  return {};
+}
+
+std::string ServiceNameProblem(std::string_view name) {
+  if (isBlank(name))
+    return "The service name is empty: the generated page code reaches the web service through a proxy named "
+           "after it, such as VeskSampleService.";
+  return {};
 }
 
 std::string XamlAttributeText(std::string_view text) {

@@ -33,11 +33,28 @@ std::string FillMarkers(std::string_view text, const std::vector<MarkerValue>& m
 // as \uXXXX; every other character unchanged.
 std::string CSharpStringLiteralText(std::string_view text);
 
-// A name as a C# identifier: every byte other than an ASCII letter, digit or
-// "_" becomes "_". A dotted name (a namespace) keeps its dots between the
-// parts.
+// A name inside a longer C# identifier, after a prefix ("Get" + name +
+// "RecordCountAsync"): every byte other than an ASCII letter, digit or "_"
+// becomes "_" (codegen::IdentifierForm).
+std::string CSharpNamePart(std::string_view name);
+
+// A name as a C# identifier of its own: the name part, with a "_" before a
+// leading digit and, when it is then a keyword of C#, an "@" before it.
+// An empty name stays empty (callers refuse it or leave the place empty).
 std::string CSharpIdentifier(std::string_view name);
+// The same name as the runtime knows it (in XAML, in a binding path): the
+// identifier without the "@" that only C# source needs.
+std::string ClrIdentifier(std::string_view name);
+// A dotted name (a namespace): each part between the dots as above.
 std::string CSharpDottedName(std::string_view name);
+std::string ClrDottedName(std::string_view name);
+
+// Why a name cannot be the namespace or the service name of the generated
+// code, as a message for the user; empty when it can. Refused: an empty
+// name or one of blanks only and, in the namespace, such a part between
+// dots (each part names a namespace of its own).
+std::string NamespaceProblem(std::string_view name);
+std::string ServiceNameProblem(std::string_view name);
 
 // The text as the whole value of a XAML attribute in double quotes: escaped
 // as the metadata document escapes attribute values (schema/xml_text.h: the

@@ -10,6 +10,7 @@
 #include "form_layout.h"
 #include "gui.h"
 #include "silver/layout_dm.h"
+#include "silver/silver_text.h"
 #include "vesk_grid_ini.h"
 
 namespace quillmar::ui {
@@ -73,8 +74,15 @@ void TfrmCodeParams::FormCreate() {
   const auto read = [this](const char* key, const QString& current) {
     return QString::fromStdString(ReadSetting(IniFile, kCodeOptionsSection, key, current.toStdString()));
   };
-  m_namespace->setText(read("NameSpace", m_namespace->text()));
-  m_serviceName->setText(read("ServiceName", m_serviceName->text()));
+  // A remembered name the code cannot take (empty) leaves the initial text.
+  if (const QString name = read("NameSpace", m_namespace->text());
+      silver::NamespaceProblem(name.toStdString()).empty()) {
+    m_namespace->setText(name);
+  }
+  if (const QString name = read("ServiceName", m_serviceName->text());
+      silver::ServiceNameProblem(name.toStdString()).empty()) {
+    m_serviceName->setText(name);
+  }
   for (int i = 0; i < 3; ++i) {
     // A remembered size that is not a whole number leaves the initial value.
     int size = 0;
@@ -92,6 +100,15 @@ void TfrmCodeParams::ApplyToLayout() {
 }
 
 void TfrmCodeParams::btnOKClick() {
+  // A name the generated code cannot take is refused before anything is
+  // written; the dialog stays open with the user's text.
+  for (const std::string& problem : {silver::NamespaceProblem(m_namespace->text().toStdString()),
+                                     silver::ServiceNameProblem(m_serviceName->text().toStdString())}) {
+    if (!problem.empty()) {
+      TGUI(this).ShowMessageDialog(problem, mtWarning, mbOK);
+      return;
+    }
+  }
   try {
     WriteSetting(IniFile, kCodeOptionsSection, "NameSpace", m_namespace->text().toStdString());
     WriteSetting(IniFile, kCodeOptionsSection, "ServiceName", m_serviceName->text().toStdString());

@@ -31,13 +31,15 @@ class TfrmCodeParams : public QDialog {
 
   TfrmCodeParams(const std::filesystem::path& programFolder, silver::TLayoutDM& layout, QWidget* parent = nullptr);
 
-  // Each edit := its remembered value, its initial text being the default;
-  // then ApplyToLayout.
+  // Each edit := its remembered value, its initial text being the default
+  // (also for a remembered name that is empty); then ApplyToLayout.
   void FormCreate();
   // The edits' values into the page: namespace, service name, page sizes.
   void ApplyToLayout();
-  // Writes the five values, applies them and closes with OK. A value that
-  // cannot be written is reported and the dialog stays open.
+  // Writes the five values, applies them and closes with OK. An empty
+  // namespace, service name or namespace part is refused with a message
+  // saying why before anything is written; a value that cannot be written
+  // is reported. Either way the dialog stays open and nothing is applied.
   void btnOKClick();
 
  private:

@@ -155,7 +155,13 @@ void TfrmTableParams::LoadProject() {
   m_tablesCombo->clear();
   m_tables.clear();
   tollery::TPellmorDM::LoadDataModel(m_projectFile, m_tables);
-  m_databaseName = tollery::TPellmorDM::ReadNodeText(m_projectFile, "DatabaseName");
+  // The database name, and the server type whose quoting the table's names
+  // take in the page's SQL, from one reading of the document.
+  const std::vector<std::string> texts =
+      tollery::TPellmorDM::ReadNodeTexts(m_projectFile, {"DatabaseName", "ServerType"});
+  m_databaseName = texts[0];
+  int serverType = 0;
+  m_serverType = ParseWholeNumber(ascii::trimmedSpace(texts[1]), serverType) ? serverType : -1;
   for (const schema::TableView_record& object : m_tables) {
     if (object.Fields.size() <= 2 || object.ObjName.starts_with("sys")) continue;
     m_tablesCombo->addItem(toQString(object.ObjName), nameBytes(object.ObjName));

@@ -76,6 +76,8 @@ class TfrmTableParams : public QDialog, public silver::TableParamsDialog {
   std::string GetWidths() const override;
   std::string GetFormats() const override;
   std::string TableName() const override { return m_tableName; }
+  // The document's server type; -1 when it names none.
+  std::int32_t ServerType() const override { return m_serverType; }
   bool ShowFilterBox() const override;
   void SetShowFilterBox(bool checked) override;
   bool ShowAllNavigation() const override;
@@ -96,6 +98,7 @@ class TfrmTableParams : public QDialog, public silver::TableParamsDialog {
   ini::IniFile IniFile;
   schema::ArrayOfTables m_tables;
   std::string m_databaseName;
+  std::int32_t m_serverType = -1;
   std::filesystem::path m_projectFile;
   std::string m_tableName;
 

@@ -118,6 +118,7 @@ TEST(LayoutDMTest, ATableConfiguredInOneLayoutIsConfiguredInEveryLayout) {
   dialog.tableName = "Persons";
   dialog.showFilter = false;
   dialog.showAllNavigation = false;
+  dialog.serverType = 2;
 
   XamlPageData page;
   dm.GetPageData(0, page);
@@ -129,6 +130,7 @@ TEST(LayoutDMTest, ATableConfiguredInOneLayoutIsConfiguredInEveryLayout) {
   EXPECT_TRUE(dm.IsConfigured(0));
   EXPECT_FALSE(dm.IsConfigured(1));
   EXPECT_EQ(page.TableNames[0], "Persons");
+  EXPECT_EQ(page.ServerTypes, (std::array<std::int32_t, 3>{2, 0, 0}));
   EXPECT_EQ(page.GridCaptions[0], "People");
   EXPECT_EQ(dm.GetTableName(0), "Persons");
   EXPECT_FALSE(dm.GetShowFilter(0));

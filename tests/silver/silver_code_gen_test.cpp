@@ -103,8 +103,10 @@ TEST_F(SilverCodeGenTest, ATableWithNoChosenFieldSelectsEveryColumn) {
 }
 
 // Names and captions that try to end the C# literal or statement they land
-// in: literals are escaped, identifiers take their identifier form, and a
-// value that looks like a marker is not filled.
+// in: literals are escaped, identifiers take their identifier form, names in
+// the SQL of a literal are delimited (here in the standard quotes of a
+// document that names no server type), and a value that looks like a marker
+// is not filled.
 TEST_F(SilverCodeGenTest, HostileNamesAndCaptionsStayInsideTheirPlaceInTheCode) {
   configureTable(m_dm, 0,
                  {"Cust\"omers; }",
@@ -122,28 +124,130 @@ TEST_F(SilverCodeGenTest, HostileNamesAndCaptionsStayInsideTheirPlaceInTheCode) 
   TSilverCodeGen gen = generator();
   EXPECT_EQ(gen.ConstructTableParams(3),
             "\r"
-            "\t\t\t\tnew VeskTableParams( \"Select Na\\\"me, a\\\\b from Cust\\\"omers; } \",\r"
+            "\t\t\t\tnew VeskTableParams( \"Select \\\"Na\\\"\\\"me\\\", \\\"a\\\\b\\\" from "
+            "\\\"Cust\\\"\\\"omers; }\\\" \",\r"
             "\t\t\t\tnew string[] { \"x\\\"); Evil(); //\", \"{{__SILVER_NAMESPACE__}}\" }, // Captions\r"
-            "\t\t\t\tnew string[] { \"Na\\\"me\", \"a\\\\b\" }, // Field names\r"
+            "\t\t\t\tnew string[] { \"Na_me\", \"a_b\" }, // Field names\r"
             "\t\t\t\tnew string[] { \"\\r\\n\", \"\" }, // Formatting\r"
             "\t\t\t\tnew int[] { 60, 150 }, // Column widths \r"
             "\t\t\t\t40, // Page size\r"
-            "\t\t\t\t\"Na\\\"me\", // initial sort column\r"
+            "\t\t\t\t\"\\\"Na\\\"\\\"me\\\"\", // initial sort column\r"
             "\t\t\t\t\"\")  // Initial filter\r");
   EXPECT_EQ(gen.RecordCountFirstTable(3), "VeskService.GetCust_omers___RecordCountAsync(\"\", \"\");");
-  EXPECT_EQ(
-      gen.FillTable2(1),
-      "\r"
-      "\t\t\t\t\t\tCCust_omers___Data data = (CCust_omers___Data)item;\r"
-      "\t\t\t\t\t\tstring key = data.Id____Evil______;\r"
-      "\t\t\t\t\t\tVeskService.GetOrdersRecordCountAsync(\"\", \" where Cust'\\\"x='\" + key.Replace(\"'\", "
-      "\"''\") + \"' \");\r"
-      "\t\t\t\t\t\tVeskTable[1].VeskSql = \"Select * from Orders where Cust'\\\"x='\" + key.Replace(\"'\", "
-      "\"''\") + \"' \";\r"
-      "\t\t\t\t\t\tVeskSetPageData(1);\r");
+  EXPECT_EQ(gen.FillTable2(1),
+            "\r"
+            "\t\t\t\t\t\tCCust_omers___Data data = (CCust_omers___Data)item;\r"
+            "\t\t\t\t\t\tstring key = data.Id____Evil______;\r"
+            "\t\t\t\t\t\tVeskService.GetOrdersRecordCountAsync(\"\", \" where \\\"Cust'\\\"\\\"x\\\"='\" + "
+            "key.Replace(\"'\", \"''\") + \"' \");\r"
+            "\t\t\t\t\t\tVeskTable[1].VeskSql = \"Select * from Orders where \\\"Cust'\\\"\\\"x\\\"='\" + "
+            "key.Replace(\"'\", \"''\") + \"' \";\r"
+            "\t\t\t\t\t\tVeskSetPageData(1);\r");
   const std::string code = gen.BuildPageCode(3);
   EXPECT_NE(code.find("namespace App___class_X; service VeskSampleService"), std::string::npos) << code;
   EXPECT_NE(code.find("\"{{__SILVER_NAMESPACE__}}\""), std::string::npos) << code;
+}
+
+struct DocumentNameCase {
+  std::string title;
+  std::int32_t serverType;
+  std::string table, field, key, related;
+  // Expected, without their tabs: lines 1, 3 and 7 of the table's
+  // constructor, the name part of its proxy methods, lines 2 to 4 of the
+  // detail fill.
+  std::string select, fieldNames, sortColumn, namePart, keyLine, countLine, sqlLine;
+};
+
+// Names a metadata document can hold, each landing in the form of its place:
+// a name part of an identifier, a member name completed for C# (a leading
+// digit, a keyword), a binding path, a name in the SQL text of a literal
+// delimited for its server (SQL Server [ ], MySQL ` `, Oracle " ") and then
+// escaped for the literal. The table is its own detail table here, so its
+// names fill both the constructor and the detail fill.
+TEST_F(SilverCodeGenTest, DocumentNamesLandInTheFormOfTheirPlace) {
+  const std::vector<DocumentNameCase> cases = {
+      {"hyphen, blank, leading digit", 0, "order-lines", "line id", "1stKey", "customer id",
+       R"cs(new VeskTableParams( "Select [line id] from [order-lines] ",)cs",
+       R"cs(new string[] { "line_id" }, // Field names)cs", R"cs("[line id]", // initial sort column)cs",
+       "order_lines", "string key = data._1stKey;",
+       R"cs(VeskService.Getorder_linesRecordCountAsync("", " where [customer id]='" + key.Replace("'", "''") + "' ");)cs",
+       R"cs(VeskTable[1].VeskSql = "Select * from [order-lines] where [customer id]='" + key.Replace("'", "''") + "' ";)cs"},
+      {"quotes ending a literal, keyword, line break", 3, "t\"+(puts(\"INJECTED\")*0)?\"t\":\"",
+       "x\"; System.IO.File.Delete(\"a\"); \"", "class", "x\ny",
+       R"cs(new VeskTableParams( "Select \"x\"\"; System.IO.File.Delete(\"\"a\"\"); \"\"\" from \"t\"\"+(puts(\"\"INJECTED\"\")*0)?\"\"t\"\":\"\"\" ",)cs",
+       R"cs(new string[] { "x___System_IO_File_Delete__a_____" }, // Field names)cs",
+       R"cs("\"x\"\"; System.IO.File.Delete(\"\"a\"\"); \"\"\"", // initial sort column)cs",
+       "t___puts__INJECTED___0___t___", "string key = data.@class;",
+       R"cs(VeskService.Gett___puts__INJECTED___0___t___RecordCountAsync("", " where \"x\ny\"='" + key.Replace("'", "''") + "' ");)cs",
+       R"cs(VeskTable[1].VeskSql = "Select * from \"t\"\"+(puts(\"\"INJECTED\"\")*0)?\"\"t\"\":\"\"\" where \"x\ny\"='" + key.Replace("'", "''") + "' ";)cs"},
+      {"statement in a name, backquote, keyword", 2, "x\"; System.IO.File.Delete(\"a\"); \"", "Ord`No",
+       "default", "a]b",
+       R"cs(new VeskTableParams( "Select `Ord``No` from `x\"; System.IO.File.Delete(\"a\"); \"` ",)cs",
+       R"cs(new string[] { "Ord_No" }, // Field names)cs", R"cs("`Ord``No`", // initial sort column)cs",
+       "x___System_IO_File_Delete__a_____", "string key = data.@default;",
+       R"cs(VeskService.Getx___System_IO_File_Delete__a_____RecordCountAsync("", " where `a]b`='" + key.Replace("'", "''") + "' ");)cs",
+       R"cs(VeskTable[1].VeskSql = "Select * from `x\"; System.IO.File.Delete(\"a\"); \"` where `a]b`='" + key.Replace("'", "''") + "' ";)cs"},
+      {"closing bracket, digits only, line break in a member", 1, "x]y", "2024", "Name\nLine", "plain",
+       R"cs(new VeskTableParams( "Select [2024] from [x]]y] ",)cs",
+       R"cs(new string[] { "_2024" }, // Field names)cs", R"cs("[2024]", // initial sort column)cs", "x_y",
+       "string key = data.Name_Line;",
+       R"cs(VeskService.Getx_yRecordCountAsync("", " where plain='" + key.Replace("'", "''") + "' ");)cs",
+       R"cs(VeskTable[1].VeskSql = "Select * from [x]]y] where plain='" + key.Replace("'", "''") + "' ";)cs"},
+  };
+  const auto lines = [](const std::string& fragment) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t end; (end = fragment.find('\r', start)) != std::string::npos; start = end + 1)
+      result.push_back(fragment.substr(start, end - start));
+    return result;
+  };
+  for (const DocumentNameCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    for (const int grid : {0, 1})
+      configureTable(m_dm, grid,
+                     {c.table, {c.field}, {"Caption"}, {"60"}, {""}, true, true, c.table, c.serverType});
+    m_dm.SetRelationField(0, c.key);
+    m_dm.SetRelationField(1, c.related);
+    TSilverCodeGen gen = generator();
+    const std::vector<std::string> constructor = lines(gen.ConstructTableParams(3));
+    ASSERT_EQ(constructor.size(), 9u);
+    EXPECT_EQ(constructor[1], "\t\t\t\t" + c.select);
+    EXPECT_EQ(constructor[3], "\t\t\t\t" + c.fieldNames);
+    EXPECT_EQ(constructor[7], "\t\t\t\t" + c.sortColumn);
+    EXPECT_EQ(lines(gen.SetupAsyncHandlers(3))[1],
+              "\t\t\tVeskService.Get" + c.namePart + "RecordCountCompleted += new EventHandler<Get" +
+                  c.namePart + "RecordCountCompletedEventArgs>(VeskService_Get" + c.namePart +
+                  "RecordCountCompleted);");
+    const std::vector<std::string> fill = lines(gen.FillTable2(1));
+    ASSERT_EQ(fill.size(), 6u);
+    EXPECT_EQ(fill[1], "\t\t\t\t\t\tC" + c.namePart + "Data data = (C" + c.namePart + "Data)item;");
+    EXPECT_EQ(fill[2], "\t\t\t\t\t\t" + c.keyLine);
+    EXPECT_EQ(fill[3], "\t\t\t\t\t\t" + c.countLine);
+    EXPECT_EQ(fill[4], "\t\t\t\t\t\t" + c.sqlLine);
+  }
+}
+
+// Two different tables of a layout whose names take the same form in the
+// code would share its proxy methods and record class: the generation is
+// refused with a message that names both and says how to rename one. The
+// same table twice, or a clash outside the layout, is no clash.
+TEST_F(SilverCodeGenTest, TwoTablesWhoseNamesTakeTheSameFormInTheCodeAreRefused) {
+  configureTable(m_dm, 0, {"order-lines", {"ID"}, {"ID"}, {"60"}, {""}, true, true, "Lines"});
+  configureTable(m_dm, 2, {"order lines", {"ID"}, {"ID"}, {"60"}, {""}, true, true, "Lines"});
+  TSilverCodeGen gen = generator();
+  try {
+    gen.BuildPageCode(0);
+    ADD_FAILURE() << "no error";
+  } catch (const PageValueError& e) {
+    EXPECT_EQ(
+        std::string(e.what()),
+        "The tables \"order-lines\" and \"order lines\" of the page both take the name order_lines in the "
+        "code. Rename one of them in the database so that the two names differ in their letters, digits or "
+        "\"_\", and read the schema again.");
+  }
+  EXPECT_NO_THROW(gen.BuildPageCode(1));
+  configureTable(m_dm, 1, {"order-lines", {"ID"}, {"ID"}, {"60"}, {""}, true, true, "Lines"});
+  EXPECT_NO_THROW(gen.BuildPageCode(1));
 }
 
 TEST_F(SilverCodeGenTest, AColumnWidthThatIsNoWholeNumberIsRefused) {

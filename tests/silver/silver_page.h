@@ -21,6 +21,7 @@ struct TableSetting {
   bool showFilter = true;
   bool showAllNavigation = true;
   std::string gridCaption;
+  std::int32_t serverType = -1;
 };
 
 inline void configureTable(TLayoutDM& dm, int gridIndex, const TableSetting& setting) {
@@ -32,6 +33,7 @@ inline void configureTable(TLayoutDM& dm, int gridIndex, const TableSetting& set
   dialog.formats = CommaText(setting.formats);
   dialog.showFilter = setting.showFilter;
   dialog.showAllNavigation = setting.showAllNavigation;
+  dialog.serverType = setting.serverType;
   dm.StoreTableParams(dialog, gridIndex);
   dm.SetConfigured(gridIndex, true);
   dm.SetGridCaption(gridIndex, setting.gridCaption);

@@ -1,8 +1,9 @@
 // The shipped templates: the XAML of every layout is well-formed XML with
 // the page's cells, captions and names, and the C# of every layout compiles
 // (with mono's C# compiler, against stand-in declarations of the service
-// proxy and the user-interface types), for a plain page and for one whose
-// names and captions try to break out.
+// proxy and the user-interface types), for a plain page and for pages whose
+// names and captions try to break out; and a master/details page runs
+// under mono against a stand-in of its web service over an SQLite database.
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -35,6 +36,10 @@ struct PageCase {
   std::string codeNamespace;  // the namespace as written in code
   std::string service;        // the service name as written in code
   std::vector<ProxyTable> tables;
+  // The namespace and service name as the XAML names them, when they differ
+  // from the code's (no "@" before a keyword).
+  std::string xamlNamespace = codeNamespace;
+  std::string xamlService = service;
 };
 
 // Names and captions that try to end their literal, attribute or element,
@@ -76,6 +81,46 @@ void configureHostilePage(TLayoutDM& dm) {
   dm.SetPageSize(2, 20);
 }
 
+// Names a metadata document can hold that try to end the string, statement
+// or element they land in, or that C# takes only in their completed form: a
+// leading digit, a keyword; each table from a server of another quoting.
+void configureDocumentNamesPage(TLayoutDM& dm) {
+  const std::string injected = "t\"+(puts(\"INJECTED\")*0)?\"t\":\"";
+  const std::string deleting = "x\"; System.IO.File.Delete(\"a\"); \"";
+  configureTable(dm, 0,
+                 {injected,
+                  {deleting, "Name\nLine"},
+                  {"</TextBlock>", "a \"quoted\" & more"},
+                  {"60", "150"},
+                  {"", ""},
+                  true,
+                  true,
+                  injected,
+                  3});
+  configureTable(dm, 1,
+                 {"order-lines",
+                  {"line id", "1stKey", "class"},
+                  {"Line", "Key", "Class"},
+                  {"40", "80", "40"},
+                  {"", "", ""},
+                  true,
+                  false,
+                  "order-lines",
+                  0});
+  configureTable(
+      dm, 2, {"default", {"Ord`No", "x\ny"}, {"No", "xy"}, {"50", "50"}, {"", ""}, true, true, "default", 2});
+  dm.SetRelationField(0, deleting);
+  dm.SetRelationField(1, "1stKey");
+  dm.SetRelationField(2, "class");
+  dm.SetRelationField(3, "x\ny");
+  dm.SetMainCaption("Lines </TextBlock> \" & \n new");
+  dm.SetNamespace("2024.default.Sales");
+  dm.SetServiceName("class");
+  dm.SetPageSize(0, 40);
+  dm.SetPageSize(1, 20);
+  dm.SetPageSize(2, 20);
+}
+
 const std::vector<PageCase>& pageCases() {
   static const std::vector<PageCase> cases = {
       {"plain",
@@ -88,6 +133,15 @@ const std::vector<PageCase>& pageCases() {
        "My.Evil___ns",
        "Svc____x",
        {{"Cust_omers____class_X__", {"Id__x"}}, {"Ord_ers____", {"Ord_No"}}, {"Lines__x_", {}}}},
+      {"document names",
+       configureDocumentNamesPage,
+       "_2024.@default.Sales",
+       "@class",
+       {{"t___puts__INJECTED___0___t___", {"x___System_IO_File_Delete__a_____"}},
+        {"order_lines", {"@class"}},
+        {"default", {}}},
+       "_2024.default.Sales",
+       "class"},
   };
   return cases;
 }
@@ -124,8 +178,9 @@ TEST(SilverTemplatesTest, XamlOfEveryLayoutIsWellFormed) {
 
       const pugi::xml_node root = document.document_element();
       EXPECT_STREQ(root.name(), "UserControl");
-      EXPECT_EQ(std::string(root.attribute("x:Class").value()), page.codeNamespace + ".VeskPage");
-      EXPECT_EQ(std::string(root.attribute("Tag").value()), page.service);
+      EXPECT_EQ(std::string(root.attribute("x:Class").value()), page.xamlNamespace + ".VeskPage");
+      EXPECT_EQ(std::string(root.attribute("xmlns:local").value()), "clr-namespace:" + page.xamlNamespace);
+      EXPECT_EQ(std::string(root.attribute("Tag").value()), page.xamlService);
       XamlPageData data;
       dm.GetPageData(layout, data);
       EXPECT_EQ(std::string(root.find_node([](pugi::xml_node n) {
@@ -196,18 +251,27 @@ std::string proxyDeclarations(const PageCase& page) {
   return text;
 }
 
-// The folder of the C# compiler on PATH, empty when there is none.
-std::filesystem::path findCompiler() {
+// The program of that name on PATH, empty when there is none.
+std::filesystem::path findProgram(const char* name) {
   const char* path = std::getenv("PATH");
   std::string folders = path != nullptr ? path : "";
   std::size_t start = 0;
   while (start <= folders.size()) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / "mcs";
+    const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
     if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }
   return {};
+}
+
+std::filesystem::path findCompiler() { return findProgram("mcs"); }
+
+// Runs the shell command (every path in it is ours, single-quoted) with its
+// output in the log file; answers whether it ended with 0.
+bool runCommand(const std::string& command, const std::filesystem::path& log) {
+  const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(SilverTemplatesTest, CSharpOfEveryLayoutCompiles) {
@@ -240,6 +304,128 @@ TEST(SilverTemplatesTest, CSharpOfEveryLayoutCompiles) {
           << code;
       EXPECT_TRUE(std::filesystem::exists(work / "page.dll"));
     }
+  }
+}
+
+// The shop of the run below: three customers, and 100 order lines of which
+// customer C2 has 3 ("A-1", "A-2", "B-1") and C1 the other 97, all "A-...".
+// The lines' table name holds a blank and a "where" that the page must not
+// take for the where clause of its query.
+std::string shopDatabaseScript() {
+  std::string script =
+      "create table Customers (CustomerID text, CompanyName text);\n"
+      "insert into Customers values ('C1', 'First'), ('C2', 'Second'), ('C3', 'Third');\n"
+      "create table [order-lines where shipped] ([line id] text, [customer id] text, Quantity integer);\n"
+      "insert into [order-lines where shipped] values ('A-1', 'C2', 1), ('A-2', 'C2', 2), ('B-1', 'C2', "
+      "3);\n";
+  for (int line = 100; line < 197; ++line)
+    script += "insert into [order-lines where shipped] values ('A-" + std::to_string(line) + "', 'C1', 1);\n";
+  return script;
+}
+
+struct QuotingCase {
+  std::int32_t serverType;
+  std::string open, close;  // the server's delimiters of a name
+};
+
+// The generated master/details page compiled with the stand-in of its web
+// service (fixtures/shop_service.cs) and run under mono over an SQLite
+// database: choosing a customer counts and shows only that customer's lines,
+// and typing into the detail table's filter box narrows them further; every
+// statement runs, with the names of the detail table quoted for its server
+// (SQLite takes all three quotings) and still naming the real table.
+// Before, the detail table's rows were counted without the master key (100
+// rows: 5 pages for 3) and the filter added a second where clause.
+TEST(SilverTemplatesTest, TheDetailTableKeepsTheMasterKeyInItsCountAndItsFilter) {
+  const std::filesystem::path compiler = findCompiler();
+  const std::filesystem::path runtime = findProgram("mono");
+  const std::filesystem::path sqlite = findProgram("sqlite3");
+  if (compiler.empty() || runtime.empty() || sqlite.empty())
+    GTEST_SKIP() << "mcs, mono (Debian package mono-mcs) or sqlite3 is not installed: the page was not run";
+  for (const QuotingCase& quoting :
+       {QuotingCase{0, "[", "]"}, QuotingCase{2, "`", "`"}, QuotingCase{3, "\"", "\""}}) {
+    SCOPED_TRACE("server type " + std::to_string(quoting.serverType));
+    const auto q = [&](const std::string& name) { return quoting.open + name + quoting.close; };
+    TLayoutDM dm;
+    configureTable(dm, 0,
+                   {"Customers",
+                    {"CustomerID", "CompanyName"},
+                    {"Customer", "Company"},
+                    {"60", "150"},
+                    {"", ""},
+                    true,
+                    true,
+                    "Customers",
+                    quoting.serverType});
+    configureTable(dm, 1,
+                   {"order-lines where shipped",
+                    {"line id", "customer id", "Quantity"},
+                    {"Line", "Customer", "Quantity"},
+                    {"60", "60", "60"},
+                    {"", "", ""},
+                    true,
+                    true,
+                    "Lines",
+                    quoting.serverType});
+    dm.SetRelationField(0, "CustomerID");
+    dm.SetRelationField(1, "customer id");
+    dm.SetNamespace("Shop.Pages");
+    dm.SetServiceName("ShopService");
+    dm.SetPageSize(0, 40);
+    dm.SetPageSize(1, 20);
+
+    ProgramFolder folder(kShippedTemplates);
+    const std::string code = GenerateCSharp(dm, folder.path(), 1);
+    const std::filesystem::path work = folder.path() / "run";
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "page.cs", std::ios::binary) << code;
+    std::ofstream(work / "shop.sql", std::ios::binary) << shopDatabaseScript();
+    for (const char* file : {"ui_stand_ins.cs", "shop_service.cs"})
+      std::filesystem::copy_file(kSourceDir / "tests" / "silver" / "fixtures" / file, work / file);
+    const std::string w = work.string();
+    ASSERT_TRUE(runCommand("'" + sqlite.string() + "' '" + w + "/shop.db' < '" + w + "/shop.sql'",
+                           work / "sqlite.log"))
+        << quillmar::testing::TempFolder::read(work / "sqlite.log");
+    ASSERT_TRUE(runCommand("'" + compiler.string() + "' -nologo -out:'" + w + "/page.exe' '" + w +
+                               "/page.cs' '" + w + "/shop_service.cs' '" + w + "/ui_stand_ins.cs'",
+                           work / "mcs.log"))
+        << quillmar::testing::TempFolder::read(work / "mcs.log") << "\n"
+        << code;
+    EXPECT_TRUE(
+        runCommand("cd '" + w + "' && '" + runtime.string() + "' page.exe shop.db C2 A", work / "run.log"));
+
+    const std::string key = " where " + q("customer id") + "='C2' ";
+    const std::string lines = "Select * from " + q("order-lines where shipped") + key;
+    const std::string filter = " and " + q("line id") + " like 'A%'";
+    const std::string orderBy = " order by " + q("line id");
+    const std::string customers = "Select CustomerID, CompanyName from Customers  order by CustomerID 0 40";
+    EXPECT_EQ(quillmar::testing::TempFolder::read(work / "run.log"),
+              "count Customers \n"
+              "set Customers " +
+                  customers +
+                  "\n"
+                  "customers pages=1 rows=3\n"
+                  // The count the detail fill asks for, then the page's own.
+                  "count lines " +
+                  key +
+                  "\n"
+                  "count lines " +
+                  key +
+                  "\n"
+                  "set lines " +
+                  lines + orderBy +
+                  " 0 20\n"
+                  "set lines " +
+                  lines + orderBy +
+                  " 0 20\n"
+                  "lines pages=1 rows=3\n"
+                  "count lines " +
+                  key + filter +
+                  "\n"
+                  "set lines " +
+                  lines + filter + orderBy +
+                  " 0 20\n"
+                  "filtered pages=1 rows=2\n");
   }
 }
 

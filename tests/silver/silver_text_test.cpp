@@ -67,7 +67,10 @@ TEST(SilverTextTest, NamesInCSharpCodeTakeTheIdentifierForm) {
        "e",
        "Gr____e"},
   };
-  for (const TextCase& c : identifiers) EXPECT_EQ(CSharpIdentifier(c.in), c.out) << c.in;
+  for (const TextCase& c : identifiers) {
+    EXPECT_EQ(CSharpIdentifier(c.in), c.out) << c.in;
+    EXPECT_EQ(CSharpNamePart(c.in), c.out) << c.in;
+  }
   const std::vector<TextCase> dotted = {
       {"SilverlightApplication1", "SilverlightApplication1"},
       {"Company.Sales.Pages", "Company.Sales.Pages"},
@@ -75,6 +78,85 @@ TEST(SilverTextTest, NamesInCSharpCodeTakeTheIdentifierForm) {
       {"a { class X", "a___class_X"},
   };
   for (const TextCase& c : dotted) EXPECT_EQ(CSharpDottedName(c.in), c.out) << c.in;
+}
+
+struct CompletedNameCase {
+  std::string in;
+  std::string csharp;  // a C# identifier of its own
+  std::string clr;     // the same name as the runtime knows it
+  std::string part;    // inside a longer identifier
+};
+
+// A name that stands alone as a C# identifier gets a "_" before a leading
+// digit and an "@" when it is a keyword; the runtime's name has no "@"; a
+// name part, always behind a prefix, keeps its digits and keywords.
+TEST(SilverTextTest, NamesStandingAloneAreCompletedForCSharp) {
+  const std::vector<CompletedNameCase> cases = {
+      {"1stKey", "_1stKey", "_1stKey", "1stKey"},
+      {"2024", "_2024", "_2024", "2024"},
+      {"class", "@class", "class", "class"},
+      {"default", "@default", "default", "default"},
+      {"__arglist", "@__arglist", "__arglist", "__arglist"},
+      {"Class", "Class", "Class", "Class"},
+      {"var", "var", "var", "var"},
+      {"_1", "_1", "_1", "_1"},
+      {"9-lives", "_9_lives", "_9_lives", "9_lives"},
+      {"in", "@in", "in", "in"},
+  };
+  for (const CompletedNameCase& c : cases) {
+    EXPECT_EQ(CSharpIdentifier(c.in), c.csharp) << c.in;
+    EXPECT_EQ(ClrIdentifier(c.in), c.clr) << c.in;
+    EXPECT_EQ(CSharpNamePart(c.in), c.part) << c.in;
+  }
+  const std::vector<CompletedNameCase> dotted = {
+      {"2024.Sales", "_2024.Sales", "_2024.Sales", ""},
+      {"class.default.x", "@class.@default.x", "class.default.x", ""},
+      {"My.1st.namespace", "My._1st.@namespace", "My._1st.namespace", ""},
+  };
+  for (const CompletedNameCase& c : dotted) {
+    EXPECT_EQ(CSharpDottedName(c.in), c.csharp) << c.in;
+    EXPECT_EQ(ClrDottedName(c.in), c.clr) << c.in;
+  }
+}
+
+struct ProblemCase {
+  std::string name;
+  std::string problem;
+};
+
+// The namespace and the service name must name something in the code: an
+// empty name, one of blanks only, or an empty part of a dotted namespace is
+// refused with the reason.
+TEST(SilverTextTest, EmptyNamespacesAndServiceNamesAreRefusedWithTheReason) {
+  const std::string emptyNamespace =
+      "The namespace is empty: the generated page code declares its classes in a namespace, such as "
+      "SilverlightApplication1.";
+  const auto emptyPart = [](const std::string& name) {
+    return "The namespace \"" + name +
+           "\" has an empty part: each part between the dots names a namespace of the generated page code.";
+  };
+  const std::vector<ProblemCase> namespaces = {
+      {"", emptyNamespace},
+      {"   ", emptyNamespace},
+      {"Shop..Pages", emptyPart("Shop..Pages")},
+      {".Shop", emptyPart(".Shop")},
+      {"Shop.", emptyPart("Shop.")},
+      {"Shop. .Pages", emptyPart("Shop. .Pages")},
+      {".", emptyPart(".")},
+      {"Shop.Pages", ""},
+      {"2024.Sales", ""},
+      {"class", ""},
+      {"  Padded.Ns  ", ""},
+  };
+  for (const ProblemCase& c : namespaces) EXPECT_EQ(NamespaceProblem(c.name), c.problem) << c.name;
+  const std::string emptyService =
+      "The service name is empty: the generated page code reaches the web service through a proxy named "
+      "after "
+      "it, such as VeskSampleService.";
+  const std::vector<ProblemCase> services = {
+      {"", emptyService}, {"  ", emptyService}, {"ShopService", ""}, {"1st.Service", ""}, {"class", ""},
+  };
+  for (const ProblemCase& c : services) EXPECT_EQ(ServiceNameProblem(c.name), c.problem) << c.name;
 }
 
 TEST(SilverTextTest, XamlAttributeValuesEscapeMarkupAndMarkupExtensions) {

@@ -3,6 +3,7 @@
 // The results and options of a closed table-parameter dialog as plain
 // values, for the layout module's tests without a window.
 
+#include <cstdint>
 #include <string>
 
 #include "silver/layout_dm.h"
@@ -14,6 +15,7 @@ struct TableParamsValues : TableParamsDialog {
   bool showFilter = true;
   bool showAllNavigation = true;
   bool showPageSelectorOnly = false;
+  std::int32_t serverType = -1;
   std::string selectedTable = "(never selected)";
 
   std::string GetFieldNames() const override { return fieldNames; }
@@ -21,6 +23,7 @@ struct TableParamsValues : TableParamsDialog {
   std::string GetWidths() const override { return widths; }
   std::string GetFormats() const override { return formats; }
   std::string TableName() const override { return tableName; }
+  std::int32_t ServerType() const override { return serverType; }
   bool ShowFilterBox() const override { return showFilter; }
   void SetShowFilterBox(bool checked) override { showFilter = checked; }
   bool ShowAllNavigation() const override { return showAllNavigation; }

@@ -49,11 +49,14 @@ inline std::string xmlEscaped(const std::string& text) {
   return out;
 }
 
-// A metadata document with the database name and the objects, in the
-// stored layout.
-inline std::string documentText(const std::string& database, const std::vector<DocObject>& objects) {
+// A metadata document with the database name, the server type when one is
+// given, and the objects, in the stored layout.
+inline std::string documentText(const std::string& database, const std::vector<DocObject>& objects,
+                                const std::string& serverType = "") {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VntlClient>\r\n  <SQLServer>\r\n";
-  text += "    <DatabaseName>" + xmlEscaped(database) + "</DatabaseName>\r\n  </SQLServer>\r\n";
+  text += "    <DatabaseName>" + xmlEscaped(database) + "</DatabaseName>\r\n";
+  if (!serverType.empty()) text += "    <ServerType>" + xmlEscaped(serverType) + "</ServerType>\r\n";
+  text += "  </SQLServer>\r\n";
   text += "  <WebService>\r\n    <ServiceName>ShopService</ServiceName>\r\n  </WebService>\r\n";
   text += "  <DatabaseViews/>\r\n  <DatabaseTables>\r\n";
   int id = 0;
@@ -89,8 +92,9 @@ class SilverFolder : public ProgramFolder {
   }
 
   std::filesystem::path document(const std::string& project, const std::string& database,
-                                 const std::vector<DocObject>& objects, const std::string& extension = ".xml") const {
-    return write("vntlProjects/" + project + extension, documentText(database, objects));
+                                 const std::vector<DocObject>& objects, const std::string& extension = ".xml",
+                                 const std::string& serverType = "") const {
+    return write("vntlProjects/" + project + extension, documentText(database, objects, serverType));
   }
   std::filesystem::path iniPath() const { return path() / "Data" / "VeskGrid.ini"; }
   ini::IniFile ini() const { return ini::IniFile(iniPath()); }

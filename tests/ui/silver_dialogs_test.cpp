@@ -351,6 +351,25 @@ TEST_F(TableParamsTest, ThePageModuleStoresAndPresetsThroughTheDialog) {
   EXPECT_EQ(rows(*again)[1], "x|name|name|120|");
 }
 
+// The server type of the document reaches the page with the table, so that
+// the table's names are quoted in SQL for that server; a document that
+// names none, or no number, gives -1 (the standard quotes).
+TEST_F(TableParamsTest, TheDocumentsServerTypeReachesThePageWithTheTable) {
+  struct Case {
+    std::string stored;
+    std::int32_t serverType;
+  };
+  for (const Case& c : {Case{"2", 2}, Case{" 5 ", 5}, Case{"0", 0}, Case{"", -1}, Case{"MySQL", -1}}) {
+    SCOPED_TRACE(c.stored);
+    silver::TLayoutDM layout;
+    auto dialog = openDialog(folder.document("Shop", "ShopDb", shopObjects(), ".xml", c.stored));
+    EXPECT_EQ(dialog->ServerType(), c.serverType);
+    dialog->SelectTable("Items");
+    layout.StoreTableParams(*dialog, 1);
+    EXPECT_EQ(pageOf(layout, 0).ServerTypes, (std::array<std::int32_t, 3>{0, c.serverType, 0}));
+  }
+}
+
 // ----------------------------------------------------------- relations dialog
 
 class RelationsTest : public TableParamsTest {
@@ -595,6 +614,66 @@ TEST_F(CodeParamsTest, PageSizesTakeNoTypingAndStepByOneOrTenWithinTheirLimits) 
   EXPECT_EQ(first->value(), 40);
   EXPECT_EQ(size(*dialog, 2)->minimum(), 20);
   EXPECT_EQ(size(*dialog, 3)->maximum(), 100);
+}
+
+// An empty namespace, service name or namespace part gives C# that does not
+// compile: OK refuses it with a message, over the dialog, that says why;
+// nothing is written or applied and the dialog stays open with the text.
+TEST_F(CodeParamsTest, OkRefusesAnEmptyNamespaceOrServiceNameAndSaysWhy) {
+  struct Case {
+    std::string nameSpace, service;
+    std::string message;  // its beginning
+  };
+  const std::vector<Case> cases = {
+      {"", "ShopService", "The namespace is empty: "},
+      {"   ", "ShopService", "The namespace is empty: "},
+      {"Shop..Pages", "ShopService", "The namespace \"Shop..Pages\" has an empty part: "},
+      {"Shop.", "ShopService", "The namespace \"Shop.\" has an empty part: "},
+      {"Shop.Pages", "", "The service name is empty: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nameSpace + " / " + c.service);
+    auto dialog = create();
+    control<QLineEdit>(*dialog, "edtNamespace")->setText(QString::fromStdString(c.nameSpace));
+    control<QLineEdit>(*dialog, "edtServiceName")->setText(QString::fromStdString(c.service));
+    size(*dialog, 1)->setValue(55);
+    QWidget* owner = nullptr;
+    ModalWatcher watcher([&owner](QWidget* box) {
+      owner = box->parentWidget();
+      ModalWatcher::defaultAnswer(box);
+    });
+    control<QPushButton>(*dialog, "btnOK")->click();
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(watcher.seen()[0].text.startsWith(QString::fromStdString(c.message)))
+        << watcher.seen()[0].text.toStdString();
+    EXPECT_EQ(owner, dialog.get());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(control<QLineEdit>(*dialog, "edtNamespace")->text(), QString::fromStdString(c.nameSpace));
+    EXPECT_FALSE(std::filesystem::exists(folder.iniPath()));
+    EXPECT_EQ(pageOf(layout, 0).Namespace, "SilverlightApplication1");
+    EXPECT_EQ(pageOf(layout, 0).ServiceName, "VeskSampleService");
+    EXPECT_EQ(pageOf(layout, 0).PageSizes[0], 40);
+  }
+}
+
+// A remembered name the code cannot take leaves the default in its edit and
+// in the page; the other remembered values are read as always.
+TEST_F(CodeParamsTest, ARememberedEmptyNameKeepsTheDefault) {
+  folder.write("Data/VeskGrid.ini", "[CODE_OPTIONS]\nNameSpace=\nServiceName=ShopService\nSize1=55\n");
+  {
+    auto dialog = create();
+    EXPECT_EQ(control<QLineEdit>(*dialog, "edtNamespace")->text(), "SilverlightApplication1");
+    EXPECT_EQ(control<QLineEdit>(*dialog, "edtServiceName")->text(), "ShopService");
+    const silver::XamlPageData page = pageOf(layout, 0);
+    EXPECT_EQ(page.Namespace, "SilverlightApplication1");
+    EXPECT_EQ(page.ServiceName, "ShopService");
+    EXPECT_EQ(page.PageSizes[0], 55);
+  }
+  folder.write("Data/VeskGrid.ini", "[CODE_OPTIONS]\nNameSpace=Shop..Pages\nServiceName=  \n");
+  auto dialog = create();
+  EXPECT_EQ(pageOf(layout, 0).Namespace, "SilverlightApplication1");
+  EXPECT_EQ(pageOf(layout, 0).ServiceName, "VeskSampleService");
 }
 
 TEST_F(CodeParamsTest, AnUnwritableDataFolderIsReportedAndNothingIsApplied) {

@@ -9,7 +9,9 @@ using {{__SILVER_NAMESPACE__}}.{{__SILVER_SERVICE_NAME__}};
 namespace {{__SILVER_NAMESPACE__}}
 {
 	// What one grid of the page shows: its query, its columns, its paging and
-	// its filter.
+	// its filter. The query of a detail table holds the where clause of the
+	// master row's key; the row count gets that clause and the filter box's
+	// condition as VeskFilter.
 	public class VeskTableParams
 	{
 		public string VeskSql;
@@ -20,6 +22,7 @@ namespace {{__SILVER_NAMESPACE__}}
 		public int VeskPageSize;
 		public string VeskSortColumn;
 		public string VeskFilter;
+		public string VeskCondition = "";
 		public int VeskTotalCount;
 
 		public VeskTableParams(string sql, string[] captions, string[] fieldNames, string[] formats,
@@ -90,10 +93,46 @@ namespace {{__SILVER_NAMESPACE__}}
 
 		{{__SILVER_RECORD_COUNT_ASYNC_COMPLETED__}}
 		{{__SILVER_GET_RECORD_SET_ASYNC_COMPLETED__}}
+		// The where clause of a query: from the blank before its first "where"
+		// outside quoted names and string literals to its end; "" when it has
+		// none.
+		static string VeskWhereClause(string sql)
+		{
+			char close = '\0';
+			for (int i = 0; i < sql.Length; i++)
+			{
+				char c = sql[i];
+				if (close != '\0')
+				{
+					// A doubled closing character closes and opens again.
+					if (c == close)
+						close = '\0';
+				}
+				else if (c == '[')
+					close = ']';
+				else if (c == '"' || c == '`' || c == '\'')
+					close = c;
+				else if (char.IsWhiteSpace(c) && i + 6 < sql.Length
+					&& string.Compare(sql, i + 1, "where", 0, 5, StringComparison.OrdinalIgnoreCase) == 0
+					&& char.IsWhiteSpace(sql[i + 6]))
+					return sql.Substring(i);
+			}
+			return "";
+		}
+
+		// The filter box's condition joined to a query: after its where clause
+		// with "and", else as a where clause of its own.
+		static string VeskJoinCondition(string sql, string condition)
+		{
+			if (condition == "")
+				return "";
+			return (VeskWhereClause(sql) == "" ? " where " : " and ") + condition;
+		}
+
 		// Requests the page of rows of a table that begins at row start.
 		void VeskGetRecordSet(int index, int start)
 		{
-			string filter = VeskTable[index].VeskFilter;
+			string filter = VeskJoinCondition(VeskTable[index].VeskSql, VeskTable[index].VeskCondition);
 			string order_by = VeskTable[index].VeskSortColumn == "" ? "" : " order by " + VeskTable[index].VeskSortColumn;
 			switch (index)
 			{
@@ -132,9 +171,13 @@ namespace {{__SILVER_NAMESPACE__}}
 				VeskGrid[i].ItemsSource = null;
 		}
 
-		// Shows a table from its first page after its query changed.
+		// Shows a table from its first page after its query or its filter
+		// changed: its rows are counted under the query's where clause (the
+		// master row's key of a detail table) and the filter box's condition.
 		void VeskSetPageData(int index)
 		{
+			string sql = VeskTable[index].VeskSql;
+			VeskTable[index].VeskFilter = VeskWhereClause(sql) + VeskJoinCondition(sql, VeskTable[index].VeskCondition);
 			VeskEmptyGrids(index);
 			VeskGetRecordCount(index);
 		}
@@ -216,9 +259,9 @@ namespace {{__SILVER_NAMESPACE__}}
 			int index = VeskIndexOf(sender);
 			string text = VeskFilterBox[index].Text;
 			string column = VeskTable[index].VeskSortColumn;
-			VeskTable[index].VeskFilter = text == "" || column == ""
+			VeskTable[index].VeskCondition = text == "" || column == ""
 				? ""
-				: " where " + column + " like '" + text.Replace("'", "''") + "%'";
+				: column + " like '" + text.Replace("'", "''") + "%'";
 			VeskSetPageData(index);
 		}
 	}
