@@ -1,5 +1,6 @@
-// A server on 127.0.0.1 that accepts every connection, reads the request and
-// never answers: the client's exchange ends only by its own time limit. A
+// A server on 127.0.0.1 (or another loopback address) that accepts every
+// connection, reads the request and never answers: the client's exchange
+// ends only by its own time limit. A
 // test may look at the client's state while it waits (onRequest runs on the
 // server's thread once a request has arrived, while the client is blocked).
 // Connections are closed when the server goes out of scope.
@@ -23,8 +24,8 @@ class HangingServer {
  public:
   using OnRequest = std::function<void()>;
 
-  explicit HangingServer(OnRequest onRequest = {})
-      : m_onRequest(std::move(onRequest)), m_socket(listenOnLoopback(m_port)) {
+  explicit HangingServer(OnRequest onRequest = {}, const std::string& host = "127.0.0.1")
+      : m_onRequest(std::move(onRequest)), m_host(host), m_socket(listenOnLoopback(m_port, host.c_str())) {
     m_thread = std::thread([this] { serve(); });
   }
   ~HangingServer() {
@@ -38,7 +39,7 @@ class HangingServer {
   HangingServer& operator=(const HangingServer&) = delete;
 
   int port() const { return m_port; }
-  std::string address() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+  std::string address() const { return "http://" + m_host + ":" + std::to_string(m_port); }
   // Requests whose head has arrived.
   int requests() const { return m_requests.load(); }
 
@@ -65,6 +66,7 @@ class HangingServer {
   }
 
   OnRequest m_onRequest;
+  std::string m_host;
   int m_port = 0;  // declared before the socket: its initialiser sets it
   int m_socket = -1;
   std::thread m_thread;
