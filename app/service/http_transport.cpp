@@ -1,6 +1,9 @@
 #include "service/http_transport.h"
 
+#include <exception>
+#include <limits>
 #include <mutex>
+#include <new>
 
 #include <curl/curl.h>
 
@@ -16,18 +19,36 @@ void initialiseCurlOnce() {
 }
 
 struct SinkContext {
-  const BodySink* sink;
+  const BodySink* sink = nullptr;
+  std::size_t limit = 0;
+  std::size_t received = 0;
   bool stopped = false;
+  bool tooLarge = false;
+  // What the sink threw; thrown again once libcurl has returned.
+  std::exception_ptr failure;
 };
 
-size_t receiveBody(char* data, size_t size, size_t count, void* context) {
+// libcurl's write callback. No exception may leave it: libcurl is C and
+// would be left in the middle of its transfer. A failure breaks the transfer
+// off instead.
+size_t receiveBody(char* data, size_t size, size_t count, void* context) noexcept {
   auto* sinkContext = static_cast<SinkContext*>(context);
   const size_t bytes = size * count;
-  if (!(*sinkContext->sink)(std::string_view(data, bytes))) {
-    sinkContext->stopped = true;
+  try {
+    if (bytes > sinkContext->limit - sinkContext->received) {
+      sinkContext->tooLarge = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+    sinkContext->received += bytes;
+    if (!(*sinkContext->sink)(std::string_view(data, bytes))) {
+      sinkContext->stopped = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+    return bytes;
+  } catch (...) {
+    sinkContext->failure = std::current_exception();
     return CURL_WRITEFUNC_ERROR;
   }
-  return bytes;
 }
 
 class HeaderList {
@@ -63,7 +84,9 @@ HttpResult HttpTransport::perform(const HttpRequest& request, const HttpOptions&
   CURL* curl = static_cast<CURL*>(m_handle);
   curl_easy_reset(curl);
   HeaderList headers(request.headers);
-  SinkContext context{&sink};
+  SinkContext context;
+  context.sink = &sink;
+  context.limit = options.maxReplyBytes;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -76,6 +99,10 @@ HttpResult HttpTransport::perform(const HttpRequest& request, const HttpOptions&
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
   curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(chunkSize));
+  // An announced length past the limit is refused before the body is read.
+  if (options.maxReplyBytes < static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max())) {
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxReplyBytes));
+  }
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receiveBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
@@ -92,6 +119,18 @@ HttpResult HttpTransport::perform(const HttpRequest& request, const HttpOptions&
   const CURLcode code = curl_easy_perform(curl);
   HttpResult result;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_off_t connectTime = 0;
+  curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+  result.connected = connectTime > 0 || result.status != 0;
+  result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+  result.tooLarge = context.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
+  if (context.failure) {
+    try {
+      std::rethrow_exception(context.failure);
+    } catch (const std::bad_alloc&) {
+      throw TransportFailure("Out of memory while receiving the answer from " + request.url, result.status);
+    }
+  }
   if (code != CURLE_OK && !(context.stopped && code == CURLE_WRITE_ERROR)) {
     result.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
   }

@@ -29,10 +29,18 @@ struct HttpResult {
   long status = 0;
   // Empty when the exchange ended normally; else what went wrong.
   std::string error;
+  // The exchange ran out of time (connectTimeout or totalTimeout).
+  bool timedOut = false;
+  // A connection to the server (or the proxy) was made.
+  bool connected = false;
+  // The body was longer than maxReplyBytes and was broken off.
+  bool tooLarge = false;
   bool completed() const noexcept { return error.empty(); }
 };
 
-// Called with each run of received body bytes; answers false to stop.
+// Called with each run of received body bytes; answers false to stop. It may
+// throw: the exception is caught inside the transfer's callback, the
+// transfer is broken off, and perform throws it once libcurl has returned.
 using BodySink = std::function<bool(std::string_view bytes)>;
 
 // A libcurl easy handle, reused across the exchanges of one owner (one proxy,
@@ -45,7 +53,10 @@ class HttpTransport {
   HttpTransport& operator=(const HttpTransport&) = delete;
 
   // Runs the request; the body arrives at sink in chunks of at most
-  // chunkSize bytes. Never throws for a network failure: see HttpResult.
+  // chunkSize bytes, and at most options.maxReplyBytes bytes in all. Never
+  // throws for a network failure: see HttpResult. What the sink throws is
+  // thrown again after the transfer, except that running out of memory
+  // becomes a TransportFailure that names the address.
   HttpResult perform(const HttpRequest& request, const HttpOptions& options, const BodySink& sink,
                      std::size_t chunkSize = 16384);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 
 #include "service/http_transport.h"
 #include "service/service_errors.h"
@@ -81,7 +82,7 @@ class KestrinServiceProxy final : public KestrinServicePortType {
   ArrayOfaccounts_t GetAccountsRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
                                          int start, int max_rec) override {
     return call<ArrayOfaccounts_t>("GetAccountsRecordSet",
-                                   recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
+                                   recordSetParameters(session_token, sz_sql_stmt, start, max_rec), max_rec);
   }
   int UpdateAccountsRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
                             const accounts_t& m_RecPtr) override {
@@ -100,7 +101,7 @@ class KestrinServiceProxy final : public KestrinServicePortType {
   ArrayOfsession_t GetSessionRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
                                        int start, int max_rec) override {
     return call<ArrayOfsession_t>("GetSessionRecordSet",
-                                  recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
+                                  recordSetParameters(session_token, sz_sql_stmt, start, max_rec), max_rec);
   }
   int UpdateSessionRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
                            const session_t& m_RecPtr) override {
@@ -119,7 +120,7 @@ class KestrinServiceProxy final : public KestrinServicePortType {
   ArrayOfproject_t GetProjectRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
                                        int start, int max_rec) override {
     return call<ArrayOfproject_t>("GetProjectRecordSet",
-                                  recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
+                                  recordSetParameters(session_token, sz_sql_stmt, start, max_rec), max_rec);
   }
   int UpdateProjectRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
                            const project_t& m_RecPtr) override {
@@ -138,8 +139,8 @@ class KestrinServiceProxy final : public KestrinServicePortType {
   ArrayOfuserproject_t GetUserProjectRecordSet(const std::string& session_token,
                                                const std::string& sz_sql_stmt, int start,
                                                int max_rec) override {
-    return call<ArrayOfuserproject_t>("GetUserProjectRecordSet",
-                                      recordSetParameters(session_token, sz_sql_stmt, start, max_rec));
+    return call<ArrayOfuserproject_t>(
+        "GetUserProjectRecordSet", recordSetParameters(session_token, sz_sql_stmt, start, max_rec), max_rec);
   }
 
  private:
@@ -148,36 +149,61 @@ class KestrinServiceProxy final : public KestrinServicePortType {
     return {{"session_token", token}, {"sz_sql_stmt", statement}, {"start", start}, {"max_rec", maxRecords}};
   }
 
+  // maxRecords: the number of records asked for; an answer of more is
+  // refused (none asked for when it is not positive).
   template <class Result>
-  Result call(std::string_view operation, const std::vector<Parameter>& parameters) {
+  Result call(std::string_view operation, const std::vector<Parameter>& parameters, int maxRecords = 0) {
     if (!isServiceAddress(m_address)) {
       throw TransportFailure("\"" + m_address + "\" is not the address of a service (http://host:port)");
     }
-    HttpRequest request;
-    request.url = m_address;
-    request.method = "POST";
-    request.headers = {"Content-Type: text/xml; charset=\"utf-8\"", "SOAPAction: \"\"", "Expect:"};
-    request.body = soap::BuildRequest(operation, parameters);
-    std::string reply;
-    const HttpResult result = m_transport.perform(request, m_options, [&](std::string_view bytes) {
-      reply.append(bytes);
-      return true;
-    });
-    if (!result.completed()) {
-      throw TransportFailure(std::string(operation) + ": " + result.error, result.status);
-    }
-    if (result.status < 200 || result.status > 299) {
-      // Toolkits answer faults with an error status (500) as often as
-      // with 200; anything else under an error status is a failed
-      // exchange.
-      soap::ThrowIfFault(reply);
-      throw TransportFailure(std::string(operation) + ": HTTP status " + std::to_string(result.status),
-                             result.status);
-    }
+    const std::string where = std::string(operation) + ": the service at " + m_address;
     try {
-      return soap::ReadResult<Result>(reply);
-    } catch (const ConversionFailure& failure) {
-      throw ConversionFailure(std::string(operation) + ": " + failure.what());
+      HttpRequest request;
+      request.url = m_address;
+      request.method = "POST";
+      request.headers = {"Content-Type: text/xml; charset=\"utf-8\"", "SOAPAction: \"\"", "Expect:"};
+      request.body = soap::BuildRequest(operation, parameters);
+      std::string reply;
+      const HttpResult result = m_transport.perform(request, m_options, [&](std::string_view bytes) {
+        reply.append(bytes);
+        return true;
+      });
+      if (result.tooLarge) {
+        throw ReplyTooLarge(
+            where + " answered more than " + std::to_string(m_options.maxReplyBytes) + " bytes",
+            m_options.maxReplyBytes, result.status);
+      }
+      if (result.timedOut) {
+        throw TransportFailure(
+            result.connected ? where + " did not answer within " + SecondsText(m_options.totalTimeout)
+                             : where + " could not be reached within " +
+                                   SecondsText(std::min(m_options.connectTimeout, m_options.totalTimeout)),
+            result.status);
+      }
+      if (!result.completed()) {
+        throw TransportFailure(
+            where + (result.connected ? " failed: " : " could not be reached: ") + result.error,
+            result.status);
+      }
+      if (result.status < 200 || result.status > 299) {
+        // Toolkits answer faults with an error status (500) as often as
+        // with 200; anything else under an error status is a failed
+        // exchange.
+        soap::ThrowIfFault(reply);
+        throw TransportFailure(where + " answered HTTP status " + std::to_string(result.status),
+                               result.status);
+      }
+      soap::ReadLimits limits;
+      limits.maxExpandedBytes = m_options.maxReplyBytes;
+      if (maxRecords > 0) limits.maxItems = static_cast<std::size_t>(maxRecords);
+      try {
+        return soap::ReadResult<Result>(reply, limits);
+      } catch (const ConversionFailure& failure) {
+        throw ConversionFailure(where + " gave a reply that cannot be read: " + failure.what());
+      }
+    } catch (const std::bad_alloc&) {
+      // Whatever could not be held is given up with the exchange.
+      throw TransportFailure(where + " failed: out of memory for the reply");
     }
   }
 
@@ -187,6 +213,17 @@ class KestrinServiceProxy final : public KestrinServicePortType {
 };
 
 }  // namespace
+
+std::string SecondsText(std::chrono::milliseconds duration) {
+  const auto milliseconds = duration.count();
+  std::string text = std::to_string(milliseconds / 1000);
+  if (const auto fraction = milliseconds % 1000; fraction != 0) {
+    std::string digits = std::to_string(1000 + fraction).substr(1);
+    while (digits.back() == '0') digits.pop_back();
+    text += "." + digits;
+  }
+  return text + " s";
+}
 
 std::string WireName(std::string_view name) {
   std::string wire(name);

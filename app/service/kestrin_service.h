@@ -9,12 +9,18 @@
 //
 // Every operation either answers its complete result or throws one of the
 // ServiceCallError kinds (service_errors.h); a list is never delivered in
-// part. Texts that XML 1.0 cannot carry (control characters other than tab,
+// part, and never with more records than asked for. Each exchange is bounded
+// by the proxy's HttpOptions (http_options.h): a service that does not answer
+// in time ends in a TransportFailure that says "<operation>: the service at
+// http://host:port did not answer within N s", an answer past the size limit
+// in a ReplyTooLarge. Running out of memory on the way also ends in a
+// TransportFailure. Texts that XML 1.0 cannot carry (control characters other than tab,
 // line feed and carriage return, invalid UTF-8) are refused with a
 // ConversionFailure before anything is sent; every other text travels and
 // comes back unchanged.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +31,10 @@
 namespace quillmar::service {
 
 inline constexpr const char* kServiceNamespace = "urn:KestrinService";
+
+// A duration as the messages give it: whole seconds and, when there are any,
+// the milliseconds as a decimal fraction ("30 s", "0.25 s").
+std::string SecondsText(std::chrono::milliseconds duration);
 
 // The external XML name of a parameter, type or member name: every "_"
 // written as "-" ("session_token" -> "session-token").

@@ -6,7 +6,8 @@
 //                      the fault's text (faultstring)
 //   TransportFailure   the HTTP exchange failed: no connection, no answer in
 //                      time, an HTTP error status, an address that is no
-//                      service address
+//                      service address, an answer past the size limit
+//                      (ReplyTooLarge), no memory left for the answer
 //   ConversionFailure  the answer could not be read into the expected result,
 //                      or a value could not be written into the request
 //
@@ -15,6 +16,7 @@
 // reach the caller's general error report.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -49,6 +51,19 @@ class TransportFailure : public ServiceCallError {
 
  private:
   long m_httpStatus;
+};
+
+// An answer longer than the limit of its exchange (http_options.h); it was
+// broken off at the limit.
+class ReplyTooLarge : public TransportFailure {
+ public:
+  ReplyTooLarge(const std::string& message, std::size_t limit, long httpStatus = 0)
+      : TransportFailure(message, httpStatus), m_limit(limit) {}
+
+  std::size_t limit() const noexcept { return m_limit; }
+
+ private:
+  std::size_t m_limit;
 };
 
 class ConversionFailure : public ServiceCallError {

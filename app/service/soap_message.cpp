@@ -1,10 +1,12 @@
 #include "service/soap_message.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <unordered_map>
 
 #include <pugixml.hpp>
@@ -145,7 +147,7 @@ void forEachNode(pugi::xml_node root, F&& f) {
 // A parsed reply with its multi-reference targets.
 class Reply {
  public:
-  explicit Reply(std::string_view text) {
+  explicit Reply(std::string_view text, const ReadLimits& limits = {}) : m_limits(limits) {
     const auto result = m_document.load_buffer(
         text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
     if (!result) {
@@ -161,6 +163,17 @@ class Reply {
   }
 
   pugi::xml_node body() const { return m_body; }
+  const ReadLimits& limits() const noexcept { return m_limits; }
+
+  // Counts bytes of values read against the expansion budget; throws once
+  // the budget is spent.
+  void charge(std::size_t bytes) const {
+    if (bytes > m_limits.maxExpandedBytes - m_expanded) {
+      throw ConversionFailure("The reply's values, references followed, come to more than " +
+                              std::to_string(m_limits.maxExpandedBytes) + " bytes");
+    }
+    m_expanded += bytes;
+  }
 
   // The element itself, or the element its href="#id" refers to (followed
   // through chains of references, which must end).
@@ -184,25 +197,47 @@ class Reply {
     });
   }
 
+  ReadLimits m_limits;
+  mutable std::size_t m_expanded = 0;
   pugi::xml_document m_document;
   pugi::xml_node m_body;
   std::unordered_map<std::string, pugi::xml_node> m_ids;
 };
 
+bool isText(pugi::xml_node node) {
+  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
 std::string textOf(pugi::xml_node element) {
   std::string text;
   for (auto child : element.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+    if (isText(child)) text += child.value();
   }
   return text;
 }
 
-void readValue(const Reply&, pugi::xml_node element, std::string& value) {
-  value = isNil(element) ? std::string() : textOf(element);
+// The text of an element read as a value: charged against the expansion
+// budget before it is put together.
+std::string valueText(const Reply& reply, pugi::xml_node element) {
+  std::size_t size = 0;
+  for (auto child : element.children()) {
+    if (isText(child)) size += std::char_traits<char>::length(child.value());
+  }
+  reply.charge(size + kExpandedValueCost);
+  return textOf(element);
 }
 
-void readValue(const Reply&, pugi::xml_node element, int& value) {
-  const std::string text = textOf(element);
+void readValue(const Reply& reply, pugi::xml_node element, std::string& value) {
+  if (isNil(element)) {
+    reply.charge(kExpandedValueCost);
+    value.clear();
+    return;
+  }
+  value = valueText(reply, element);
+}
+
+void readValue(const Reply& reply, pugi::xml_node element, int& value) {
+  const std::string text = valueText(reply, element);
   std::string_view digits = trimXmlSpace(text);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   std::int64_t number = 0;
@@ -214,8 +249,8 @@ void readValue(const Reply&, pugi::xml_node element, int& value) {
   value = static_cast<int>(number);
 }
 
-void readValue(const Reply&, pugi::xml_node element, bool& value) {
-  const std::string text = textOf(element);
+void readValue(const Reply& reply, pugi::xml_node element, bool& value) {
+  const std::string text = valueText(reply, element);
   const std::string_view word = trimXmlSpace(text);
   if (word == "true" || word == "1") {
     value = true;
@@ -243,6 +278,7 @@ void readValue(const Reply& reply, pugi::xml_node element, std::optional<R>& rec
 // unknown elements are ignored and missing members keep their defaults.
 template <class R>
 void readRecord(const Reply& reply, pugi::xml_node element, R& record) {
+  reply.charge(kExpandedValueCost);
   RecordMembers<R>::visit(record, [&](const char* member, auto& value) {
     const auto child = childNamed(element, WireName(member));
     if (child) readValue(reply, reply.resolve(child), value);
@@ -292,6 +328,11 @@ std::vector<R> readArray(const Reply& reply, pugi::xml_node array) {
 
   std::optional<std::size_t> size;
   if (const auto arrayType = attributeNamed(array, "arrayType")) size = declaredSize(arrayType.value());
+  const std::size_t maxItems = reply.limits().maxItems;
+  if (items.size() > maxItems) {
+    throw ConversionFailure("An array holds " + std::to_string(items.size()) + " items, more than the " +
+                            std::to_string(maxItems) + " asked for");
+  }
   std::size_t next = 0;
   if (const auto offset = attributeNamed(array, "offset")) next = readIndex(offset.value());
 
@@ -374,8 +415,8 @@ pugi::xml_node resultElement(const Reply& reply) {
 }
 
 template <class R>
-std::vector<R> readArrayResult(std::string_view text) {
-  const Reply reply(text);
+std::vector<R> readArrayResult(std::string_view text, const ReadLimits& limits) {
+  const Reply reply(text, limits);
   return readArray<R>(reply, resultElement(reply));
 }
 
@@ -474,8 +515,8 @@ void ThrowIfFault(std::string_view text) {
 }
 
 template <>
-std::string ReadResult<std::string>(std::string_view text) {
-  const Reply reply(text);
+std::string ReadResult<std::string>(std::string_view text, const ReadLimits& limits) {
+  const Reply reply(text, limits);
   const auto result = resultElement(reply);
   std::string value;
   if (result) readValue(reply, result, value);
@@ -483,8 +524,8 @@ std::string ReadResult<std::string>(std::string_view text) {
 }
 
 template <>
-int ReadResult<int>(std::string_view text) {
-  const Reply reply(text);
+int ReadResult<int>(std::string_view text, const ReadLimits& limits) {
+  const Reply reply(text, limits);
   const auto result = resultElement(reply);
   if (!result) throw ConversionFailure("The reply holds no result");
   int value = 0;
@@ -493,20 +534,20 @@ int ReadResult<int>(std::string_view text) {
 }
 
 template <>
-ArrayOfaccounts_t ReadResult<ArrayOfaccounts_t>(std::string_view text) {
-  return readArrayResult<accounts_t>(text);
+ArrayOfaccounts_t ReadResult<ArrayOfaccounts_t>(std::string_view text, const ReadLimits& limits) {
+  return readArrayResult<accounts_t>(text, limits);
 }
 template <>
-ArrayOfsession_t ReadResult<ArrayOfsession_t>(std::string_view text) {
-  return readArrayResult<session_t>(text);
+ArrayOfsession_t ReadResult<ArrayOfsession_t>(std::string_view text, const ReadLimits& limits) {
+  return readArrayResult<session_t>(text, limits);
 }
 template <>
-ArrayOfproject_t ReadResult<ArrayOfproject_t>(std::string_view text) {
-  return readArrayResult<project_t>(text);
+ArrayOfproject_t ReadResult<ArrayOfproject_t>(std::string_view text, const ReadLimits& limits) {
+  return readArrayResult<project_t>(text, limits);
 }
 template <>
-ArrayOfuserproject_t ReadResult<ArrayOfuserproject_t>(std::string_view text) {
-  return readArrayResult<userproject_t>(text);
+ArrayOfuserproject_t ReadResult<ArrayOfuserproject_t>(std::string_view text, const ReadLimits& limits) {
+  return readArrayResult<userproject_t>(text, limits);
 }
 
 }  // namespace quillmar::service::soap

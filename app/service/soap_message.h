@@ -8,16 +8,34 @@
 // SOAP-ENC:offset and SOAP-ENC:position, multi-reference values (href="#id"
 // pointing at an element with that id anywhere in the document), nil values
 // (xsi:nil), unknown elements (ignored) and faults.
+//
+// A reply is read within limits (ReadLimits): an array holds at most the
+// items asked for, and the values read from the reply, references followed,
+// expand to a bounded size, so that one record referenced many times cannot
+// multiply itself.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "service/http_options.h"
 #include "service/kestrin_records.h"
 
 namespace quillmar::service::soap {
+
+// The limits of reading one reply (see http_options.h).
+struct ReadLimits {
+  // Items an array may hold; a reply with more is refused.
+  std::size_t maxItems = std::numeric_limits<std::size_t>::max();
+  // Bytes the values read from the reply may come to: the bytes of every
+  // text read plus kExpandedValueCost for every value, each time a reference
+  // leads to it again. A reply without references stays within its own size.
+  std::size_t maxExpandedBytes = kDefaultReplyLimit;
+};
 
 // One parameter of a request, by its program name ("session_token"); records
 // are referred to, not copied, and must outlive the Request.
@@ -38,23 +56,25 @@ void ThrowIfFault(std::string_view reply);
 // ArrayOf... lists. Throws ServiceFault for a fault, ConversionFailure when
 // the reply cannot be read into T (not XML, no envelope or body, a missing or
 // malformed number, an array with gaps, duplicates or more than one
-// dimension, an array item that is nil, a reference without its target).
-// A missing or nil result reads as the empty text or the empty list.
+// dimension, an array item that is nil, a reference without its target, an
+// array of more items than limits.maxItems, values that expand past
+// limits.maxExpandedBytes). A missing or nil result reads as the empty text
+// or the empty list.
 template <class T>
-T ReadResult(std::string_view reply);
+T ReadResult(std::string_view reply, const ReadLimits& limits = {});
 
 template <>
-std::string ReadResult<std::string>(std::string_view reply);
+std::string ReadResult<std::string>(std::string_view reply, const ReadLimits& limits);
 template <>
-int ReadResult<int>(std::string_view reply);
+int ReadResult<int>(std::string_view reply, const ReadLimits& limits);
 template <>
-ArrayOfaccounts_t ReadResult<ArrayOfaccounts_t>(std::string_view reply);
+ArrayOfaccounts_t ReadResult<ArrayOfaccounts_t>(std::string_view reply, const ReadLimits& limits);
 template <>
-ArrayOfsession_t ReadResult<ArrayOfsession_t>(std::string_view reply);
+ArrayOfsession_t ReadResult<ArrayOfsession_t>(std::string_view reply, const ReadLimits& limits);
 template <>
-ArrayOfproject_t ReadResult<ArrayOfproject_t>(std::string_view reply);
+ArrayOfproject_t ReadResult<ArrayOfproject_t>(std::string_view reply, const ReadLimits& limits);
 template <>
-ArrayOfuserproject_t ReadResult<ArrayOfuserproject_t>(std::string_view reply);
+ArrayOfuserproject_t ReadResult<ArrayOfuserproject_t>(std::string_view reply, const ReadLimits& limits);
 
 // True when every byte sequence is valid UTF-8 of characters XML 1.0 allows.
 bool IsXmlText(std::string_view text) noexcept;

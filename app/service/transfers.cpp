@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <optional>
 
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
@@ -48,45 +47,51 @@ bool DownloadUrlToFile(const std::string& address, const std::filesystem::path& 
   request.followRedirects = true;
   request.protocols = "http,https";
 
-  // The file is created (or emptied) only once the answer has begun, so an
-  // address that cannot be opened leaves it untouched.
-  std::optional<std::ofstream> output;
-  auto openOutput = [&] {
-    output.emplace(file, std::ios::binary | std::ios::trunc);
-    if (!*output) throw TransferIoError("Cannot create " + file.string());
-  };
-  std::optional<TransferIoError> writeError;
+  // The answer is held (within the limit) until it has ended, so that an
+  // address that cannot be opened or an answer past the limit leaves the
+  // file untouched.
+  std::string content;
   const HttpResult result = transport.perform(
       request, options,
       [&](std::string_view bytes) {
-        try {
-          if (!output) openOutput();
-          output->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-          if (!*output) throw TransferIoError("Cannot write to " + file.string());
-        } catch (const TransferIoError& error) {
-          writeError = error;
-          return false;
-        }
+        content.append(bytes);
         return true;
       },
       kDownloadChunk);
-  if (writeError) throw *writeError;
+  if (result.tooLarge) {
+    throw ReplyTooLarge(
+        "The answer from " + address + " is larger than " + std::to_string(options.maxReplyBytes) + " bytes",
+        options.maxReplyBytes, result.status);
+  }
   if (result.status == 0) return false;  // no answer: the address could not be opened
-  if (!output) openOutput();             // an answer without a body
-  output->close();
-  if (!*output) throw TransferIoError("Cannot write to " + file.string());
+  std::ofstream output(file, std::ios::binary | std::ios::trunc);
+  if (!output) throw TransferIoError("Cannot create " + file.string());
+  output.write(content.data(), static_cast<std::streamsize>(content.size()));
+  output.close();
+  if (!output) throw TransferIoError("Cannot write to " + file.string());
   return true;
 }
 
-void LoadServerAddress(ServiceSession& session, const std::string& bootstrapAddress,
-                       const std::filesystem::path& programFolder, std::string_view cipherKey,
-                       std::string_view agentName, const HttpOptions& options) noexcept {
+std::string LoadServerAddress(ServiceSession& session, const std::string& bootstrapAddress,
+                              const std::filesystem::path& programFolder, std::string_view cipherKey,
+                              std::string_view agentName, const HttpOptions& options) noexcept {
   try {
     const auto file = programFolder / kServerUrlFileName;
-    if (!DownloadUrlToFile(bootstrapAddress, file, agentName, options)) {
+    HttpOptions download = options;
+    download.maxReplyBytes = kServerUrlFileLimit;
+    bool downloaded = false;
+    try {
+      downloaded = DownloadUrlToFile(bootstrapAddress, file, agentName, download);
+    } catch (const ReplyTooLarge& failure) {
       session.SetServerHost("");
       session.SetServerPort("");
-      return;
+      return "The server-address file at " + bootstrapAddress + " is larger than " +
+             std::to_string(failure.limit()) + " bytes; the address of the Quillmar server was not loaded.";
+    }
+    if (!downloaded) {
+      session.SetServerHost("");
+      session.SetServerPort("");
+      return {};
     }
     const ini::IniFile serverUrl(file);
     const std::string host = serverUrl.ReadString("Server", "Url", "");
@@ -98,6 +103,7 @@ void LoadServerAddress(ServiceSession& session, const std::string& bootstrapAddr
   } catch (...) {
     // Loading ends silently; what was stored so far stays.
   }
+  return {};
 }
 
 bool IsUploadConfirmed(std::string_view reply) noexcept {
@@ -125,14 +131,11 @@ bool UploadZip(const std::string& uploadUrl, const std::filesystem::path& file, 
   request.acceptCookies = true;
   request.body = stream.Data();
 
-  // Only the first 2049 bytes of the answer count; the rest is read and
-  // dropped.
+  // Only the first 2049 bytes of the answer count; reading stops there.
   std::string reply;
   const HttpResult result = transport.perform(request, options, [&](std::string_view bytes) {
-    if (reply.size() < kUploadReplyLength) {
-      reply.append(bytes.substr(0, std::min(bytes.size(), kUploadReplyLength - reply.size())));
-    }
-    return true;
+    reply.append(bytes.substr(0, std::min(bytes.size(), kUploadReplyLength - reply.size())));
+    return reply.size() < kUploadReplyLength;
   });
   if (!result.completed())
     throw TransportFailure("Upload to " + uploadUrl + ": " + result.error, result.status);

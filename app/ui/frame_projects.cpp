@@ -19,6 +19,7 @@
 #include "service/kestrin_service.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
+#include "service_failure.h"
 #include "web_app_data_module.h"
 
 namespace quillmar::ui {
@@ -163,18 +164,24 @@ void TframeProjects::AddProjectRows(const service::ArrayOfproject_t& projects) {
 }
 
 void TframeProjects::RefreshProjects() {
-  UpdatesLocked locked(*m_lvProjects);
-  m_lvProjects->clear();
-  if (WebAppDataModule == nullptr) return;
-  service::ArrayOfproject_t projects;
-  try {
-    auto portType = service::GetPortType(WebAppDataModule->ServiceAddress());
-    projects =
-        portType->GetProjectRecordSet(WebAppDataModule->GetSessionToken(), "", 1, service::kProjectListLimit);
-  } catch (const service::ServiceCallError&) {
-    return;  // the list stays empty; nothing is shown
+  std::optional<std::string> failure;
+  {
+    UpdatesLocked locked(*m_lvProjects);
+    m_lvProjects->clear();
+    if (WebAppDataModule == nullptr) return;
+    service::ArrayOfproject_t projects;
+    try {
+      auto portType =
+          service::GetPortType(WebAppDataModule->ServiceAddress(), WebAppDataModule->ServiceOptions());
+      projects = portType->GetProjectRecordSet(WebAppDataModule->GetSessionToken(), "", 1,
+                                               service::kProjectListLimit);
+    } catch (const service::ServiceCallError& error) {
+      failure = ServiceFailureText(error, WebAppDataModule->ServiceAddress());  // the list stays empty
+    }
+    if (!failure) AddProjectRows(projects);
   }
-  AddProjectRows(projects);
+  // Shown once the list repaints again.
+  if (failure) ShowServiceFailure(*failure);
 }
 
 void TframeProjects::lvProjectsSelectItem() {

@@ -60,9 +60,10 @@ class TframeProjects : public QWidget {
 
   // Refills the list from the online service: every project of the session
   // (at most 512). A service fault, a transport or a conversion failure ends
-  // the refresh silently; any other failure (a date that forms no date, no
-  // cipher key) goes to the caller after the rows added before it. The list
-  // is repainted again on every way out.
+  // the refresh with the list empty and shows the communication-failure
+  // message with what failed, once; any other failure (a date that forms no
+  // date, no cipher key) goes to the caller after the rows added before it.
+  // The list is repainted again on every way out.
   void RefreshProjects();
 
   // Adds one row per record, in order, with the cells and status image of the

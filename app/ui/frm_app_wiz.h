@@ -134,7 +134,8 @@ class TfrmAppWiz : public QDialog {
   // Logs on when there is no session and writes the submission's document;
   // its path, or none when there is still no session.
   std::optional<std::filesystem::path> BuildSubmitXml();
-  // Adds the project record of the submission at the service.
+  // Adds the project record of the submission at the service. On a failed
+  // call to the service, what failed is kept for the message.
   bool AddProjectRecord();
   // The service port as the document takes it ("80" for an empty box).
   QString ServicePortText() const;
@@ -171,6 +172,9 @@ class TfrmAppWiz : public QDialog {
   std::string m_databaseName;
   int m_illegalNameCount = 0;
   bool m_showing = false;
+  // What failed in the last AddProjectRecord's call to the service; empty
+  // when the call went through.
+  std::string m_recordFailure;
 
   QStackedWidget* m_pageControl = nullptr;
   QWidget* m_pages[4] = {};

@@ -267,8 +267,10 @@ bool TfrmAppWiz::AddProjectRecord() {
   project.serviceName = m_edtServiceName->text().toStdString();
   project.codeVersion = m_edtVersion->text().toStdString();
   project.codeType = frmProjOptions->CodeType();
+  m_recordFailure.clear();
   try {
-    return InsertProject(WebAppDataModule->session(), WebAppDataModule->CipherKey(), project);
+    return InsertProject(WebAppDataModule->session(), WebAppDataModule->CipherKey(), project,
+                         WebAppDataModule->ServiceOptions(), &m_recordFailure);
   } catch (const std::exception&) {
     return false;  // no cipher key
   }
@@ -290,9 +292,14 @@ void TfrmAppWiz::SubmitProject() {
     return;
   }
 
+  // The insertion waits for the service under the hourglass; the messages
+  // after it show the normal cursor.
+  const bool added = AddProjectRecord();
   DefaultCursor normal;
-  if (!AddProjectRecord()) {
-    showMessage("Error adding project record to database.", mtError);
+  if (!added) {
+    showMessage(m_recordFailure.empty() ? "Error adding project record to database."
+                                        : "Error adding project record to database.\r" + m_recordFailure,
+                mtError);
     return;
   }
   showMessage(

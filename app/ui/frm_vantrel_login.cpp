@@ -19,6 +19,7 @@
 #include "long_lived.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
+#include "service_failure.h"
 #include "style_icons.h"
 #include "vantrel_login_rules.h"
 #include "wait_cursor.h"
@@ -186,12 +187,12 @@ void TfrmVantrelLogin::btnOKClick() {
     {
       WaitCursor busy;
       service::Logon(WebAppDataModule->session(), text(m_edtUserID), text(m_edtPassword),
-                     m_cbNew->isChecked(), WebAppDataModule->CipherKey());
+                     m_cbNew->isChecked(), WebAppDataModule->CipherKey(), WebAppDataModule->ServiceOptions());
       SaveLogin();
     }
     accept();
-  } catch (const service::ServiceCallError&) {
-    if (GUI != nullptr) GUI->ShowMessageDialog(kCommunicationFailureMessage, mtError, mbOK);
+  } catch (const service::ServiceCallError& failure) {
+    ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()));
   } catch (const std::exception& e) {
     ShowException(e.what());
   }

@@ -30,6 +30,7 @@
 #include "service/service_errors.h"
 #include "service/service_session.h"
 #include "service/transfers.h"
+#include "service_failure.h"
 #include "style_icons.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
@@ -222,8 +223,15 @@ void TfrmVantrelMain::LoadServerAddress() {
     WebAppDataModule->SetServerPort({});
     return;
   }
-  service::LoadServerAddress(WebAppDataModule->session(), ini::Settings(m_paths.folder).serverUrlBootstrap(),
-                             m_paths.folder, key, ini::programFile().filename().string());
+  std::string report;
+  {
+    WaitCursor busy;
+    const std::string bootstrap = ini::Settings(m_paths.folder).serverUrlBootstrap();
+    report = service::LoadServerAddress(WebAppDataModule->session(), bootstrap, m_paths.folder, key,
+                                        ini::programFile().filename().string(),
+                                        WebAppDataModule->ServiceOptions());
+  }
+  if (!report.empty() && GUI != nullptr) GUI->ShowMessageDialog(report, mtError, mbOK);
 }
 
 void TfrmVantrelMain::FormClose() { m_formState.save(*this); }
@@ -288,11 +296,13 @@ void TfrmVantrelMain::actDelProjectExecute() {
     return;
   }
   try {
-    auto portType = service::GetPortType(WebAppDataModule->ServiceAddress());
+    WaitCursor busy;
+    auto portType =
+        service::GetPortType(WebAppDataModule->ServiceAddress(), WebAppDataModule->ServiceOptions());
     portType->DeleteProjectRecords(WebAppDataModule->GetSessionToken(),
                                    service::DeleteProjectStatement(selected->sessionId));
-  } catch (const service::ServiceCallError&) {
-    GUI->ShowMessageDialog(kCommunicationFailureMessage, mtError, mbOK);
+  } catch (const service::ServiceCallError& failure) {
+    ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()));
   } catch (const std::exception& e) {
     ShowException(e.what());
     return;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "service/kestrin_service.h"
+#include "service_failure.h"
 
 namespace quillmar::ui {
 
@@ -35,11 +36,19 @@ service::project_t ProjectRecord(const service::ServiceSession& session, const S
 }
 
 bool InsertProject(const service::ServiceSession& session, std::string_view cipherKey,
-                   const SubmittedProject& project, const service::HttpOptions& options) noexcept {
+                   const SubmittedProject& project, const service::HttpOptions& options,
+                   std::string* failure) noexcept {
   try {
     const service::project_t record = ProjectRecord(session, project);
     const auto portType = service::GetPortType(session.ServiceAddress(), options);
     return portType->InsertProjectRecord(session.GetSessionToken(cipherKey), record) == 0;
+  } catch (const service::ServiceCallError& error) {
+    try {
+      if (failure != nullptr) *failure = ServiceFailureDetail(error, session.ServiceAddress());
+    } catch (...) {
+      // The record was not added all the same.
+    }
+    return false;
   } catch (const std::exception&) {
     return false;
   }

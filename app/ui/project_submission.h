@@ -35,8 +35,10 @@ service::project_t ProjectRecord(const service::ServiceSession& session, const S
 // the session's service address, with its session token). True exactly when
 // the operation answers 0; false on any failure on the way: a user id that
 // is not decimal, a fault, an HTTP failure, a reply that cannot be read, a
-// token that cannot be made.
+// token that cannot be made. When the call to the service failed and failure
+// is given, it receives the line that says what failed (ServiceFailureDetail).
 bool InsertProject(const service::ServiceSession& session, std::string_view cipherKey,
-                   const SubmittedProject& project, const service::HttpOptions& options = {}) noexcept;
+                   const SubmittedProject& project, const service::HttpOptions& options = {},
+                   std::string* failure = nullptr) noexcept;
 
 }  // namespace quillmar::ui

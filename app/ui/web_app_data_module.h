@@ -61,6 +61,10 @@ class TWebAppDataModule {
   // The service's SOAP endpoint: "http://" + host + ":" + port.
   std::string ServiceAddress() const { return m_session.ServiceAddress(); }
 
+  // The time and size limits of an exchange with the service, as the
+  // settings file of the program folder sets them (service::ServiceHttpOptions).
+  service::HttpOptions ServiceOptions() const { return service::ServiceHttpOptions(m_programFolder); }
+
   // The upload page of the service host (service::ServiceSession::GetUploadUrl)
   // and the upload of a submitted document to it (service::UploadZip, whose
   // failures it raises).

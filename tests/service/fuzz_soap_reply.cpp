@@ -1,5 +1,7 @@
-// libFuzzer target: replies of each result type. A reply ends in a result or
-// in a ServiceCallError, never in anything else.
+// libFuzzer target: replies of each result type, read without limits and
+// within tight ones (two items, the reply's own size as expansion budget). A
+// reply ends in a result or in a ServiceCallError, never in anything else;
+// within limits, no list holds more items than allowed.
 //
 // The XML parser is a system library without coverage feedback, so random
 // bytes rarely get past it. Inputs whose first byte has the high bit set are
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "canned_replies.h"
 #include "service/service_errors.h"
@@ -22,6 +25,15 @@ template <class T>
 void read(std::string_view reply) {
   try {
     (void)quillmar::service::soap::ReadResult<T>(reply);
+  } catch (const quillmar::service::ServiceCallError&) {}
+  quillmar::service::soap::ReadLimits limits;
+  limits.maxItems = 2;
+  limits.maxExpandedBytes = reply.size();
+  try {
+    const T result = quillmar::service::soap::ReadResult<T>(reply, limits);
+    if constexpr (!std::is_same_v<T, std::string> && !std::is_same_v<T, int>) {
+      if (result.size() > limits.maxItems) __builtin_trap();
+    }
   } catch (const quillmar::service::ServiceCallError&) {}
 }
 
@@ -37,6 +49,11 @@ std::string editedReply(const std::uint8_t* data, std::size_t size) {
                                 "<r SOAP-ENC:arrayType=\"x:session-t[2]\"><item><b-Expired>true</b-Expired>"
                                 "<d-DateCreated href=\"#d\"/></item><item SOAP-ENC:position=\"[1]\"/></r>"
                                 "<m id=\"d\" SOAP-ENC:root=\"0\"><valid>1</valid></m>"));
+    // One record referenced by every item.
+    texts.push_back(scalarReply("GetProjectRecordSet",
+                                "<r><item href=\"#p\"/><item href=\"#p\"/><item href=\"#p\"/></r>"
+                                "<m id=\"p\" SOAP-ENC:root=\"0\"><sz-SID>SSSSSSSSSSSSSSSS</sz-SID>"
+                                "<d-DateCreated href=\"#p\"/></m>"));
     return texts;
   }();
   std::string reply = replies[data[0] % replies.size()];

@@ -5,8 +5,6 @@
 
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,24 +15,9 @@
 #include <thread>
 #include <vector>
 
-namespace quillmar::service::test {
+#include "loopback_socket.h"
 
-// A TCP socket listening on 127.0.0.1 on a port the system picks; the port
-// is stored in port.
-inline int listenOnLoopback(int& port) {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 8) != 0 ||
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (s >= 0) ::close(s);
-    throw std::runtime_error("Cannot listen on 127.0.0.1");
-  }
-  port = ntohs(address.sin_port);
-  return s;
-}
+namespace quillmar::service::test {
 
 class LoopbackServer {
  public:

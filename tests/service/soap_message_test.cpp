@@ -3,9 +3,11 @@
 // cannot be read.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "canned_replies.h"
+#include "service/http_options.h"
 #include "service/kestrin_service.h"
 #include "service/service_errors.h"
 #include "service/soap_message.h"
@@ -186,6 +188,79 @@ TEST(SoapReplyTest, IntegerResultMissingOrMalformedIsAConversionFailure) {
   EXPECT_THROW(ReadResult<int>(test::scalarReply("InsertProjectRecord", "<r></r>")), ConversionFailure);
   EXPECT_THROW(ReadResult<int>(test::scalarReply("InsertProjectRecord", "<r>1 2</r>")), ConversionFailure);
   EXPECT_THROW(ReadResult<int>(test::scalarReply("InsertProjectRecord", "<r>0x10</r>")), ConversionFailure);
+}
+
+// ------------------------------------------------------------ limits
+
+soap::ReadLimits limits(std::size_t maxItems, std::size_t maxExpandedBytes) {
+  soap::ReadLimits readLimits;
+  readLimits.maxItems = maxItems;
+  readLimits.maxExpandedBytes = maxExpandedBytes;
+  return readLimits;
+}
+
+constexpr std::size_t kNoItemLimit = std::numeric_limits<std::size_t>::max();
+
+TEST(SoapReplyLimitsTest, ArrayHoldsAtMostTheItemsAskedFor) {
+  for (const std::size_t n : {0u, 1u, 5u}) {
+    std::string items;
+    for (std::size_t i = 0; i < n; ++i) items += kItem;
+    const std::string reply = arrayReply("", items);
+    EXPECT_EQ(n, ReadResult<ArrayOfproject_t>(reply, limits(n, kDefaultReplyLimit)).size()) << n;
+    if (n == 0) continue;
+    try {
+      ReadResult<ArrayOfproject_t>(reply, limits(n - 1, kDefaultReplyLimit));
+      ADD_FAILURE() << n << " items taken where " << n - 1 << " were asked for";
+    } catch (const ConversionFailure& failure) {
+      EXPECT_EQ("An array holds " + std::to_string(n) + " items, more than the " + std::to_string(n - 1) +
+                    " asked for",
+                std::string(failure.what()));
+    }
+  }
+}
+
+// Ten items referring to one record that holds a text of 1000 bytes: each
+// reference reads the record (one value) and its text (one value, 1000
+// bytes) again.
+TEST(SoapReplyLimitsTest, ReferencesExpandWithinTheBudgetAndNotOneByteMore) {
+  std::string items;
+  for (int i = 0; i < 10; ++i) items += "<item href=\"#r\"/>";
+  const std::string reply =
+      test::scalarReply("GetProjectRecordSet", "<return>" + items +
+                                                   "</return><m id=\"r\">"
+                                                   "<sz-DatabaseName>" +
+                                                   std::string(1000, 'D') + "</sz-DatabaseName></m>");
+  const std::size_t expanded = 10 * (1000 + 2 * kExpandedValueCost);
+  const auto projects = ReadResult<ArrayOfproject_t>(reply, limits(kNoItemLimit, expanded));
+  ASSERT_EQ(10u, projects.size());
+  EXPECT_EQ(std::string(1000, 'D'), projects[9].sz_DatabaseName);
+  try {
+    ReadResult<ArrayOfproject_t>(reply, limits(kNoItemLimit, expanded - 1));
+    ADD_FAILURE() << "the references expanded past the budget";
+  } catch (const ConversionFailure& failure) {
+    EXPECT_EQ("The reply's values, references followed, come to more than " + std::to_string(expanded - 1) +
+                  " bytes",
+              std::string(failure.what()));
+  }
+  // A scalar result that refers to a long text is charged the same way.
+  const std::string login =
+      test::scalarReply("Login", "<return href=\"#t\"/><t id=\"t\">" + std::string(100, 'x') + "</t>");
+  EXPECT_EQ(std::string(100, 'x'),
+            ReadResult<std::string>(login, limits(kNoItemLimit, 100 + kExpandedValueCost)));
+  EXPECT_THROW(ReadResult<std::string>(login, limits(kNoItemLimit, 100 + kExpandedValueCost - 1)),
+               ConversionFailure);
+}
+
+// Without references a reply never expands past its own size, so a budget
+// of the reply's size takes every toolkit form, references used once
+// included.
+TEST(SoapReplyLimitsTest, ReplyWithoutRepeatedReferencesFitsABudgetOfItsOwnSize) {
+  for (const auto& reply : test::projectListReplies()) {
+    const std::string text = reply.text;
+    EXPECT_EQ(test::expectedProjects(), ReadResult<ArrayOfproject_t>(text, limits(2, text.size())))
+        << reply.name;
+    EXPECT_THROW(ReadResult<ArrayOfproject_t>(text, limits(1, text.size())), ConversionFailure) << reply.name;
+  }
 }
 
 TEST(SoapFaultTest, FaultTextDetailAndCode) {

@@ -208,6 +208,23 @@ TEST_F(UploadTest, RepliesOtherThanSuccessAnswerFalse) {
   EXPECT_TRUE(UploadZip(m_server.url("/u"), file, kQuick));
 }
 
+// Only the first 2049 bytes of the answer are read: an answer that never
+// ends does not hold the upload up.
+TEST(UploadReplyLengthTest, AnswerThatNeverEndsIsReadOnlyAsFarAsItCounts) {
+  test::LoopbackServer server;
+  server.http().Post("/u", [](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("text/html", [](std::size_t offset, httplib::DataSink& sink) {
+      const std::string chunk = offset == 0 ? "SUCCESS" : std::string(65536, 'x');
+      return sink.write(chunk.data(), chunk.size());
+    });
+  });
+  server.start();
+  TempFolder folder;
+  const auto file = folder.path() / "doc.xml";
+  writeFile(file, "abc");
+  EXPECT_TRUE(UploadZip(server.url("/u"), file, {2000ms, 20000ms}));
+}
+
 TEST_F(UploadTest, FailuresAreRaised) {
   const auto file = m_folder.path() / "doc.xml";
   writeFile(file, "abc");
@@ -249,7 +266,25 @@ class DownloadTest : public ::testing::Test {
         return;
       }
       response.status = m_status;
-      response.set_content(m_content, "text/plain");
+      if (request.path == "/endless") {
+        response.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+          static const std::string chunk(65536, ';');
+          return sink.write(chunk.data(), chunk.size());
+        });
+      } else if (m_chunked) {
+        // Without a length: the body arrives in pieces of 1000 bytes.
+        const std::string content = m_content;
+        response.set_chunked_content_provider("text/plain", [content](std::size_t offset,
+                                                                      httplib::DataSink& sink) {
+          if (offset >= content.size()) {
+            sink.done();
+            return true;
+          }
+          return sink.write(content.data() + offset, std::min<std::size_t>(1000, content.size() - offset));
+        });
+      } else {
+        response.set_content(m_content, "text/plain");
+      }
     });
     m_server.start();
   }
@@ -266,6 +301,7 @@ class DownloadTest : public ::testing::Test {
   std::vector<std::string> m_agents;
   int m_status = 200;
   std::string m_content;
+  bool m_chunked = false;
 };
 
 TEST_F(DownloadTest, WritesTheWholeAnswerOverAnEarlierFile) {
@@ -395,6 +431,51 @@ TEST_F(DownloadTest, UnreachableBootstrapEmptiesHostAndPortAndKeepsTheEarlierFil
   EXPECT_EQ("", session.ServerPort());
   EXPECT_EQ("[Server]\nUrl=earlier\n", readFile(m_folder.path() / kServerUrlFileName));
   EXPECT_THROW(GetPortType(session.ServiceAddress(), kQuick)->Login("u", "p"), TransportFailure);
+}
+
+// The server-address file is a few lines: at most 64 KiB are taken, with or
+// without an announced length. One byte more keeps the earlier file, leaves
+// no service address and answers a message that names the address.
+TEST_F(DownloadTest, ServerAddressFileUpToItsLimitAndOneByteMore) {
+  const std::string lines = "[Server]\r\nUrl=" + encrypted("svc.quillmar.test") +
+                            "\r\nPort=" + encrypted("8080") + "\r\n[Padding]\r\nText=";
+  const auto file = m_folder.path() / kServerUrlFileName;
+  for (const bool chunked : {false, true}) {
+    m_chunked = chunked;
+    m_content = lines + std::string(kServerUrlFileLimit - lines.size(), 'p');
+    ASSERT_EQ(65536u, m_content.size());
+    ServiceSession session;
+    EXPECT_EQ("", LoadServerAddress(session, m_server.url("/ServerUrl.txt"), m_folder.path(), kKey, "vordex",
+                                    kQuick));
+    EXPECT_EQ("svc.quillmar.test", session.ServerHost()) << chunked;
+    EXPECT_EQ("8080", session.ServerPort()) << chunked;
+    EXPECT_EQ(m_content, readFile(file));
+
+    writeFile(file, "earlier");
+    m_content += "p";
+    session.SetServerHost("earlier.host");
+    session.SetServerPort("1111");
+    EXPECT_EQ(
+        "The server-address file at " + m_server.url("/ServerUrl.txt") +
+            " is larger than 65536 bytes; the address of the Quillmar server was not loaded.",
+        LoadServerAddress(session, m_server.url("/ServerUrl.txt"), m_folder.path(), kKey, "vordex", kQuick))
+        << chunked;
+    EXPECT_EQ("", session.ServerHost());
+    EXPECT_EQ("", session.ServerPort());
+    EXPECT_EQ("earlier", readFile(file));
+  }
+}
+
+TEST_F(DownloadTest, AnswerThatNeverEndsIsBrokenOffAtTheLimit) {
+  const auto file = m_folder.path() / kServerUrlFileName;
+  writeFile(file, "earlier");
+  EXPECT_THROW(DownloadUrlToFile(m_server.url("/endless"), file, "vordex", {2000ms, 20000ms, 100000}),
+               ReplyTooLarge);
+  EXPECT_EQ("earlier", readFile(file));
+  ServiceSession session;
+  EXPECT_NE("", LoadServerAddress(session, m_server.url("/endless"), m_folder.path(), kKey, "vordex",
+                                  {2000ms, 20000ms}));
+  EXPECT_EQ("earlier", readFile(file));
 }
 
 // A file written under another key decrypts to other bytes without any

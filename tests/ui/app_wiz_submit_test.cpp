@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@
 #include "cipher/rc_rndcrypt.h"
 #include "db_env.h"
 #include "db_statements.h"
+#include "hanging_server.h"
 #include "localservice/http_service.h"
 #include "localservice/kestrin_service.h"
 #include "localservice/service_store.h"
@@ -557,6 +559,47 @@ TEST_F(AppWizSubmitTest, UserIdThatIsNotDecimalFailsTheRecordAfterTheUpload) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The service stops answering after the upload: the record insertion waits
+// under the hourglass for the time the settings allow (1 s here), is not
+// added, and the message says which call failed, where and after how long.
+TEST_F(AppWizSubmitTest, RecordInsertionThatIsNeverAnsweredEndsWithItsAddressAndTime) {
+  START_SERVICE(UploadPage::Service);
+  folder.write("Quillmar.settings", std::string("[Settings]\nCipherKey=") + kKey +
+                                        "\nServerUrlBootstrap=http://" + address + ":" +
+                                        std::to_string(soapPort) +
+                                        "/ServerUrl.txt\nServiceConnectTimeout=1\nServiceReplyTimeout=1\n");
+  startProgram();
+  std::atomic<int> cursorWhileWaiting{-2};
+  quillmar::service::test::HangingServer hanging(
+      [&cursorWhileWaiting] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        cursorWhileWaiting = cursor != nullptr ? cursor->shape() : -1;
+      },
+      address);
+  watch(true, 2);
+  m_answer = [&hanging](QWidget* dialog) {
+    // Logged on and uploading next: the service's SOAP port goes silent.
+    if (dialog->objectName() == "frmProjOptions") {
+      ui::WebAppDataModule->SetServerPort(std::to_string(hanging.port()));
+    }
+    return false;
+  };
+  openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
+  const std::size_t before = m_watcher->seen().size();
+  submit();
+  EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmVantrelLogin", "frmProjOptions", "MessageDialog"}));
+  EXPECT_EQ(m_watcher->seen().back().text.toStdString(),
+            "Error adding project record to database.\nInsertProjectRecord: the service at http://" +
+                address + ":" + std::to_string(hanging.port()) + " did not answer within 1 s");
+  EXPECT_EQ(m_watcher->seen().back().icon, QMessageBox::Critical);
+  EXPECT_EQ(hanging.requests(), 1);
+  EXPECT_EQ(cursorWhileWaiting.load(), Qt::WaitCursor);
+  EXPECT_EQ(uploads().size(), 1u);
+  EXPECT_TRUE(projectsAtService().empty());
+  EXPECT_TRUE(wizard->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(AppWizSubmitTest, UnreachableServiceEndsTheSubmissionAtTheLogon) {
   START_SERVICE(UploadPage::Service);
   startProgram();
@@ -569,7 +612,10 @@ TEST_F(AppWizSubmitTest, UnreachableServiceEndsTheSubmissionAtTheLogon) {
   submit();
   // The logon dialog reports the failure itself and is then closed.
   EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
-  EXPECT_EQ(m_watcher->seen()[before + 1].text.toStdString(), ui::messageDialogText(ui::kCommunicationFailureMessage).toStdString());
+  // The message says what failed and where (libcurl's reason follows).
+  const std::string expected = ui::messageDialogText(ui::kCommunicationFailureMessage).toStdString() +
+                               "\nLogin: the service at http://" + address + ":1 could not be reached: ";
+  EXPECT_EQ(m_watcher->seen()[before + 1].text.toStdString().substr(0, expected.size()), expected);
   EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
   EXPECT_EQ(projectFiles(), (std::vector<std::string>{kDatabase + ".Xml"}));
   EXPECT_TRUE(uploads().empty());

@@ -318,11 +318,18 @@ TEST_F(MainWindowTest, ProjectsWithSessionSwitchesToTheListWithoutLogon) {
   folder.write("Quillmar.settings", "[Settings]\nCipherKey=00112233445566778899AABBCCDDEEFF\n");
   start();
   showMain();
-  // No service address is known: the refresh fails, silently.
+  // No service address is known: the refresh fails and says so, once.
   ui::WebAppDataModule->SetSID("S1");
   ModalWatcher watcher;
   main->findChild<QAction*>("actProjList")->trigger();
-  EXPECT_TRUE(watcher.seen().empty());
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].objectName, "MessageDialog");
+  EXPECT_EQ(watcher.seen()[0].text.toStdString(),
+            "Unable to communicate with the Quillmar server.\n"
+            "The Quillmar server could be busy or you may not have Internet connection.\n"
+            "Please make sure you have Internet connection and try again later\n"
+            "\"http://:\" is not the address of a service (http://host:port)");
+  EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
   EXPECT_EQ(currentTab(), 0);
 }
 

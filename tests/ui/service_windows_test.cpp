@@ -21,16 +21,25 @@
 #include <algorithm>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <mutex>
+
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
+#include "hanging_server.h"
 #include "ini/ini_file.h"
+#include "loopback_server.h"
 #include "qt_test_support.h"
+#include "service/http_options.h"
 #include "service/service_errors.h"
+#include "service/transfers.h"
 #include "ui/frame_projects.h"
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/gui.h"
 #include "ui/long_lived.h"
+#include "ui/project_submission.h"
+#include "ui/service_failure.h"
 #include "ui/startup.h"
 #include "ui/vantrel_login_rules.h"
 #include "ui/web_app_data_module.h"
@@ -251,14 +260,19 @@ TEST_F(ServiceWindowsTest, UnreachableServiceKeepsTheDialogOpenAndStoresNothing)
   for (const auto& dialog : watcher.seen()) {
     if (seen.empty() || seen.back() != dialog.objectName) seen.push_back(dialog.objectName);
   }
-  ASSERT_EQ(seen, (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
+  // The logon's failure; the dialog closed, the previous session is still
+  // there and the list refresh fails the same way.
+  ASSERT_EQ(seen,
+            (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin", "MessageDialog"}));
   const auto message = std::find_if(watcher.seen().begin(), watcher.seen().end(),
                                     [](const auto& dialog) { return dialog.objectName == "MessageDialog"; });
   EXPECT_EQ(message->text.toStdString(),
             "Unable to communicate with the Quillmar server.\n"
             "The Quillmar server could be busy or you may not have Internet connection.\n"
-            "Please make sure you have Internet connection and try again later");
+            "Please make sure you have Internet connection and try again later\n"
+            "\"http://:\" is not the address of a service (http://host:port)");
   EXPECT_EQ(message->icon, QMessageBox::Critical);
+  EXPECT_EQ(watcher.seen().back().text, message->text);
   EXPECT_EQ(login->result(), QDialog::Rejected);
   EXPECT_EQ(ui::WebAppDataModule->SessionID(), "previous-session");
   EXPECT_EQ(ui::WebAppDataModule->session().UID(), "3");
@@ -388,15 +402,231 @@ TEST_F(ServiceWindowsTest, DeleteWhileTheServiceIsUnreachable) {
   main->findChild<QAction*>("actDelProject")->trigger();
   std::vector<QString> texts;
   for (const auto& dialog : watcher.seen()) texts.push_back(dialog.text);
-  ASSERT_EQ(texts.size(), 2u);  // the question, then the failure; the refresh fails silently
+  // The question, the deletion's failure, then the refresh's failure.
+  ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], "Are you sure you want to delete the selected project?");
-  EXPECT_EQ(texts[1], ui::messageDialogText(ui::kCommunicationFailureMessage));
+  const QString failure =
+      ui::messageDialogText(std::string(ui::kCommunicationFailureMessage) +
+                            "\r\"http://:\" is not the address of a service (http://host:port)");
+  EXPECT_EQ(texts[1], failure);
   EXPECT_EQ(watcher.seen()[1].icon, QMessageBox::Critical);
+  EXPECT_EQ(texts[2], failure);
   EXPECT_EQ(list->topLevelItemCount(), 0);
   EXPECT_FALSE(actionEnabled("actDelProject"));
   EXPECT_FALSE(actionEnabled("actDownloadProj"));
   EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 0);
 }
+
+// ------------------------------------------------------------ hostile service
+
+const std::string kFailureLines =
+    "Unable to communicate with the Quillmar server.\n"
+    "The Quillmar server could be busy or you may not have Internet connection.\n"
+    "Please make sure you have Internet connection and try again later\n";
+
+// The cursor shapes seen while the program waited for a service that never
+// answers (sampled on the server's thread while the program is blocked in
+// its call), and the cursor while each message was shown.
+class Cursors {
+ public:
+  void sample() {
+    const QCursor* cursor = QApplication::overrideCursor();
+    std::lock_guard lock(m_mutex);
+    m_waiting.push_back(cursor != nullptr ? cursor->shape() : -1);
+  }
+  std::vector<int> waiting() {
+    std::lock_guard lock(m_mutex);
+    return m_waiting;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<int> m_waiting;
+};
+
+// Every call of the windows that talk to the service, against a service that
+// accepts and never answers, with the time limits lowered to 1 s in the
+// settings: each waits under the hourglass, ends after the limit and says
+// which operation, which address and how long.
+TEST_F(ServiceWindowsTest, ServiceThatNeverAnswersIsReportedWithItsAddressAndTime) {
+  folder.write("Quillmar.settings", std::string("[Settings]\nCipherKey=") + kKey +
+                                        "\nServiceConnectTimeout=1\nServiceReplyTimeout=1\n");
+  start();
+  Cursors cursors;
+  quillmar::service::test::HangingServer hanging([&cursors] { cursors.sample(); });
+  ui::WebAppDataModule->SetServerHost("127.0.0.1");
+  ui::WebAppDataModule->SetServerPort(std::to_string(hanging.port()));
+  const auto timedOut = [&hanging](const char* operation) {
+    return QString::fromStdString(kFailureLines + operation + ": the service at " + hanging.address() +
+                                  " did not answer within 1 s");
+  };
+
+  struct Case {
+    const char* name;
+    std::function<void()> action;
+    std::vector<QString> messages;  // the texts of the message boxes, in order
+    int calls;                      // calls that reached the service
+  };
+  const std::vector<Case> cases = {
+      {"logon",
+       [this] {
+         ui::WebAppDataModule->SetSID("");
+         main->findChild<QAction*>("actLogon")->trigger();
+       },
+       {timedOut("Login")},
+       1},
+      {"refresh",
+       [this] {
+         ui::WebAppDataModule->SetSID("S1");
+         ui::WebAppDataModule->SetUID("7");
+         main->findChild<QAction*>("actProjList")->trigger();
+       },
+       {timedOut("GetProjectRecordSet")},
+       1},
+      {"delete",
+       [this] {
+         frame->AddProjectRows({project("Shop", "S0", 1)});
+         select(0);
+         main->findChild<QAction*>("actDelProject")->trigger();
+       },
+       {"Are you sure you want to delete the selected project?", timedOut("DeleteProjectRecords"),
+        timedOut("GetProjectRecordSet")},
+       2},
+  };
+  int requests = 0;
+  for (const Case& c : cases) {
+    std::vector<int> messageCursors;
+    ModalWatcher watcher([&messageCursors](QWidget* dialog) {
+      if (dialog->objectName() == "frmVantrelLogin") {
+        if (dialog->property("answered").toBool()) {
+          static_cast<QDialog*>(dialog)->reject();  // still open: give up
+          return;
+        }
+        if (dialog->property("typed").toBool()) return;
+        dialog->setProperty("typed", true);
+        dialog->findChild<QLineEdit*>("edtUserID")->setText("ann");
+        dialog->findChild<QLineEdit*>("edtPassword")->setText("pw");
+        QTimer::singleShot(0, dialog, [dialog] {
+          dialog->findChild<QPushButton*>("btnOK")->click();
+          dialog->setProperty("answered", true);
+        });
+        return;
+      }
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      if (box != nullptr && box->button(QMessageBox::Yes) != nullptr) {
+        box->button(QMessageBox::Yes)->click();
+        return;
+      }
+      const QCursor* cursor = QApplication::overrideCursor();
+      messageCursors.push_back(cursor != nullptr ? cursor->shape() : -1);
+      ModalWatcher::defaultAnswer(dialog);
+    });
+    c.action();
+    std::vector<QString> messages;
+    for (const auto& dialog : watcher.seen()) {
+      if (dialog.objectName == "MessageDialog") messages.push_back(dialog.text);
+    }
+    EXPECT_EQ(messages, c.messages) << c.name;
+    requests += c.calls;
+    EXPECT_EQ(hanging.requests(), requests) << c.name;
+    // The hourglass while waiting, the normal cursor over each message and
+    // none left afterwards.
+    EXPECT_EQ(cursors.waiting(), std::vector<int>(static_cast<std::size_t>(requests), Qt::WaitCursor))
+        << c.name;
+    for (const int shape : messageCursors) EXPECT_NE(shape, Qt::WaitCursor) << c.name;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+  }
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+// The submission's record insertion fails the same way: not added, and the
+// line that says why.
+TEST(InsertProjectTest, ServiceThatNeverAnswersIsNotAddedAndSaysWhy) {
+  quillmar::service::test::HangingServer hanging;
+  service::ServiceSession session;
+  session.SetServerHost("127.0.0.1");
+  session.SetServerPort(std::to_string(hanging.port()));
+  session.SetUID("7");
+  session.SetSID("S1");
+  std::string failure;
+  using namespace std::chrono_literals;
+  EXPECT_FALSE(
+      ui::InsertProject(session, kKey, {"Sales", "SalesService", "1.0", 0}, {1000ms, 1000ms}, &failure));
+  EXPECT_EQ(failure,
+            "InsertProjectRecord: the service at " + hanging.address() + " did not answer within 1 s");
+  // A user id that is no number: no call, nothing to say about the service.
+  failure.clear();
+  session.SetUID("7a");
+  EXPECT_FALSE(
+      ui::InsertProject(session, kKey, {"Sales", "SalesService", "1.0", 0}, {1000ms, 1000ms}, &failure));
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(hanging.requests(), 1);
+}
+
+// What the service says in a fault is shown on one line of at most 300
+// characters; the other kinds show their own text.
+TEST(ServiceFailureTextTest, OneLineThatSaysWhatAndWhere) {
+  const std::string address = "http://127.0.0.1:5";
+  EXPECT_EQ(ui::ServiceFailureText(service::ServiceFault("Session expired", "SOAP-ENV:Server", ""), address),
+            std::string(ui::kCommunicationFailureMessage) +
+                "\rThe service at http://127.0.0.1:5 answered with a fault: Session expired");
+  EXPECT_EQ(ui::ServiceFailureDetail(
+                service::TransportFailure(
+                    "GetProjectRecordSet: the service at " + address + " answered HTTP status 502", 502),
+                address),
+            "GetProjectRecordSet: the service at http://127.0.0.1:5 answered HTTP status 502");
+  const std::string hostile = "line1\r\nline2\x1b[2J" + std::string(20000, 'x');
+  const std::string shown =
+      ui::ServiceFailureDetail(service::ServiceFault(hostile, "SOAP-ENV:Server", ""), address);
+  const std::string prefix = "The service at http://127.0.0.1:5 answered with a fault: line1  line2 [2J";
+  EXPECT_EQ(shown, prefix + std::string(300 - prefix.size(), 'x') + "...");
+  // Two-byte characters are never cut in half.
+  const std::string accents = ui::ServiceFailureDetail(
+      service::ConversionFailure(std::string(299, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9"), address);
+  EXPECT_EQ(accents, std::string(299, 'a') + "\xC3\xA9...");
+}
+
+// The server-address file is a few lines: one byte past its limit is
+// reported at start with its address, and no service address is loaded;
+// a file at the limit loads silently.
+class ServerAddressLimitTest : public ServiceWindowsTest,
+                               public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ServerAddressLimitTest, ReportedAtStartWhenPastTheLimit) {
+  const std::size_t size = GetParam();
+  quillmar::service::test::LoopbackServer server;
+  std::string content = "[Server]\r\nUrl=" + stored("svc.quillmar.test") + "\r\nPort=" + stored("8080") +
+                        "\r\n[Padding]\r\nText=";
+  content.resize(size, 'p');
+  server.http().Get("/ServerUrl.txt", [content](const httplib::Request&, httplib::Response& response) {
+    response.set_content(content, "text/plain");
+  });
+  server.start();
+  folder.write("Quillmar.settings", std::string("[Settings]\nCipherKey=") + kKey +
+                                        "\nServerUrlBootstrap=" + server.url("/ServerUrl.txt") + "\n");
+  ModalWatcher watcher;
+  start();
+  QTest::qWait(50);  // the watcher's look at the window shown last
+  if (size <= quillmar::service::kServerUrlFileLimit) {
+    EXPECT_TRUE(watcher.seen().empty());
+    EXPECT_EQ(ui::WebAppDataModule->session().ServerHost(), "svc.quillmar.test");
+    EXPECT_EQ(ui::WebAppDataModule->session().ServerPort(), "8080");
+    return;
+  }
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].objectName, "MessageDialog");
+  EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(watcher.seen()[0].text.toStdString(),
+            "The server-address file at " + server.url("/ServerUrl.txt") +
+                " is larger than 65536 bytes; the address of the Quillmar server was not loaded.");
+  EXPECT_EQ(ui::WebAppDataModule->session().ServerHost(), "");
+  EXPECT_EQ(ui::WebAppDataModule->session().ServerPort(), "");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "ServerUrl.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ServerAddressLimitTest,
+                         ::testing::Values(quillmar::service::kServerUrlFileLimit,
+                                           quillmar::service::kServerUrlFileLimit + 1));
 
 }  // namespace
 
