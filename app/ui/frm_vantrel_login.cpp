@@ -191,7 +191,7 @@ void TfrmVantrelLogin::btnOKClick() {
     }
     accept();
   } catch (const service::ServiceCallError&) {
-    if (GUI != nullptr) GUI->ShowMessageDialog(kCommunicationFailureMessage, mtError, mbOK);
+    if (GUI != nullptr) GUI->ShowMessageDialog(kCommunicationFailureMessage, mtError, mbOK, 0, this);
   } catch (const std::exception& e) {
     ShowException(e.what());
   }
