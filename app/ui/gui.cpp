@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include "window_owner.h"
@@ -62,13 +60,9 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
   if (buttons & mbNo) box.addButton(QMessageBox::No);
   if (buttons & mbOK) box.addButton(QMessageBox::Ok);
   if (buttons & mbCancel) box.addButton(QMessageBox::Cancel);
-  const QPointer<QWidget> centredOver = owner;
-  if (centredOver != nullptr) centreOver(box, *centredOver);
-  // The box settles its final size while it is being shown; centre it again
-  // once it is up.
-  QTimer::singleShot(0, &box, [&box, centredOver] {
-    if (centredOver != nullptr) centreOver(box, *centredOver);
-  });
+  // The box settles its final size while it is being shown, about the same
+  // centre.
+  if (owner != nullptr) centreOnShowing(box, *owner);
   switch (box.exec()) {
     case QMessageBox::Ok:
       return mrOk;

@@ -29,6 +29,87 @@ class ParentRestorer {
   Qt::WindowFlags m_flags;
 };
 
+// Whether the window manager has framed the window: until then the frame
+// is unknown to the program (a real frame has a title bar).
+bool frameKnown(const QWidget& window) { return window.frameGeometry().height() > window.height(); }
+
+// The size the window manager's frame adds to a window: that of the
+// owner's window, else of another framed window of the program; none on a
+// platform without frames.
+QSize frameMargins(const QWidget& owner) {
+  const auto added = [](const QWidget& window) { return window.frameGeometry().size() - window.size(); };
+  if (frameKnown(*owner.window())) return added(*owner.window());
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && frameKnown(*window)) return added(*window);
+  }
+  return {};
+}
+
+// Moves the window so that its frame is centred over the frame of owner's
+// window; an unknown frame is taken to be that of the other windows.
+void placeCentred(QWidget& window, const QWidget& owner) {
+  const QPoint centre = owner.window()->frameGeometry().center();
+  const QSize size = frameKnown(window) ? window.frameGeometry().size() : window.size() + frameMargins(owner);
+  window.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+}
+
+// Keeps a window that is being shown centred over its owner until the
+// window manager has framed it: a window may settle its size as it is shown
+// (a show handler that hides controls, a message box fitting its text), and
+// only a framed window can be placed by its frame. Ends with the showing.
+class CentredWhileOpening : public QObject {
+ public:
+  CentredWhileOpening(QWidget& window, const QWidget& owner)
+      : QObject(&window), m_window(window), m_owner(&owner), m_size(window.size()) {
+    window.installEventFilter(this);
+  }
+
+  void adjust() {
+    if (m_adjusting || !m_window.isVisible() || m_owner == nullptr) return;
+    m_adjusting = true;
+    if (m_window.layout() != nullptr) m_window.layout()->activate();
+    if (frameKnown(m_window)) {
+      placeCentred(m_window, *m_owner);
+      finish();
+    } else if (m_window.size() != m_size) {
+      // Grows or shrinks about the same centre.
+      const QSize change = m_size - m_window.size();
+      m_window.move(m_window.pos() + QPoint(change.width() / 2, change.height() / 2));
+      m_size = m_window.size();
+    }
+    m_adjusting = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &m_window) return false;
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+        adjust();
+        break;
+      case QEvent::Hide:
+        finish();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void finish() {
+    m_window.removeEventFilter(this);
+    deleteLater();
+  }
+
+  QWidget& m_window;
+  QPointer<const QWidget> m_owner;
+  QSize m_size;
+  bool m_adjusting = false;
+};
+
 }  // namespace
 
 QWidget* actingWindow(QWidget* fallback) {
@@ -38,17 +119,17 @@ QWidget* actingWindow(QWidget* fallback) {
   return fallback;
 }
 
-void centreOver(QWidget& window, const QWidget& owner) {
+void centreOnShowing(QWidget& window, const QWidget& owner) {
   window.ensurePolished();
-  // A layout change not yet applied (a show handler that hides or shows
-  // controls) sizes the window first.
+  // A layout change not yet applied sizes the window first.
   if (window.layout() != nullptr) window.layout()->activate();
   // Showing sizes a window that was never sized; it is placed with that
   // size.
   if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
-  const QPoint centre = owner.window()->frameGeometry().center();
-  const QSize size = window.frameGeometry().size();
-  window.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+  placeCentred(window, owner);
+  auto* keeper = new CentredWhileOpening(window, owner);
+  // Once up, with the show handler's layout changes applied.
+  QTimer::singleShot(0, keeper, [keeper] { keeper->adjust(); });
 }
 
 int execOwnedBy(QDialog& dialog, QWidget* opener) {
@@ -59,12 +140,7 @@ int execOwnedBy(QDialog& dialog, QWidget* opener) {
   const Qt::WindowFlags flags = dialog.windowFlags();
   const ParentRestorer restorer(dialog, dialog.parentWidget(), flags);
   if (dialog.parentWidget() != owner) dialog.setParent(owner, flags);
-  centreOver(dialog, *owner);
-  // The window manager adds the frame once the dialog is up: centred again
-  // with it.
-  QTimer::singleShot(0, &dialog, [&dialog, keptOwner = QPointer<QWidget>(owner)] {
-    if (keptOwner != nullptr && dialog.isVisible()) centreOver(dialog, *keptOwner);
-  });
+  centreOnShowing(dialog, *owner);
   return dialog.exec();
 }
 

@@ -12,9 +12,11 @@ namespace quillmar::ui {
 // active window, else fallback.
 QWidget* actingWindow(QWidget* fallback = nullptr);
 
-// Moves window so that its frame is centred over the frame of owner's
-// window. A window that was never sized takes its preferred size first.
-void centreOver(QWidget& window, const QWidget& owner);
+// Places a window that is about to be shown so that its frame is centred
+// over the frame of owner's window, and keeps that centre when the window
+// settles its size as it is shown. A window that was never sized takes its
+// preferred size first.
+void centreOnShowing(QWidget& window, const QWidget& owner);
 
 // Shows a long-lived dialog modally for the window that opens it and
 // answers exec()'s result. While it is shown the dialog is a child window of

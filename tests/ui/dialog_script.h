@@ -71,10 +71,9 @@ inline std::string ownerChain(const QWidget* window) {
   return chain.empty() ? "none" : chain;
 }
 
-// The checks every test makes on a window its script expected: it is a
-// window of its own whose owner is the window that opened it, and, when the
-// program places it, centred over that window.
-inline void expectOwnedAndCentred(const ExpectedWindow& expected, const QWidget* window) {
+// A window its script expected is a dialog window of its own whose owner is
+// the window that opened it.
+inline void expectOwned(const ExpectedWindow& expected, const QWidget* window) {
   const QWidget* opener = expected.opener ? expected.opener() : nullptr;
   ASSERT_NE(opener, nullptr) << expected.label;
   EXPECT_TRUE(window->isWindow()) << expected.label << " is no window of its own";
@@ -82,11 +81,20 @@ inline void expectOwnedAndCentred(const ExpectedWindow& expected, const QWidget*
   const QWidget* parent = window->parentWidget();
   EXPECT_EQ(parent != nullptr ? parent->window() : nullptr, opener)
       << expected.label << " opened by " << ownerChain(opener) << " is owned by " << ownerChain(window);
-  if (!expected.centred) return;
-  const QPoint centre = window->frameGeometry().center();
-  const QPoint openerCentre = opener->frameGeometry().center();
-  EXPECT_LE(std::abs(centre.x() - openerCentre.x()), 1) << expected.label << " not centred over its opener";
-  EXPECT_LE(std::abs(centre.y() - openerCentre.y()), 1) << expected.label << " not centred over its opener";
+}
+
+// Whether the window's frame is centred over its opener's within tolerance
+// pixels; always true for a window the program does not place itself.
+inline bool centredOverOpener(const ExpectedWindow& expected, const QWidget* window, int tolerance) {
+  if (!expected.centred) return true;
+  const QPoint offset = window->frameGeometry().center() - expected.opener()->frameGeometry().center();
+  return std::abs(offset.x()) <= tolerance && std::abs(offset.y()) <= tolerance;
+}
+
+// The checks of the offscreen platform, where windows have no frame.
+inline void expectOwnedAndCentred(const ExpectedWindow& expected, const QWidget* window) {
+  expectOwned(expected, window);
+  EXPECT_TRUE(centredOverOpener(expected, window, 1)) << expected.label << " not centred over its opener";
 }
 
 class DialogScript {
