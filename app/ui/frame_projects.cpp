@@ -181,7 +181,7 @@ void TframeProjects::RefreshProjects() {
     if (!failure) AddProjectRows(projects);
   }
   // Shown once the list repaints again.
-  if (failure) ShowServiceFailure(*failure);
+  if (failure) ShowServiceFailure(*failure, this);
 }
 
 void TframeProjects::lvProjectsSelectItem() {

@@ -35,6 +35,7 @@
 #include "schema/database_fixer.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
+#include "window_owner.h"
 #include "wizard_names.h"
 
 namespace quillmar::ui {
@@ -334,7 +335,7 @@ void TfrmAppWiz::FormShow() {
     m_btnNext->setEnabled(false);
     m_btnBack->setEnabled(false);
     if (frmLogin == nullptr) return;
-    if (frmLogin->exec() == QDialog::Accepted) {
+    if (execOwnedBy(*frmLogin, this) == QDialog::Accepted) {
       frmLogin->SaveUserData();
       LoadDatabases();
     } else {
@@ -378,14 +379,14 @@ void TfrmAppWiz::LoadDatabases() {
     // The reader answers a failure (a refused login, an unreachable server,
     // missing rights) with an empty answer; the reason is shown here.
     if (m_lvDatabases->count() == 0 && !reader.LastFailure().empty() && GUI != nullptr) {
-      GUI->ShowMessageDialog(reader.LastFailure(), mtError, mbOK);
+      GUI->ShowMessageDialog(reader.LastFailure(), mtError, mbOK, 0, this);
     }
     return;
   }
   if (serverType == kTypeAccessOdbc) {
     const std::string entry = frmLogin->OdbcSource();
     if (entry.empty()) {
-      if (GUI != nullptr) GUI->ShowMessageDialog("No ODBC data source is selected.", mtError, mbOK);
+      if (GUI != nullptr) GUI->ShowMessageDialog("No ODBC data source is selected.", mtError, mbOK, 0, this);
       return;
     }
     std::string databaseName;
@@ -430,7 +431,7 @@ void TfrmAppWiz::btnNextClick() {
           showPage(kPageObjects);
           m_btnBack->setEnabled(true);
         } else if (GUI != nullptr) {
-          GUI->ShowMessageDialog(kIllegalNameMessage, mtError, mbOK);
+          GUI->ShowMessageDialog(kIllegalNameMessage, mtError, mbOK, 0, this);
         }
       } catch (const std::exception& failure) {
         ShowException(failure.what());
@@ -493,7 +494,7 @@ void TfrmAppWiz::lvTablesCheckboxClick(QTreeWidgetItem* item) {
 void TfrmAppWiz::chkAdvancedClick() { m_grpUDDS->setVisible(m_chkAdvanced->isChecked()); }
 
 void TfrmAppWiz::btnEditUDDSClick() {
-  if (frmUserDefData != nullptr) frmUserDefData->exec();
+  if (frmUserDefData != nullptr) execOwnedBy(*frmUserDefData, this);
   try {
     FillObjectLists(true);
   } catch (const std::exception& failure) {
@@ -666,7 +667,7 @@ void TfrmAppWiz::RemoveString1Click() {
 
 void TfrmAppWiz::ReplaceString1Click() {
   if (m_codeGen == nullptr || frmReplace == nullptr) return;
-  if (frmReplace->exec() != QDialog::Accepted) return;
+  if (execOwnedBy(*frmReplace, this) != QDialog::Accepted) return;
   const std::string find = frmReplace->FindText().toStdString();
   const std::string replacement = frmReplace->ReplaceText().toStdString();
   rename([&find, &replacement](auto& gen) { gen.ReplaceString(find, replacement); });

@@ -26,6 +26,7 @@
 #include "rich_text_box.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
+#include "window_owner.h"
 #include "wizard_names.h"
 
 namespace quillmar::ui {
@@ -145,9 +146,9 @@ class DefaultCursor {
   DefaultCursor& operator=(const DefaultCursor&) = delete;
 };
 
-int showMessage(std::string_view text, TMsgDlgType kind) {
+int showMessage(QWidget* owner, std::string_view text, TMsgDlgType kind) {
   if (GUI == nullptr) return mrNone;
-  return GUI->ShowMessageDialog(text, kind, mbOK, 0);
+  return GUI->ShowMessageDialog(text, kind, mbOK, 0, owner);
 }
 
 }  // namespace
@@ -252,7 +253,8 @@ void TfrmAppWiz::btnSubmitClick() {
 
 std::optional<std::filesystem::path> TfrmAppWiz::BuildSubmitXml() {
   if (WebAppDataModule == nullptr) return std::nullopt;
-  if (WebAppDataModule->SessionID().empty() && frmVantrelLogin != nullptr) frmVantrelLogin->exec();
+  if (WebAppDataModule->SessionID().empty() && frmVantrelLogin != nullptr)
+    execOwnedBy(*frmVantrelLogin, this);
   if (WebAppDataModule->SessionID().empty()) return std::nullopt;
   // The document is named after the database and this submission's session.
   const std::filesystem::path path = ProjectDocumentPath(ProjectsFolder(), m_databaseName + WebAppDataModule->SessionID());
@@ -282,13 +284,13 @@ void TfrmAppWiz::SubmitProject() {
   WebAppDataModule->SetSID("");
   const auto path = BuildSubmitXml();
   if (!path) return;
-  if (frmProjOptions == nullptr || frmProjOptions->exec() != QDialog::Accepted) return;
+  if (frmProjOptions == nullptr || execOwnedBy(*frmProjOptions, this) != QDialog::Accepted) return;
 
   WaitCursor hourglass;
   std::error_code error;
   if (!std::filesystem::exists(*path, error)) return;
   if (!WebAppDataModule->UploadZip(WebAppDataModule->GetUploadUrl(), *path)) {
-    showMessage("Error uploading project file.", mtError);
+    showMessage(this, "Error uploading project file.", mtError);
     return;
   }
 
@@ -297,15 +299,16 @@ void TfrmAppWiz::SubmitProject() {
   const bool added = AddProjectRecord();
   DefaultCursor normal;
   if (!added) {
-    showMessage(m_recordFailure.empty() ? "Error adding project record to database."
+    showMessage(this,
+                m_recordFailure.empty() ? "Error adding project record to database."
                                         : "Error adding project record to database.\r" + m_recordFailure,
                 mtError);
     return;
   }
-  showMessage(
-      "Project was uploaded successfully. \r"
-      "Please update the projects list within the next few hours to download the completed project.",
-      mtInformation);
+  showMessage(this,
+              "Project was uploaded successfully. \r"
+              "Please update the projects list within the next few hours to download the completed project.",
+              mtInformation);
   accept();
 }
 

@@ -23,6 +23,7 @@
 #include "silver/layout_dm.h"
 #include "silver/silver_code_gen.h"
 #include "stylers/code_styler.h"
+#include "window_owner.h"
 
 namespace quillmar::ui {
 namespace fs = std::filesystem;
@@ -297,7 +298,7 @@ void TfrmBrenvale::btnRelClick() {
 }
 
 void TfrmBrenvale::Parameters1Click() {
-  if (frmCodeParams != nullptr) frmCodeParams->exec();
+  if (frmCodeParams != nullptr) execOwnedBy(*frmCodeParams, this);
 }
 
 void TfrmBrenvale::Exit1Click() { reject(); }

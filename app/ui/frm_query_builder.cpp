@@ -257,10 +257,7 @@ void TfrmQueryBuilder::showEvent(QShowEvent* event) {
 }
 
 void TfrmQueryBuilder::FormShow() {
-  if (QWidget* owner = parentWidget()) {
-    const QRect area = owner->window()->frameGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  // Placed centred over its owner by whoever shows it (execOwnedBy).
   LoadProject();
 }
 

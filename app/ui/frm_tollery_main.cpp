@@ -30,6 +30,7 @@
 #include "stylers/code_styler.h"
 #include "tollery/pellmor_dm.h"
 #include "wait_cursor.h"
+#include "window_owner.h"
 
 namespace quillmar::ui {
 
@@ -384,7 +385,7 @@ void TfrmTolleryMain::btnCopyClick() {
 void TfrmTolleryMain::btnSqlClick() {
   if (frmQueryBuilder == nullptr) return;
   frmQueryBuilder->SetProjectFile(QString::fromStdString(ProjectFile.string()));
-  frmQueryBuilder->exec();
+  execOwnedBy(*frmQueryBuilder, this);
 }
 
 }  // namespace quillmar::ui

@@ -378,7 +378,7 @@ void TfrmUserDefData::loadGridOf(const std::string& structure) {
 
 void TfrmUserDefData::showError(const char* text) {
   if (GUI != nullptr) {
-    GUI->ShowMessageDialog(text, mtError, mbOK);
+    GUI->ShowMessageDialog(text, mtError, mbOK, 0, this);
   } else {
     TGUI(this).ShowMessageDialog(text, mtError, mbOK);
   }

@@ -192,7 +192,7 @@ void TfrmVantrelLogin::btnOKClick() {
     }
     accept();
   } catch (const service::ServiceCallError& failure) {
-    ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()));
+    ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()), this);
   } catch (const std::exception& e) {
     ShowException(e.what());
   }

@@ -34,6 +34,7 @@
 #include "style_icons.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
+#include "window_owner.h"
 
 namespace quillmar::ui {
 namespace {
@@ -254,19 +255,19 @@ void TfrmVantrelMain::refreshProjectsWhenSession() {
 }
 
 void TfrmVantrelMain::actNewAppExecute() {
-  if (frmAppWiz != nullptr) frmAppWiz->exec();
+  if (frmAppWiz != nullptr) execOwnedBy(*frmAppWiz, this);
   m_frame->showProjectsTab();
   actProjListExecute();
 }
 
 void TfrmVantrelMain::actLogonExecute() {
-  if (frmVantrelLogin != nullptr) frmVantrelLogin->exec();
+  if (frmVantrelLogin != nullptr) execOwnedBy(*frmVantrelLogin, this);
   refreshProjectsWhenSession();
 }
 
 void TfrmVantrelMain::actProjListExecute() {
   const bool hasSession = WebAppDataModule != nullptr && !WebAppDataModule->SessionID().empty();
-  if (!hasSession && frmVantrelLogin != nullptr) frmVantrelLogin->exec();
+  if (!hasSession && frmVantrelLogin != nullptr) execOwnedBy(*frmVantrelLogin, this);
   refreshProjectsWhenSession();
 }
 
@@ -292,7 +293,7 @@ void TfrmVantrelMain::actDelProjectExecute() {
   const auto selected = m_frame->selectedProject();
   if (!selected) return;
   if (GUI == nullptr || GUI->ShowMessageDialog("Are you sure you want to delete the selected project?",
-                                               mtConfirmation, mbYesNo) != mrYes) {
+                                               mtConfirmation, mbYesNo, 0, this) != mrYes) {
     return;
   }
   try {
@@ -302,7 +303,7 @@ void TfrmVantrelMain::actDelProjectExecute() {
     portType->DeleteProjectRecords(WebAppDataModule->GetSessionToken(),
                                    service::DeleteProjectStatement(selected->sessionId));
   } catch (const service::ServiceCallError& failure) {
-    ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()));
+    ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()), this);
   } catch (const std::exception& e) {
     ShowException(e.what());
     return;
@@ -313,11 +314,11 @@ void TfrmVantrelMain::actDelProjectExecute() {
 }
 
 void TfrmVantrelMain::acTolleryExecute() {
-  if (frmTolleryMain != nullptr) frmTolleryMain->exec();
+  if (frmTolleryMain != nullptr) execOwnedBy(*frmTolleryMain, this);
 }
 
 void TfrmVantrelMain::acSilverExecute() {
-  if (frmBrenvale != nullptr) frmBrenvale->exec();
+  if (frmBrenvale != nullptr) execOwnedBy(*frmBrenvale, this);
 }
 
 void TfrmVantrelMain::Exit1Click() { close(); }
@@ -341,7 +342,7 @@ void TfrmVantrelMain::VideoTutorials1Click() {
 }
 
 void TfrmVantrelMain::About1Click() {
-  if (Orvix != nullptr) Orvix->exec();
+  if (Orvix != nullptr) execOwnedBy(*Orvix, this);
 }
 
 }  // namespace quillmar::ui

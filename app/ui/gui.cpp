@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
+
+#include "window_owner.h"
 
 namespace quillmar::ui {
 namespace {
@@ -37,14 +38,6 @@ QString captionOf(TMsgDlgType kind) {
   return {};
 }
 
-void centreOver(QWidget& dialog, const QWidget* owner) {
-  if (owner == nullptr) return;
-  if (!dialog.isVisible()) dialog.adjustSize();
-  const QPoint centre = owner->frameGeometry().center();
-  const QSize size = dialog.frameGeometry().size();
-  dialog.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
-}
-
 }  // namespace
 
 QString messageDialogText(std::string_view text) {
@@ -57,9 +50,9 @@ QString messageDialogText(std::string_view text) {
 TGUI::TGUI(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
 
 int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                            int /*helpContext*/) {
-  QMessageBox box(iconOf(kind), captionOf(kind), messageDialogText(text), QMessageBox::NoButton,
-                  m_mainWindow);
+                            int /*helpContext*/, QWidget* owner) {
+  if (owner == nullptr) owner = actingWindow(m_mainWindow);
+  QMessageBox box(iconOf(kind), captionOf(kind), messageDialogText(text), QMessageBox::NoButton, owner);
   box.setObjectName(QStringLiteral("MessageDialog"));
   // Texts carry outside names (server replies, database names): never markup.
   box.setTextFormat(Qt::PlainText);
@@ -67,10 +60,9 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
   if (buttons & mbNo) box.addButton(QMessageBox::No);
   if (buttons & mbOK) box.addButton(QMessageBox::Ok);
   if (buttons & mbCancel) box.addButton(QMessageBox::Cancel);
-  centreOver(box, m_mainWindow);
-  // The box settles its final size while it is being shown; centre it again
-  // once it is up.
-  QTimer::singleShot(0, &box, [&box, this] { centreOver(box, m_mainWindow); });
+  // The box settles its final size while it is being shown, about the same
+  // centre.
+  if (owner != nullptr) centreOnShowing(box, *owner);
   switch (box.exec()) {
     case QMessageBox::Ok:
       return mrOk;
@@ -85,9 +77,9 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
   }
 }
 
-void ShowException(std::string_view text) {
+void ShowException(std::string_view text, QWidget* owner) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), messageDialogText(text),
-                  QMessageBox::Ok, QApplication::activeWindow());
+                  QMessageBox::Ok, owner != nullptr ? owner : actingWindow());
   box.setObjectName(QStringLiteral("ExceptionReport"));
   box.setTextFormat(Qt::PlainText);
   box.exec();

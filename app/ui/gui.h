@@ -1,6 +1,7 @@
 // The message module TGUI: every message of the program is shown through it,
-// as a standard message dialog centred over the main window. Also the
-// default report of failures that no handler caught.
+// as a standard message dialog owned by the window that asks for it and
+// centred over that window. Also the default report of failures that no
+// handler caught.
 #pragma once
 
 #include <QString>
@@ -33,19 +34,24 @@ QString messageDialogText(std::string_view text);
 
 class TGUI {
  public:
-  // mainWindow: the window the dialogs are centred over (may be null).
+  // mainWindow: the owner of messages asked for while no window of the
+  // program is acting (may be null).
   explicit TGUI(QWidget* mainWindow);
 
-  // Shows the message modally, centred over the main window, and answers
-  // the button pressed. helpContext is accepted and not used.
-  int ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons, int helpContext = 0);
+  // Shows the message modally, owned by and centred over owner (by default
+  // the window the user is acting in: the active modal window, else the
+  // active window, else the main window), and answers the button pressed.
+  // helpContext is accepted and not used.
+  int ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButtons buttons, int helpContext = 0,
+                        QWidget* owner = nullptr);
 
  private:
   QWidget* m_mainWindow;
 };
 
 // The default report of a failure: its own text with the error icon, under
-// the application's title, over the active window.
-void ShowException(std::string_view text);
+// the application's title, owned by owner (by default the window the user
+// is acting in: the active modal window, else the active window).
+void ShowException(std::string_view text, QWidget* owner = nullptr);
 
 }  // namespace quillmar::ui

@@ -53,10 +53,10 @@ std::string ServiceFailureText(const service::ServiceCallError& failure, std::st
   return std::string(kCommunicationFailureMessage) + "\r" + ServiceFailureDetail(failure, address);
 }
 
-void ShowServiceFailure(std::string_view text) {
+void ShowServiceFailure(std::string_view text, QWidget* owner) {
   if (GUI == nullptr) return;
   NormalCursor normal;
-  GUI->ShowMessageDialog(text, mtError, mbOK);
+  GUI->ShowMessageDialog(text, mtError, mbOK, 0, owner);
 }
 
 }  // namespace quillmar::ui

@@ -9,6 +9,8 @@
 
 #include "service/service_errors.h"
 
+class QWidget;
+
 namespace quillmar::ui {
 
 // Characters of the failure's own text shown at most: a fault's text comes
@@ -24,8 +26,9 @@ std::string ServiceFailureDetail(const service::ServiceCallError& failure, std::
 // kCommunicationFailureMessage, a carriage return and the detail line.
 std::string ServiceFailureText(const service::ServiceCallError& failure, std::string_view address);
 
-// Shows the text (ServiceFailureText) through TGUI as an error with OK, under
-// the normal cursor also when the caller holds the hourglass.
-void ShowServiceFailure(std::string_view text);
+// Shows the text (ServiceFailureText) through TGUI as an error with OK, over
+// owner (by default the window the user is acting in), under the normal
+// cursor also when the caller holds the hourglass.
+void ShowServiceFailure(std::string_view text, QWidget* owner = nullptr);
 
 }  // namespace quillmar::ui

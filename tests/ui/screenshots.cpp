@@ -7,10 +7,12 @@
 // Silverlight tool window and dialogs (silver_screenshots.cpp) of the
 // program to PNG files:
 // vordex_screenshots <output folder>. Run on the offscreen platform by
-// scripts/screenshots.sh. The windows are created by the program's own
-// start-up in this program's folder (the build's program folder with the
-// data files), shown, drawn and saved; the ini file is one of a temporary
-// folder.
+// scripts/screenshots.sh. With --over-wizard it takes the pictures of the
+// wizard's dialogs over the wizard instead (stacked_screenshots.cpp), run by
+// the script under an X server with a window manager. The windows are
+// created by the program's own start-up in this program's folder (the
+// build's program folder with the data files), shown, drawn and saved; the
+// ini file is one of a temporary folder.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "schema/metadata_document.h"
 #include "service/kestrin_records.h"
@@ -50,6 +53,7 @@
 #include "ui/rich_text_box.h"
 #include "ui/startup.h"
 #include "silver_screenshots.h"
+#include "stacked_screenshots.h"
 
 namespace {
 
@@ -250,11 +254,14 @@ bool saveSnippetTool(const QDir& folder) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: vordex_screenshots <output folder>\n");
+  // --over-wizard: the dialogs of the wizard over the wizard, from the
+  // screen of an X server with a window manager (stacked_screenshots.cpp).
+  const bool overWizard = argc == 3 && std::string_view(argv[1]) == "--over-wizard";
+  if (argc != 2 && !overWizard) {
+    std::fprintf(stderr, "usage: vordex_screenshots [--over-wizard] <output folder>\n");
     return 2;
   }
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
   if (!QDir().mkpath(folder.path())) return 1;
 
   namespace ui = quillmar::ui;
@@ -267,6 +274,7 @@ int main(int argc, char** argv) {
   ::setenv("QUILLMAR_CIPHER_KEY", "00112233445566778899AABBCCDDEEFF", 0);
   ui::Startup startup(paths);
   startup.CreateObjects();
+  if (overWizard) return quillmar::screenshots::saveDialogsOverWizard(folder) ? 0 : 1;
   if (ui::frmVantrelMain == nullptr || ui::Orvix == nullptr || ui::frmLogin == nullptr) return 1;
   bool ok = save(*ui::frmVantrelMain, folder, QStringLiteral("main_window.png"));
   ok = save(*ui::Orvix, folder, QStringLiteral("about_box.png")) && ok;

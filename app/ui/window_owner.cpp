@@ -1,0 +1,147 @@
+#include "window_owner.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace quillmar::ui {
+namespace {
+
+// Gives the dialog back to the parent it had, with its own window flags,
+// on every way out of the scope.
+class ParentRestorer {
+ public:
+  ParentRestorer(QDialog& dialog, QWidget* parent, Qt::WindowFlags flags)
+      : m_dialog(&dialog), m_parent(parent), m_flags(flags) {}
+  ~ParentRestorer() {
+    if (m_dialog != nullptr && m_dialog->parentWidget() != m_parent.data())
+      m_dialog->setParent(m_parent, m_flags);
+  }
+  ParentRestorer(const ParentRestorer&) = delete;
+  ParentRestorer& operator=(const ParentRestorer&) = delete;
+
+ private:
+  QPointer<QDialog> m_dialog;
+  QPointer<QWidget> m_parent;
+  Qt::WindowFlags m_flags;
+};
+
+// Whether the window manager has framed the window: until then the frame
+// is unknown to the program (a real frame has a title bar).
+bool frameKnown(const QWidget& window) { return window.frameGeometry().height() > window.height(); }
+
+// The size the window manager's frame adds to a window: that of the
+// owner's window, else of another framed window of the program; none on a
+// platform without frames.
+QSize frameMargins(const QWidget& owner) {
+  const auto added = [](const QWidget& window) { return window.frameGeometry().size() - window.size(); };
+  if (frameKnown(*owner.window())) return added(*owner.window());
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && frameKnown(*window)) return added(*window);
+  }
+  return {};
+}
+
+// Moves the window so that its frame is centred over the frame of owner's
+// window; an unknown frame is taken to be that of the other windows.
+void placeCentred(QWidget& window, const QWidget& owner) {
+  const QPoint centre = owner.window()->frameGeometry().center();
+  const QSize size = frameKnown(window) ? window.frameGeometry().size() : window.size() + frameMargins(owner);
+  window.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+}
+
+// Keeps a window that is being shown centred over its owner until the
+// window manager has framed it: a window may settle its size as it is shown
+// (a show handler that hides controls, a message box fitting its text), and
+// only a framed window can be placed by its frame. Ends with the showing.
+class CentredWhileOpening : public QObject {
+ public:
+  CentredWhileOpening(QWidget& window, const QWidget& owner)
+      : QObject(&window), m_window(window), m_owner(&owner), m_size(window.size()) {
+    window.installEventFilter(this);
+  }
+
+  void adjust() {
+    if (m_adjusting || !m_window.isVisible() || m_owner == nullptr) return;
+    m_adjusting = true;
+    if (m_window.layout() != nullptr) m_window.layout()->activate();
+    if (frameKnown(m_window)) {
+      placeCentred(m_window, *m_owner);
+      finish();
+    } else if (m_window.size() != m_size) {
+      // Grows or shrinks about the same centre.
+      const QSize change = m_size - m_window.size();
+      m_window.move(m_window.pos() + QPoint(change.width() / 2, change.height() / 2));
+      m_size = m_window.size();
+    }
+    m_adjusting = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &m_window) return false;
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+        adjust();
+        break;
+      case QEvent::Hide:
+        finish();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void finish() {
+    m_window.removeEventFilter(this);
+    deleteLater();
+  }
+
+  QWidget& m_window;
+  QPointer<const QWidget> m_owner;
+  QSize m_size;
+  bool m_adjusting = false;
+};
+
+}  // namespace
+
+QWidget* actingWindow(QWidget* fallback) {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+    return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return fallback;
+}
+
+void centreOnShowing(QWidget& window, const QWidget& owner) {
+  window.ensurePolished();
+  // A layout change not yet applied sizes the window first.
+  if (window.layout() != nullptr) window.layout()->activate();
+  // Showing sizes a window that was never sized; it is placed with that
+  // size.
+  if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+  placeCentred(window, owner);
+  auto* keeper = new CentredWhileOpening(window, owner);
+  // Once up, with the show handler's layout changes applied.
+  QTimer::singleShot(0, keeper, [keeper] { keeper->adjust(); });
+}
+
+int execOwnedBy(QDialog& dialog, QWidget* opener) {
+  QWidget* owner = opener != nullptr ? opener->window() : nullptr;
+  if (owner == nullptr || owner == &dialog) return dialog.exec();
+  // The window flags go along: a dialog stays a dialog (a parent without
+  // them would make it a part of the owner's window).
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  const ParentRestorer restorer(dialog, dialog.parentWidget(), flags);
+  if (dialog.parentWidget() != owner) dialog.setParent(owner, flags);
+  centreOnShowing(dialog, *owner);
+  return dialog.exec();
+}
+
+}  // namespace quillmar::ui

@@ -1,0 +1,202 @@
+// Every window that a window of the program opens is owned by that window
+// and centred over it: the wizard's dialogs and messages by the wizard (not
+// by the main window under it), the SQL builder by the snippet tool, the
+// code options by the Silverlight tool, a message by the dialog that asks
+// for it. The program's own windows on the offscreen platform, worked by
+// scripts (owned_dialogs.h); what a window manager makes of the ownership is
+// tried under a real X server in window_stacking_test.cpp.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+#include <memory>
+
+#include "owned_dialogs.h"
+#include "ui/frm_code_params.h"
+#include "ui/frm_proj_options.h"
+#include "ui/frm_replace.h"
+#include "ui/frm_vantrel_login.h"
+#include "ui/orvix.h"
+#include "ui/window_owner.h"
+
+namespace {
+
+namespace ui = quillmar::ui;
+using quillmar::testing::DialogScript;
+using quillmar::testing::expectOwnedAndCentred;
+using quillmar::testing::ModalWatcher;
+using quillmar::testing::OwnedDialogsProgram;
+using quillmar::testing::ScriptStep;
+using quillmar::testing::TestServer;
+
+class WindowOwnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { program = std::make_unique<OwnedDialogsProgram>(QUILLMAR_SOURCE_DATA_DIR); }
+  void TearDown() override { program.reset(); }
+
+  // Runs body while the script works the windows it opens; every step of
+  // the script must be reached.
+  static void run(std::vector<ScriptStep> steps, const std::function<void()>& body) {
+    const DialogScript script(std::move(steps), expectOwnedAndCentred);
+    body();
+    EXPECT_EQ(script.remaining(), std::vector<std::string>{});
+  }
+
+  // Once closed, the long-lived dialogs belong to the main window again,
+  // each still a dialog window of its own.
+  static void expectBackWithTheMainWindow() {
+    const std::vector<std::pair<const char*, QWidget*>> dialogs = {
+        {"TfrmLogin", ui::frmLogin},
+        {"TfrmAppWiz", ui::frmAppWiz},
+        {"TfrmUserDefData", ui::frmUserDefData},
+        {"TfrmReplace", ui::frmReplace},
+        {"TfrmVantrelLogin", ui::frmVantrelLogin},
+        {"TfrmProjOptions", ui::frmProjOptions},
+        {"TOrvix", ui::Orvix},
+        {"TfrmTolleryMain", ui::frmTolleryMain},
+        {"TfrmQueryBuilder", ui::frmQueryBuilder},
+        {"TfrmBrenvale", ui::frmBrenvale},
+        {"TfrmCodeParams", ui::frmCodeParams},
+    };
+    for (const auto& [name, dialog] : dialogs) {
+      ASSERT_NE(dialog, nullptr) << name;
+      EXPECT_EQ(dialog->parentWidget(), static_cast<QWidget*>(ui::frmVantrelMain)) << name;
+      EXPECT_TRUE(dialog->isWindow()) << name;
+      EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::Dialog)) << name;
+    }
+  }
+
+  std::unique_ptr<OwnedDialogsProgram> program;
+};
+
+TEST_F(WindowOwnerTest, TheWizardOwnsEveryWindowItOpens) {
+  QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, odbc);
+  run(quillmar::testing::wizardScript(odbc.dbString), [] { ui::frmVantrelMain->actNewAppExecute(); });
+  // The wizard keeps its own window flags: always on top.
+  EXPECT_TRUE(ui::frmAppWiz->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  expectBackWithTheMainWindow();
+}
+
+TEST_F(WindowOwnerTest, TheMainWindowOwnsItsWindows) {
+  program->selectSampleProject();
+  run(quillmar::testing::mainWindowScript(), [] {
+    ui::frmVantrelMain->About1Click();
+    ui::frmVantrelMain->actLogonExecute();
+    ui::frmVantrelMain->actDelProjectExecute();
+  });
+  expectBackWithTheMainWindow();
+}
+
+TEST_F(WindowOwnerTest, TheSnippetToolOwnsTheSqlBuilderAndItsMessages) {
+  run(quillmar::testing::snippetToolScript(program->folder.path()),
+      [] { ui::frmVantrelMain->acTolleryExecute(); });
+  expectBackWithTheMainWindow();
+}
+
+TEST_F(WindowOwnerTest, TheSilverlightToolOwnsItsDialogsAndMessages) {
+  run(quillmar::testing::silverlightToolScript(program->folder.path()),
+      [] { ui::frmVantrelMain->acSilverExecute(); });
+  expectBackWithTheMainWindow();
+}
+
+// The message module shows a message over the window that asks for it: the
+// owner given, else the window the user is acting in (the active modal
+// window), else the main window.
+TEST(MessageOwner, GivenOwnerElseActingWindowElseMainWindow) {
+  QMainWindow main;
+  main.setObjectName(QStringLiteral("main"));
+  main.setGeometry(100, 100, 900, 700);
+  main.show();
+  QDialog opener(&main);
+  opener.setObjectName(QStringLiteral("opener"));
+  opener.setGeometry(700, 300, 400, 300);
+  ui::TGUI gui(&main);
+
+  struct Case {
+    const char* name;
+    bool openerModal;  // the opener is up as the active modal window
+    bool ownerGiven;
+    bool report;  // the default report of a failure instead of a message
+    const QWidget* expected;
+  };
+  const std::vector<Case> cases = {
+      {"owner given", false, true, false, &opener},
+      {"active modal window", true, false, false, &opener},
+      {"active modal window, given owner wins", true, true, false, &opener},
+      {"no window acting", false, false, false, &main},
+      {"failure report over the active modal window", true, false, true, &opener},
+      {"failure report over the given owner", false, true, true, &opener},
+  };
+  for (const Case& c : cases) {
+    const QWidget* parent = nullptr;
+    QPoint centre;
+    ModalWatcher watcher([&](QWidget* dialog) {
+      if (dialog == &opener) return;  // the opener stays up until the message was seen
+      parent = dialog->parentWidget();
+      centre = dialog->frameGeometry().center();
+      ModalWatcher::defaultAnswer(dialog);
+      if (opener.isVisible()) opener.reject();
+    });
+    const auto show = [&] {
+      QWidget* owner = c.ownerGiven ? &opener : nullptr;
+      if (c.report) {
+        ui::ShowException("failed", owner);
+      } else {
+        gui.ShowMessageDialog("Message", ui::mtInformation, ui::mbOK, 0, owner);
+      }
+    };
+    if (c.openerModal) {
+      QTimer::singleShot(0, &opener, show);
+      opener.exec();
+    } else {
+      show();
+    }
+    EXPECT_EQ(parent, c.expected) << c.name << ": " << quillmar::testing::ownerChain(parent);
+    if (!c.report) {
+      EXPECT_LE((centre - c.expected->frameGeometry().center()).manhattanLength(), 2) << c.name;
+    }
+  }
+}
+
+// A long-lived dialog opened from another window is that window's child
+// while it is up, keeps its window flags, opens centred over it, and goes
+// back to the parent it had.
+TEST(ExecOwnedBy, ReparentsForTheShowingAndGivesTheDialogBack) {
+  QMainWindow main;
+  main.setGeometry(50, 50, 1000, 800);
+  main.show();
+  QDialog opener(&main, Qt::Dialog | Qt::WindowStaysOnTopHint);
+  opener.setGeometry(900, 400, 500, 400);
+  QDialog dialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  dialog.resize(200, 120);
+  const Qt::WindowFlags flags = dialog.windowFlags();
+
+  struct Seen {
+    QWidget* parent = nullptr;
+    Qt::WindowFlags flags;
+    bool window = false;
+    QPoint centre;
+  };
+  for (QWidget* openedFrom : std::vector<QWidget*>{&opener, &main, nullptr}) {
+    Seen seen;
+    ModalWatcher watcher([&](QWidget* modal) {
+      seen = {modal->parentWidget(), modal->windowFlags(), modal->isWindow(),
+              modal->frameGeometry().center()};
+      ModalWatcher::defaultAnswer(modal);
+    });
+    EXPECT_EQ(ui::execOwnedBy(dialog, openedFrom), QDialog::Rejected);
+    QWidget* expected = openedFrom != nullptr ? openedFrom : &main;
+    EXPECT_EQ(seen.parent, expected);
+    EXPECT_EQ(seen.flags, flags);
+    EXPECT_TRUE(seen.window);
+    if (openedFrom != nullptr) {
+      EXPECT_LE((seen.centre - openedFrom->frameGeometry().center()).manhattanLength(), 2);
+    }
+    EXPECT_EQ(dialog.parentWidget(), &main);
+    EXPECT_EQ(dialog.windowFlags(), flags);
+  }
+}
+
+}  // namespace
