@@ -411,7 +411,9 @@ void TfrmAppWiz::lvDatabasesSelectItem() {
                                                                &WebAppDataModule->schema(), useAdo, "");
     serviceDatabaseChosen();
     m_btnNext->setEnabled(true);
-    FillObjectLists(false);
+    // The rows still on show belong to the previous database: the new
+    // generator's own selection is shown.
+    fillObjectRows(false);
   } catch (const std::exception& failure) {
     ShowException(failure.what());
   }
@@ -533,6 +535,15 @@ int TfrmAppWiz::CountCheckedObjects() const {
 
 void TfrmAppWiz::FillObjectLists(bool userDefinedOnly) {
   if (m_codeGen == nullptr) return;
+  // The rows are made anew from the generator's selection, so the boxes the
+  // user ticked or cleared reach the generator first (the structure list
+  // has no check-box handler that would have passed them on).
+  if (!userDefinedOnly) SyncSelection(m_lvTables);
+  SyncSelection(m_lvUDDS);
+  fillObjectRows(userDefinedOnly);
+}
+
+void TfrmAppWiz::fillObjectRows(bool userDefinedOnly) {
   std::optional<ListRefill> tablesRefill;
   if (!userDefinedOnly) {
     tablesRefill.emplace(*m_lvTables);

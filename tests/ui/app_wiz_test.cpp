@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -656,6 +658,61 @@ TEST_F(AppWizTest, OnlyStructuresAndTheStructureEditor) {
   ASSERT_EQ(structures()->topLevelItemCount(), 2);
   EXPECT_EQ(structures()->topLevelItem(1)->text(1), "Line");
   EXPECT_EQ(structures()->topLevelItem(1)->checkState(0), Qt::Unchecked);  // added structures start unselected
+}
+
+TEST_F(AppWizTest, TicksSurviveEveryRefillAndReachTheDocument) {
+  writeStructures({"Point", "Line"});
+  openMySql();
+  choose(kMain);
+  // Naming entries that ask first get an answer that changes no name.
+  m_answer = [](QWidget* dialog) {
+    if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+      input->setTextValue("zz");
+      input->accept();
+      return true;
+    }
+    if (dialog->objectName() == "frmReplace") {
+      dialog->findChild<QLineEdit*>("edtFind")->setText("zz");
+      dialog->findChild<QLineEdit*>("edtReplace")->setText("yy");
+      dialog->findChild<QPushButton*>("btnOK")->click();
+      return true;
+    }
+    return false;  // the structure editor: closed as it is
+  };
+  toggle(structures(), row(structures(), "Point"));
+  toggle(tables(), row(tables(), "Ab_cD_ef"));
+  const auto states = [this] {
+    std::string text;
+    for (const char* name : {"Point", "Line"}) {
+      text += std::string(name) + (row(structures(), name)->checkState(0) == Qt::Checked ? "=x " : "=- ");
+    }
+    for (const char* name : {"Ab_cD_ef", "customer_ORDERS", "order_view"}) {
+      text += std::string(name) + (row(tables(), name)->checkState(0) == Qt::Checked ? "=x " : "=- ");
+    }
+    return text;
+  };
+  const std::string expected = "Point=- Line=x Ab_cD_ef=- customer_ORDERS=x order_view=x ";
+  ASSERT_EQ(states(), expected);
+  const std::vector<std::function<void()>> refills = {
+      [this] { trigger("CapitalizeandRemove1"); }, [this] { trigger("UppercaseAll1"); },
+      [this] { trigger("LowercaseAll1"); },        [this] { trigger("CapitalizeFirstLetter1"); },
+      [this] { trigger("CapitalizeAfter1"); },     [this] { trigger("Remove1"); },
+      [this] { trigger("RemoveString1"); },        [this] { trigger("ReplaceString1"); },
+      [this] { trigger("ResetNames1"); },          [this] { control<QPushButton>("btnEditUDDS")->click(); },
+  };
+  for (std::size_t i = 0; i < refills.size(); ++i) {
+    refills[i]();
+    EXPECT_EQ(states(), expected) << "refill " << i;
+  }
+  // The document of the name check holds what the boxes show.
+  next()->click();
+  ASSERT_EQ(wizard->currentPage(), 1);
+  std::ifstream file(checkDocument(kMain));
+  const std::string document((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(document.find("ObjName=\"Point\""), std::string::npos);
+  EXPECT_EQ(document.find("ObjName=\"Ab_cD_ef\""), std::string::npos);
+  EXPECT_NE(document.find("ObjName=\"Line\""), std::string::npos);
+  EXPECT_NE(document.find("ObjName=\"customer_ORDERS\""), std::string::npos);
 }
 
 TEST_F(AppWizTest, ThousandTablesFillTheList) {
