@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -151,11 +153,35 @@ TEST_F(ServiceWindowsTest, LogonDialogAtFirstStart) {
   EXPECT_EQ(login->windowTitle(), "Quillmar Server Login");
   EXPECT_EQ(login->findChild<QLabel*>("lblHeading")->text(), "Connect to Quillmar Server");
   EXPECT_EQ(control<QLineEdit>("edtUserID")->text(), "");
-  EXPECT_EQ(control<QLineEdit>("edtUserID")->maxLength(), 32);
   EXPECT_EQ(control<QLineEdit>("edtUserID")->toolTip(), "Using e-mail address is recommended");
-  EXPECT_EQ(control<QLineEdit>("edtPassword")->maxLength(), 8);
   EXPECT_EQ(control<QLineEdit>("edtPassword")->toolTip(), "Maximum 8 characters");
-  EXPECT_EQ(control<QLineEdit>("edtPassword2")->maxLength(), 8);
+  // Typing stops at 32, 8 and 8 characters.
+  const std::vector<std::pair<const char*, QString>> limits = {{"edtUserID", QString(32, QLatin1Char('u'))},
+                                                               {"edtPassword", "12345678"},
+                                                               {"edtPassword2", "abcdefgh"}};
+  for (const auto& [name, kept] : limits) {
+    QTest::keyClicks(control<QLineEdit>(name), kept + "XYZ");
+    EXPECT_EQ(control<QLineEdit>(name)->text(), kept) << name;
+    control<QLineEdit>(name)->clear();
+  }
+  // Dropped text is held to the limit as typed text is.
+  auto* userId = control<QLineEdit>("edtUserID");
+  const auto drop = [userId](const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(userId, &enter);
+    QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(userId, &move);
+    QDropEvent dropped(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(userId, &dropped);
+  };
+  userId->setText(QString(30, QLatin1Char('u')));
+  drop("abc");
+  EXPECT_EQ(userId->text().size(), 30);
+  drop("ab");
+  EXPECT_EQ(userId->text().size(), 32);
+  userId->clear();
   EXPECT_EQ(control<QCheckBox>("cbNew")->text(), "&New User");
   EXPECT_EQ(control<QCheckBox>("cbNew")->toolTip(), "Check this box to register a new user");
   EXPECT_TRUE(shown("cbNew"));
@@ -210,6 +236,27 @@ TEST_F(ServiceWindowsTest, StoredLogonHidesNewUserUntilTheBackgroundIsDoubleClic
   ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
   EXPECT_FALSE(shown("cbNew"));
   EXPECT_FALSE(control<QCheckBox>("cbNew")->isChecked());
+  login->reject();
+}
+
+TEST_F(ServiceWindowsTest, StoredLogonLongerThanTheTypingLimitsStaysWhole) {
+  const std::string userId = std::string(40, 'a') + "@example.invalid";
+  folder.write("vordex.ini", "[DnmrLogin]\nUID=" + userId + "\nPWD=" + stored("nine-char") + "\n");
+  start();
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+  EXPECT_EQ(control<QLineEdit>("edtUserID")->text().toStdString(), userId);
+  EXPECT_EQ(control<QLineEdit>("edtPassword")->text().toStdString(), "nine-char");
+  // A box already past its limit takes no more typing.
+  QTest::keyClicks(control<QLineEdit>("edtPassword"), "x");
+  EXPECT_EQ(control<QLineEdit>("edtPassword")->text().toStdString(), "nine-char");
+  // Stored back whole.
+  login->SaveLogin();
+  const IniFile ini(folder.paths().iniFile);
+  EXPECT_EQ(ini.ReadString("DnmrLogin", "UID", ""), userId);
+  EXPECT_EQ(quillmar::cipher::DecryptString(
+                quillmar::cipher::Unescape(ini.ReadString("DnmrLogin", "PWD", "")), kKey),
+            "nine-char");
   login->reject();
 }
 
