@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <QTreeWidget>
+#include <QScrollBar>
 
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
@@ -345,6 +346,42 @@ TEST_F(ServiceWindowsTest, ProjectListColumnsAndCells) {
   for (int row = 0; row < 3; ++row) EXPECT_FALSE(list->topLevelItem(row)->icon(0).isNull()) << row;
   EXPECT_TRUE(list->topLevelItem(3)->icon(0).isNull());  // no image for status 5
   EXPECT_EQ(list->topLevelItem(0)->text(0), "");
+}
+
+TEST_F(ServiceWindowsTest, ProjectListShowsTheSelectedRowsTextAndScrollsOnlyWhenTheColumnsDoNotFit) {
+  start();
+  frame->showProjectsTab();
+  frame->AddProjectRows({project("Shop", "S0", 0), project("Books", "S1", 1)});
+  select(0);
+  main->resize(1000, 600);
+  QApplication::processEvents();
+  // The database cell of the selected row: its text stands out from its
+  // background (the right end of the cell, past the short name).
+  const QImage image = list->viewport()->grab().toImage();
+  const QRect row = list->visualItemRect(list->topLevelItem(0));
+  const QRect cell(list->header()->sectionViewportPosition(ui::kColumnDatabase) + 2, row.top() + 2,
+                   list->header()->sectionSize(ui::kColumnDatabase) - 4, row.height() - 4);
+  const QColor background = image.pixelColor(cell.right() - 2, cell.center().y());
+  int textPixels = 0;
+  for (int y = cell.top(); y <= cell.bottom(); ++y) {
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      const int difference = std::abs(pixel.red() - background.red()) +
+                             std::abs(pixel.green() - background.green()) +
+                             std::abs(pixel.blue() - background.blue());
+      if (difference > 150) ++textPixels;
+    }
+  }
+  EXPECT_GT(textPixels, 20);
+  EXPECT_EQ(background, list->palette().color(QPalette::Active, QPalette::Highlight));
+
+  // 828 pixels of columns fit a list of about 990; 1032 do not.
+  EXPECT_EQ(list->header()->length(), 828);
+  EXPECT_GT(list->viewport()->width(), 828);
+  EXPECT_LT(list->viewport()->width(), 1032);
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+  list->setColumnWidth(ui::kColumnComments, 400);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return list->horizontalScrollBar()->isVisible(); }));
 }
 
 TEST_F(ServiceWindowsTest, DateThatFormsNoDateKeepsTheRowsBeforeIt) {
