@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
@@ -55,6 +56,8 @@ const std::string kBlankName = kPrefix + " blank";
 const std::string kDollarName = kPrefix + "_$";
 const std::string kEmpty = kPrefix + "_empty";
 const std::string kMany = kPrefix + "_many";
+// Longer than the list shows, with markup in it.
+const std::string kLongMarkup = kPrefix + "_<i>a_rather_long_name_cut_in_the_list";
 constexpr int kManyTables = 1000;
 
 std::string quoted(const std::string& name) {
@@ -93,7 +96,7 @@ class AppWizTest : public ::testing::Test {
     if (!login) return;
     s_login = std::make_unique<ServerLogin>(*login);
     std::vector<std::string> databases;
-    for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany}) {
+    for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany, kLongMarkup}) {
       databases.push_back("DROP DATABASE IF EXISTS " + quoted(name));
       databases.push_back("CREATE DATABASE " + quoted(name) + " CHARACTER SET utf8mb4");
     }
@@ -110,6 +113,7 @@ class AppWizTest : public ::testing::Test {
     fill(kIllegal, illegal);
     fill(kBlankName, {"CREATE TABLE t1 (id int)"});
     fill(kDollarName, {"CREATE TABLE t1 (id int)"});
+    fill(kLongMarkup, {"CREATE TABLE t1 (id int)"});
     std::vector<std::string> many;
     for (int i = 0; i < kManyTables; ++i) many.push_back("CREATE TABLE t" + std::to_string(10000 + i) + " (id int)");
     fill(kMany, many);
@@ -118,7 +122,7 @@ class AppWizTest : public ::testing::Test {
   static void TearDownTestSuite() {
     if (!s_login) return;
     std::vector<std::string> drops;
-    for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany}) {
+    for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany, kLongMarkup}) {
       drops.push_back("DROP DATABASE IF EXISTS " + quoted(name));
     }
     runStatements(*s_login, drops);
@@ -329,6 +333,32 @@ TEST_F(AppWizTest, ListsTheDatabasesWithObjectsAndMarksThoseNeedingAFix) {
       ASSERT_NE(entry, nullptr) << e.name;
       EXPECT_EQ(entry->data(kImageIndexRole).toInt(), e.image) << e.name;
     }
+  }
+}
+
+TEST_F(AppWizTest, DatabaseEntriesShowTheirWholeNameAndTheFixMarkAsToolTip) {
+  openMySql();
+  // The tool tip as the user reads it: rich text rendered, plain text as it is.
+  const auto shown = [](const QString& tip) {
+    QTextDocument document;
+    if (Qt::mightBeRichText(tip)) {
+      document.setHtml(tip);
+    } else {
+      document.setPlainText(tip);
+    }
+    return document.toPlainText().toStdString();
+  };
+  const std::string fixNote =
+      "Some tables or views of this database have blanks in their names: they are not offered.";
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {kMain, kMain + "\n" + fixNote},
+      {kIllegal, kIllegal},
+      {kLongMarkup, kLongMarkup},
+  };
+  for (const auto& [name, tip] : expected) {
+    QListWidgetItem* entry = databaseEntry(name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(shown(entry->toolTip()), tip);
   }
 }
 
