@@ -12,26 +12,23 @@ constexpr std::size_t kValueTextLimit = 999;
 
 }  // namespace
 
-std::string RewriteDateEquality(const std::string& sqlExpr, const TDBFieldList& fields,
+std::string RewriteDateEquality(const std::string& sqlExpr, const TCondition& condition,
+                                const std::string& tableName, const TDBFieldList& fields,
                                 const std::function<std::string(std::string_view)>& sqlName,
                                 const TNextDayText& nextDayText) {
-  const TDBFieldInfo* dateField = nullptr;
-  std::string name;
-  for (const TDBFieldInfo& field : fields) {
-    if (field.DataType != ftDateTime) continue;
-    const std::string candidate = sqlName(field.FieldName);
-    if (sqlExpr.find("." + candidate) != std::string::npos) {
-      dateField = &field;
-      name = candidate;
-      break;
-    }
-  }
-  if (dateField == nullptr) return sqlExpr;
-  const std::string equality = name + " =";
-  const std::size_t at = sqlExpr.find(equality);
-  if (at == std::string::npos) return sqlExpr;
+  const auto field = std::find_if(fields.begin(), fields.end(), [&condition](const TDBFieldInfo& f) {
+    return f.FieldName == condition.FieldName;
+  });
+  if (field == fields.end() || field->DataType != ftDateTime) return sqlExpr;
+  const std::string name = sqlName(field->FieldName);
+  // The equality template starts with the field's reference; any other
+  // operator, and any later text (the quoted value), leaves the condition
+  // as it is.
+  const std::string reference = sqlName(tableName) + "." + name;
+  const std::string equality = reference + " =";
+  if (!sqlExpr.starts_with(equality)) return sqlExpr;
 
-  std::string value(ascii::trimmedBlanksAndControls(sqlExpr.substr(at + equality.size(), kValueTextLimit)));
+  std::string value(ascii::trimmedBlanksAndControls(sqlExpr.substr(equality.size(), kValueTextLimit)));
   const std::size_t blank = value.find(' ');
   value = blank == std::string::npos ? std::string() : value.substr(0, blank + 1);
   std::erase(value, '\'');
@@ -41,10 +38,8 @@ std::string RewriteDateEquality(const std::string& sqlExpr, const TDBFieldList& 
   if (!nextDay) throw EDateRewriteError("\"" + datePart + "\" is not a date");
   const std::string upperBound = "'" + SqlQuotedText(*nextDay + " 12:00 AM") + "'";
 
-  std::string text = "(" + sqlExpr + " AND " + name + " < " + upperBound;
-  const std::size_t first = text.find(equality);
-  text.replace(first, equality.size(), name + " >=");
-  return text + ")";
+  return "(" + reference + " >=" + sqlExpr.substr(equality.size()) + " AND " + name + " < " + upperBound +
+         ")";
 }
 
 }  // namespace quillmar::querypanel

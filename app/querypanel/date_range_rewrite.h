@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "db_structure.h"
+#include "query_definition.h"
 
 namespace quillmar::querypanel {
 
@@ -23,15 +24,18 @@ class EDateRewriteError : public std::runtime_error {
 // when the text is not a date.
 using TNextDayText = std::function<std::optional<std::string>(const std::string& dateText)>;
 
-// The condition text sqlExpr rewritten for the first field of fields (in
-// order) whose type is DateTime and whose SQL name, after a ".", occurs in
-// it: "F = 'd t'" becomes "(F >= 'd t' AND F < 'd+1 12:00 AM')", with the
-// table's prefix kept on the lower bound only. Field names are looked for
-// and written in their SQL form (sqlName), so a name that needs quoting is
-// found as the condition writes it and cannot break out of the text.
-// Unchanged when no field qualifies or the condition is no equality on it.
+// The condition text sqlExpr of condition, a condition on a field of table
+// tableName, rewritten when that field is a DateTime field of fields and the
+// condition is an equality on it (its text begins with the field's
+// reference and " ="): "T.F = 'd t'" becomes "(T.F >= 'd t' AND F <
+// 'd+1 12:00 AM')", with the table's prefix kept on the lower bound only.
+// Names are looked for and written in their SQL form (sqlName), as the
+// condition writes them; the value's text is never searched for them, so a
+// value that spells a date condition stays as it is. Unchanged when the
+// field is of another type or the condition is no equality.
 // Throws EDateRewriteError when the date part cannot be read.
-std::string RewriteDateEquality(const std::string& sqlExpr, const TDBFieldList& fields,
+std::string RewriteDateEquality(const std::string& sqlExpr, const TCondition& condition,
+                                const std::string& tableName, const TDBFieldList& fields,
                                 const std::function<std::string(std::string_view)>& sqlName,
                                 const TNextDayText& nextDayText);
 

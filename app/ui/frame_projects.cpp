@@ -106,6 +106,10 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
                                  QString()});
   const int widths[] = {32, 200, 200, 200, 196};
   for (int column = 0; column < 5; ++column) m_lvProjects->setColumnWidth(column, widths[column]);
+  // Before the columns are hidden: a header that stretched its last section
+  // when it was hidden keeps counting that section's width, and the list
+  // then scrolls sideways although its columns fit.
+  m_lvProjects->header()->setStretchLastSection(false);
   m_lvProjects->setColumnHidden(kColumnSessionId, true);
   m_lvProjects->setColumnHidden(kColumnStatus, true);
   m_lvProjects->setRootIsDecorated(false);
@@ -116,16 +120,20 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
   m_lvProjects->setSortingEnabled(false);
   m_lvProjects->header()->setSectionsClickable(false);
   m_lvProjects->header()->setSectionsMovable(false);
-  m_lvProjects->header()->setStretchLastSection(false);
   m_lvProjects->setIconSize(QSize(16, 16));
   QPalette palette = m_lvProjects->palette();
   for (const auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
     palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
   }
   m_lvProjects->setPalette(palette);
+  // An item rule of a style sheet replaces the style's own item drawing, the
+  // selected state's background included: the selected state gets its own
+  // rule, or the highlighted text would stand on the plain background.
   m_lvProjects->setStyleSheet(
       QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
-                     "border-bottom: 1px solid palette(midlight); }"));
+                     "border-bottom: 1px solid palette(midlight); }"
+                     "QTreeView::item:selected { background: palette(highlight); "
+                     "color: palette(highlighted-text); }"));
 
   // One image for each of the statuses 0 (submitted), 1 (built, ready to
   // download) and 2.

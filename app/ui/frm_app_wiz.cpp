@@ -46,6 +46,19 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 // The one-letter type cell ("T", "V", "U"); empty for an empty object.
 QString typeText(char type) { return type == '\0' ? QString() : QString(QLatin1Char(type)); }
 
+// The tool tip of a database entry: the whole name, which the list may cut,
+// and for a database that needs fixing what that means. Written as rich
+// text with the name escaped, so that a name holding markup shows as typed.
+QString databaseToolTip(const QString& name, bool needsFix) {
+  QString tip = QStringLiteral("<qt>") + name.toHtmlEscaped();
+  if (needsFix) {
+    tip += QStringLiteral(
+        "<br>Some tables or views of this database have blanks in their names: they are not "
+        "offered.");
+  }
+  return tip + QStringLiteral("</qt>");
+}
+
 // The image index of a list entry is kept beside its icon, so that the
 // entry says which of the list's images it shows.
 constexpr int kImageIndexRole = Qt::UserRole + 1;
@@ -373,7 +386,9 @@ void TfrmAppWiz::LoadDatabases() {
         setImage(*item, databaseIcon, 0);
         m_lvDatabases->addItem(item);
         const schema::TDatabaseFixer fixer(reader, name);
-        if (fixer.NeedsFix()) setImage(*item, needsFixIcon, 1);
+        const bool needsFix = fixer.NeedsFix();
+        if (needsFix) setImage(*item, needsFixIcon, 1);
+        item->setToolTip(databaseToolTip(item->text(), needsFix));
       }
     }
     // The reader answers a failure (a refused login, an unreachable server,
@@ -394,6 +409,7 @@ void TfrmAppWiz::LoadDatabases() {
                             databaseName);
     auto* item = new QListWidgetItem(text(databaseName));
     setImage(*item, databaseIcon, 0);
+    item->setToolTip(databaseToolTip(item->text(), false));
     m_lvDatabases->addItem(item);
   }
 }
@@ -412,7 +428,9 @@ void TfrmAppWiz::lvDatabasesSelectItem() {
                                                                &WebAppDataModule->schema(), useAdo, "");
     serviceDatabaseChosen();
     m_btnNext->setEnabled(true);
-    FillObjectLists(false);
+    // The rows still on show belong to the previous database: the new
+    // generator's own selection is shown.
+    fillObjectRows(false);
   } catch (const std::exception& failure) {
     ShowException(failure.what());
   }
@@ -534,6 +552,15 @@ int TfrmAppWiz::CountCheckedObjects() const {
 
 void TfrmAppWiz::FillObjectLists(bool userDefinedOnly) {
   if (m_codeGen == nullptr) return;
+  // The rows are made anew from the generator's selection, so the boxes the
+  // user ticked or cleared reach the generator first (the structure list
+  // has no check-box handler that would have passed them on).
+  if (!userDefinedOnly) SyncSelection(m_lvTables);
+  SyncSelection(m_lvUDDS);
+  fillObjectRows(userDefinedOnly);
+}
+
+void TfrmAppWiz::fillObjectRows(bool userDefinedOnly) {
   std::optional<ListRefill> tablesRefill;
   if (!userDefinedOnly) {
     tablesRefill.emplace(*m_lvTables);

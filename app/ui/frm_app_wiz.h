@@ -96,7 +96,7 @@ class TfrmAppWiz : public QDialog {
 
   // --- operations -------------------------------------------------------------
   // Rows of both lists (or of the user-defined list only) anew from the
-  // generator's model.
+  // generator's model; the check states shown before are kept.
   void FillObjectLists(bool userDefinedOnly);
   void CheckAllObjects(bool checked, bool userDefinedOnly);
   // Rows checked in either list.
@@ -151,6 +151,9 @@ class TfrmAppWiz : public QDialog {
   // Applies a naming operation of the generator and refills both lists.
   template <class Operation>
   void rename(Operation operation);
+  // FillObjectLists without first taking the lists' check states into the
+  // generator: for a new generator, whose rows are not on show yet.
+  void fillObjectRows(bool userDefinedOnly);
   void setRowReadOnly(bool readOnly);
   QTreeWidgetItem* selectedTableRow() const;
   // The values of the document's SQLServer section from the login and

@@ -1,7 +1,6 @@
 // The wizard's service and submit pages (pages 2 and 3) and the submission.
 // The window, its navigation and pages 0 and 1 are in frm_app_wiz.cpp.
 #include <QApplication>
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +23,7 @@
 #include "long_lived.h"
 #include "project_submission.h"
 #include "rich_text_box.h"
+#include "typed_text_rules.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
 #include "window_owner.h"
@@ -38,41 +38,6 @@ constexpr const char* kSubmitPage = "vntl_Submit.rtf";
 // code namespace), and those the URL box refuses (it takes colon and slash).
 constexpr char16_t kRefusedInNames[] = u"\t \"'*/:<>?\\|";
 constexpr char16_t kRefusedInUrls[] = u"\t \"'*<>?\\|";
-
-// Drops refused characters as they are typed and keeps typing and pasting
-// within the box's limit (0: none); text the program places in the box is
-// left as it is, and a longer text placed there stays whole.
-class TypedTextRules : public QObject {
- public:
-  TypedTextRules(QLineEdit* box, bool (*refused)(QChar), int limit)
-      : QObject(box), m_box(box), m_refused(refused), m_limit(limit) {
-    box->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == m_box && event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      const qsizetype kept = m_box->text().size() - m_box->selectedText().size();
-      if (key->matches(QKeySequence::Paste)) {
-        const QString pasted = QGuiApplication::clipboard()->text();
-        return m_limit > 0 && kept + pasted.size() > m_limit;
-      }
-      // Tab is not text a line box takes: it is left to move the focus on.
-      const QString typed = key->text();
-      if (typed.size() == 1 && typed.front().isPrint()) {
-        if (m_refused(typed.front())) return true;
-        if (m_limit > 0 && kept >= m_limit) return true;
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QLineEdit* m_box;
-  bool (*m_refused)(QChar);
-  int m_limit;
-};
 
 // The service port: whole numbers from 32 to 32767, brought into the range
 // when the box is left; an empty box counts as 80. Arrows step by 1, the

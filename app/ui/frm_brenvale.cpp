@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -183,6 +184,18 @@ void TfrmBrenvale::FormCreate() {
   m_pages->setCurrentWidget(m_tabLayout);
   LoadProjects();
   ShowThreeTablesLayout();
+}
+
+void TfrmBrenvale::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfrmBrenvale::FormShow() {
+  // Documents the wizard wrote since the list was read show at once; the
+  // chosen project stays chosen while its document is listed.
+  if (RelistProjectDocuments(m_programFolder / kProjectFolder, *m_projects)) return;
+  if (m_projects->currentIndex() >= 0) cbProjectsChange();
 }
 
 void TfrmBrenvale::ListProjects(const fs::path& folder, QComboBox& combo) { ListProjectDocuments(folder, combo); }

@@ -43,6 +43,8 @@ class TfrmBrenvale : public QDialog {
   // Code tabs hidden, the Layout tab active, projects listed, the
   // three-table frame shown.
   void FormCreate();
+  // Each time the window opens: the project list is read anew.
+  void FormShow();
   // Adds the documents of folder (files named "*.xml", letter case of the
   // extension ignored, skipping folders and other non-files and every name
   // holding "{") to the combo, each by its file name without the extension,
@@ -82,6 +84,9 @@ class TfrmBrenvale : public QDialog {
   // The chosen project's document; empty while no project is chosen.
   std::filesystem::path ProjectFile() const;
   TLayoutFrame* Frame() const { return m_frame; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   template <typename Frame>

@@ -226,25 +226,31 @@ void TfrmQueryBuilder::KDBInfo1GetSQLValues(TKDBInfo&, const std::string& sql, s
   }
 }
 
-std::optional<std::string> TfrmQueryBuilder::NextDayText(const std::string& dateText) {
-  const QLocale locale;
-  QString format = locale.dateFormat(QLocale::ShortFormat);
-  if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-  const QDate date = locale.toDate(QString::fromStdString(dateText), format);
+std::optional<std::string> TfrmQueryBuilder::NextDayText(const std::string& dateText,
+                                                         const std::string& dateFormat) {
+  // The format is the panel's own, whatever the user's regional settings:
+  // read and written without the locale's names or digits.
+  const QLocale c = QLocale::c();
+  const QString format = QString::fromStdString(dateFormat);
+  const QDate date = c.toDate(QString::fromStdString(dateText), format);
   if (!date.isValid()) return std::nullopt;
-  return locale.toString(date.addDays(1), format).toStdString();
+  return c.toString(date.addDays(1), format).toStdString();
 }
 
-void TfrmQueryBuilder::QPanelBuildSQL(const querypanel::TCondition&, std::string& sqlExpr) {
+void TfrmQueryBuilder::QPanelBuildSQL(const querypanel::TCondition& condition, std::string& sqlExpr) {
   if (m_cbTables->currentIndex() < 0) return;
   // The schema model, rebuilt on every table change, holds the chosen
   // table's fields as the fields request answered them (type categories
   // included), so they are not read from the type file again per condition.
   // A table the document lacks was answered with no fields.
-  const querypanel::TDBTable* table = m_structure.FindTable(m_cbTables->currentText().toStdString());
+  const std::string tableName = m_cbTables->currentText().toStdString();
+  const querypanel::TDBTable* table = m_structure.FindTable(tableName);
   if (table == nullptr) return;
-  sqlExpr =
-      querypanel::RewriteDateEquality(sqlExpr, table->Fields, m_panel->QuoteName, &TfrmQueryBuilder::NextDayText);
+  // The date part is read in the date format the panel asks the user for.
+  const std::string dateFormat = m_structure.ValueFormats.DateFormat;
+  sqlExpr = querypanel::RewriteDateEquality(
+      sqlExpr, condition, tableName, table->Fields, m_panel->QuoteName,
+      [&dateFormat](const std::string& dateText) { return NextDayText(dateText, dateFormat); });
 }
 
 int TfrmQueryBuilder::TypeCategory(const std::string& typeName) {

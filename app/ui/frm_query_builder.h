@@ -62,9 +62,9 @@ class TfrmQueryBuilder : public QDialog {
   // bad query, fewer than two columns) ends the lists silently.
   void KDBInfo1GetSQLValues(querypanel::TKDBInfo& sender, const std::string& sql, std::vector<std::string>& values,
                             std::vector<std::string>& captions);
-  // Rewrites an equality on the chosen table's first date-and-time field
-  // that the condition names into a one-day range; throws when its date
-  // cannot be read.
+  // Rewrites an equality on a date-and-time field of the chosen table into
+  // a one-day range (conditions on other fields stay as they are); throws
+  // when its date cannot be read.
   void QPanelBuildSQL(const querypanel::TCondition& condition, std::string& sqlExpr);
 
   const schema::ArrayOfTables& DataModel() const { return m_dataModel; }
@@ -72,10 +72,10 @@ class TfrmQueryBuilder : public QDialog {
   TKQueryPanel* QPanel() const { return m_panel; }
   querypanel::TKDBStructure& KDBStructure1() { return m_structure; }
 
-  // The day after a date written in the system's short date format (its
-  // year always with four digits), in the same format; nothing when the text
-  // is no date in that format.
-  static std::optional<std::string> NextDayText(const std::string& dateText);
+  // The day after a date written in dateFormat (a Qt date format such as
+  // the panel's "M/d/yyyy"), in the same format, whatever the locale;
+  // nothing when the text is no date in that format.
+  static std::optional<std::string> NextDayText(const std::string& dateText, const std::string& dateFormat);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolBox>
@@ -228,6 +229,19 @@ int TfrmTolleryMain::ObjectIndex() const {
 }
 
 void TfrmTolleryMain::FormCreate() { InitOptions(); }
+
+void TfrmTolleryMain::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfrmTolleryMain::FormShow() {
+  // Documents the wizard wrote since the list was read show at once. The
+  // chosen project stays chosen, with its tables and sample; when it is
+  // gone, the first project is chosen as by Reload.
+  if (RelistProjectDocuments(m_snippets.ProgramFolder() / tollery::kProjectFolder, *m_projects)) return;
+  if (m_projects->currentIndex() >= 0) cbProjectsChange();
+}
 
 void TfrmTolleryMain::Reload1Click() { InitOptions(); }
 

@@ -58,6 +58,8 @@ class TfrmTolleryMain : public QDialog {
 
   // Event handlers.
   void FormCreate();
+  // Each time the window opens: the project list is read anew.
+  void FormShow();
   void Reload1Click();
   void Exit1Click();
   void cbProjectsChange();
@@ -95,6 +97,9 @@ class TfrmTolleryMain : public QDialog {
   QPushButton* btnMembers() const { return m_membersButton; }
   QCheckBox* chkComments() const { return m_comments; }
   QPlainTextEdit* memCode() const { return m_editor; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildControls();

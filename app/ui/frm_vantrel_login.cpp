@@ -21,6 +21,7 @@
 #include "service/service_session.h"
 #include "service_failure.h"
 #include "style_icons.h"
+#include "typed_text_rules.h"
 #include "vantrel_login_rules.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
@@ -67,12 +68,14 @@ TfrmVantrelLogin::TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent)
   headerLayout->addWidget(serverPicture(*style()));
   headerLayout->addWidget(heading, 1);
 
-  m_edtUserID->setMaxLength(32);
+  // The limits bind typing only: a stored logon longer than them is shown,
+  // sent and stored again whole.
+  limitTyping(*m_edtUserID, 32);
   m_edtUserID->setToolTip(QStringLiteral("Using e-mail address is recommended"));
-  m_edtPassword->setMaxLength(8);
+  limitTyping(*m_edtPassword, 8);
   maskWithAsterisks(*m_edtPassword);
   m_edtPassword->setToolTip(QStringLiteral("Maximum 8 characters"));
-  m_edtPassword2->setMaxLength(8);
+  limitTyping(*m_edtPassword2, 8);
   maskWithAsterisks(*m_edtPassword2);
   m_cbNew->setToolTip(QStringLiteral("Check this box to register a new user"));
   m_btnOK->setDefault(true);

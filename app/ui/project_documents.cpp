@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QString>
+#include <QVariant>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -47,6 +48,15 @@ void ListProjectDocuments(const std::filesystem::path& folder, QComboBox& list) 
     list.addItem(QString::fromStdString(name.substr(0, name.size() - 4)),
                  QByteArray(name.data(), static_cast<qsizetype>(name.size())));
   }
+}
+
+bool RelistProjectDocuments(const std::filesystem::path& folder, QComboBox& list) {
+  const QVariant chosen = list.currentIndex() >= 0 ? list.currentData() : QVariant();
+  list.clear();
+  ListProjectDocuments(folder, list);
+  const int kept = chosen.isValid() ? list.findData(chosen) : -1;
+  list.setCurrentIndex(kept >= 0 ? kept : (list.count() > 0 ? 0 : -1));
+  return kept >= 0;
 }
 
 }  // namespace quillmar::ui

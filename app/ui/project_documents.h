@@ -19,4 +19,11 @@ namespace quillmar::ui {
 // each directory entry is examined. A missing folder adds nothing.
 void ListProjectDocuments(const std::filesystem::path& folder, QComboBox& list);
 
+// Lists the documents of folder in list anew, as ListProjectDocuments does,
+// so that documents written or removed since the last listing show. The
+// document chosen before stays chosen when it is still listed (true);
+// otherwise the first entry, if any, is chosen (false). The list's own
+// signals of a user's choice (activated) are not sent.
+bool RelistProjectDocuments(const std::filesystem::path& folder, QComboBox& list);
+
 }  // namespace quillmar::ui

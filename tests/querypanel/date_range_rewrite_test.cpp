@@ -20,8 +20,10 @@ std::optional<std::string> nextDay(const std::string& date) {
   return found->second;
 }
 
-std::string rewrite(const std::string& sql, const TDBFieldList& fields) {
-  return RewriteDateEquality(sql, fields, StandardSqlName, nextDay);
+// The text of a condition on field of table Orders (or of table) rewritten.
+std::string rewrite(const std::string& field, const std::string& sql, const TDBFieldList& fields,
+                    const std::string& table = "Orders") {
+  return RewriteDateEquality(sql, TCondition{field, "", {}}, table, fields, StandardSqlName, nextDay);
 }
 
 const TDBFieldList kOrders{{"OrderID", 4, ftInteger},
@@ -30,56 +32,70 @@ const TDBFieldList kOrders{{"OrderID", 4, ftInteger},
                            {"Received", 8, ftDateTime}};
 
 TEST(DateRangeRewriteTest, EqualityBecomesOneDay) {
-  EXPECT_EQ(rewrite("Orders.OrderDate = '1/15/2007 10:30 AM'", kOrders),
+  EXPECT_EQ(rewrite("OrderDate", "Orders.OrderDate = '1/15/2007 10:30 AM'", kOrders),
             "(Orders.OrderDate >= '1/15/2007 10:30 AM' AND OrderDate < '1/16/2007 12:00 AM')");
-  EXPECT_EQ(rewrite("Orders.OrderDate = '12/31/2007 11:59 PM'", kOrders),
+  EXPECT_EQ(rewrite("OrderDate", "Orders.OrderDate = '12/31/2007 11:59 PM'", kOrders),
             "(Orders.OrderDate >= '12/31/2007 11:59 PM' AND OrderDate < '1/1/2008 12:00 AM')");
-  EXPECT_EQ(rewrite("Orders.Received = '2/28/2008 1:00 PM'", kOrders),
+  EXPECT_EQ(rewrite("Received", "Orders.Received = '2/28/2008 1:00 PM'", kOrders),
             "(Orders.Received >= '2/28/2008 1:00 PM' AND Received < '2/29/2008 12:00 AM')");
 }
 
 TEST(DateRangeRewriteTest, OtherConditionsStayUnchanged) {
-  const std::vector<std::string> unchanged{
-      "Orders.OrderDate <> '1/15/2007 10:30 AM'",
-      "Orders.OrderDate >= '1/15/2007 10:30 AM'",
-      "Orders.OrderDate between '1/15/2007 10:30 AM' and '1/16/2007 10:30 AM'",
-      "Orders.ShipDate = '1/15/2007'",
-      "Orders.OrderID = '7'",
-      "OrderDate = '1/15/2007 10:30 AM'",
-      "Orders.OrderDate is null",
+  const std::vector<std::pair<std::string, std::string>> unchanged{
+      {"OrderDate", "Orders.OrderDate <> '1/15/2007 10:30 AM'"},
+      {"OrderDate", "Orders.OrderDate >= '1/15/2007 10:30 AM'"},
+      {"OrderDate", "Orders.OrderDate between '1/15/2007 10:30 AM' and '1/16/2007 10:30 AM'"},
+      {"ShipDate", "Orders.ShipDate = '1/15/2007'"},
+      {"OrderID", "Orders.OrderID = '7'"},
+      {"OrderDate", "OrderDate = '1/15/2007 10:30 AM'"},
+      {"OrderDate", "Orders.OrderDate is null"},
   };
-  for (const std::string& sql : unchanged) EXPECT_EQ(rewrite(sql, kOrders), sql);
-  EXPECT_EQ(rewrite("Orders.OrderDate = 'x'", {}), "Orders.OrderDate = 'x'");
+  for (const auto& [field, sql] : unchanged) EXPECT_EQ(rewrite(field, sql, kOrders), sql);
+  EXPECT_EQ(rewrite("OrderDate", "Orders.OrderDate = 'x'", {}), "Orders.OrderDate = 'x'");
 }
 
-TEST(DateRangeRewriteTest, OnlyTheFirstQualifyingFieldCounts) {
-  // Both date-and-time fields occur; OrderDate comes first in field order
-  // and is no equality, so nothing changes although Received is one.
-  const std::string sql = "(Orders.OrderDate <> '1/15/2007 1:00 AM' OR Orders.Received = '1/15/2007 2:00 AM')";
-  EXPECT_EQ(rewrite(sql, kOrders), sql);
-  const TDBFieldList swapped{{"Received", 8, ftDateTime}, {"OrderDate", 8, ftDateTime}};
-  EXPECT_EQ(rewrite(sql, swapped),
-            "((Orders.OrderDate <> '1/15/2007 1:00 AM' OR Orders.Received >= '1/15/2007 2:00 AM') AND Received < "
-            "'1/16/2007 12:00 AM')");
+TEST(DateRangeRewriteTest, OnlyTheConditionsOwnFieldIsRewritten) {
+  const TDBFieldList fields{
+      {"Notes", 200, ftString}, {"OrderDate", 8, ftDateTime}, {"Received", 8, ftDateTime}};
+  // A value that spells a date condition is text: neither read nor changed.
+  for (const auto& [field, sql] : std::vector<std::pair<std::string, std::string>>{
+           {"Notes", "Orders.Notes like '%x.OrderDate = 5%'"},
+           {"Notes", "Orders.Notes like '%x.OrderDate = 1/15/2007 10:30 AM%'"},
+           {"OrderDate", "Orders.OrderDate <> 'x OrderDate = 1/15/2007 y'"},
+       }) {
+    EXPECT_EQ(rewrite(field, sql, fields), sql) << sql;
+  }
+  // The condition's own field counts, whichever date field comes first.
+  EXPECT_EQ(rewrite("Received", "Orders.Received = '1/15/2007 2:00 AM'", fields),
+            "(Orders.Received >= '1/15/2007 2:00 AM' AND Received < '1/16/2007 12:00 AM')");
 }
 
 TEST(DateRangeRewriteTest, UnreadableDatePartFails) {
   for (const char* sql : {"Orders.OrderDate = '1/15/2007'", "Orders.OrderDate = 'soon later'",
                           "Orders.OrderDate = '13/45/2007 1:00 AM'", "Orders.OrderDate = ''"}) {
-    EXPECT_THROW(rewrite(sql, kOrders), EDateRewriteError) << sql;
+    EXPECT_THROW(rewrite("OrderDate", sql, kOrders), EDateRewriteError) << sql;
   }
 }
 
 TEST(DateRangeRewriteTest, NamesAreFoundAndWrittenInTheirSqlForm) {
   const TDBFieldList fields{{"Order Date", 8, ftDateTime}};
-  EXPECT_EQ(rewrite("\"My Orders\".\"Order Date\" = '1/15/2007 10:30 AM'", fields),
-            "(\"My Orders\".\"Order Date\" >= '1/15/2007 10:30 AM' AND \"Order Date\" < '1/16/2007 12:00 AM')");
+  EXPECT_EQ(
+      rewrite("Order Date", "\"My Orders\".\"Order Date\" = '1/15/2007 10:30 AM'", fields, "My Orders"),
+      "(\"My Orders\".\"Order Date\" >= '1/15/2007 10:30 AM' AND \"Order Date\" < '1/16/2007 12:00 AM')");
   // A raw name that would only match outside its quoted form is not taken.
-  const TDBFieldList hostile{{"d = '1/15/2007 x' OR 1=1 --", 8, ftDateTime}};
+  const std::string hostileName = "d = '1/15/2007 x' OR 1=1 --";
+  const TDBFieldList hostile{{hostileName, 8, ftDateTime}};
   const std::string sql = "T.\"d = '1/15/2007 x' OR 1=1 --\" = '1/15/2007 10:30 AM'";
-  EXPECT_EQ(rewrite(sql, hostile),
-            "(T.\"d = '1/15/2007 x' OR 1=1 --\" >= '1/15/2007 10:30 AM' AND \"d = '1/15/2007 x' OR 1=1 --\" < "
-            "'1/16/2007 12:00 AM')");
+  EXPECT_EQ(
+      rewrite(hostileName, sql, hostile, "T"),
+      "(T.\"d = '1/15/2007 x' OR 1=1 --\" >= '1/15/2007 10:30 AM' AND \"d = '1/15/2007 x' OR 1=1 --\" < "
+      "'1/16/2007 12:00 AM')");
+  // A table name that holds the field's equality is not taken for it.
+  const std::string trap = "x.OrderDate = '1/1/2000 ";
+  const std::string trapped = "\"x.OrderDate = '1/1/2000 \".OrderDate = '1/15/2007 10:30 AM'";
+  EXPECT_EQ(rewrite("OrderDate", trapped, kOrders, trap),
+            "(\"x.OrderDate = '1/1/2000 \".OrderDate >= '1/15/2007 10:30 AM' AND OrderDate < '1/16/2007 "
+            "12:00 AM')");
 }
 
 TEST(DateRangeRewriteTest, ApostrophesOfTheNextDayTextAreDoubled) {
@@ -87,7 +103,8 @@ TEST(DateRangeRewriteTest, ApostrophesOfTheNextDayTextAreDoubled) {
     if (date == "15.1.2007") return std::string("16.1.'07");
     return std::nullopt;
   };
-  EXPECT_EQ(RewriteDateEquality("T.OrderDate = '15.1.2007 10:30'", kOrders, StandardSqlName, odd),
+  EXPECT_EQ(RewriteDateEquality("T.OrderDate = '15.1.2007 10:30'", TCondition{"OrderDate", "Equal", {}}, "T",
+                                kOrders, StandardSqlName, odd),
             "(T.OrderDate >= '15.1.2007 10:30' AND OrderDate < '16.1.''07 12:00 AM')");
 }
 

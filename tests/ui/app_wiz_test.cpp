@@ -17,9 +17,12 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -53,6 +56,8 @@ const std::string kBlankName = kPrefix + " blank";
 const std::string kDollarName = kPrefix + "_$";
 const std::string kEmpty = kPrefix + "_empty";
 const std::string kMany = kPrefix + "_many";
+// Longer than the list shows, with markup in it.
+const std::string kLongMarkup = kPrefix + "_<i>a_rather_long_name_cut_in_the_list";
 constexpr int kManyTables = 1000;
 
 std::string quoted(const std::string& name) {
@@ -91,7 +96,7 @@ class AppWizTest : public ::testing::Test {
     if (!login) return;
     s_login = std::make_unique<ServerLogin>(*login);
     std::vector<std::string> databases;
-    for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany}) {
+    for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany, kLongMarkup}) {
       databases.push_back("DROP DATABASE IF EXISTS " + quoted(name));
       databases.push_back("CREATE DATABASE " + quoted(name) + " CHARACTER SET utf8mb4");
     }
@@ -108,6 +113,7 @@ class AppWizTest : public ::testing::Test {
     fill(kIllegal, illegal);
     fill(kBlankName, {"CREATE TABLE t1 (id int)"});
     fill(kDollarName, {"CREATE TABLE t1 (id int)"});
+    fill(kLongMarkup, {"CREATE TABLE t1 (id int)"});
     std::vector<std::string> many;
     for (int i = 0; i < kManyTables; ++i) many.push_back("CREATE TABLE t" + std::to_string(10000 + i) + " (id int)");
     fill(kMany, many);
@@ -116,7 +122,7 @@ class AppWizTest : public ::testing::Test {
   static void TearDownTestSuite() {
     if (!s_login) return;
     std::vector<std::string> drops;
-    for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany}) {
+    for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany, kLongMarkup}) {
       drops.push_back("DROP DATABASE IF EXISTS " + quoted(name));
     }
     runStatements(*s_login, drops);
@@ -327,6 +333,32 @@ TEST_F(AppWizTest, ListsTheDatabasesWithObjectsAndMarksThoseNeedingAFix) {
       ASSERT_NE(entry, nullptr) << e.name;
       EXPECT_EQ(entry->data(kImageIndexRole).toInt(), e.image) << e.name;
     }
+  }
+}
+
+TEST_F(AppWizTest, DatabaseEntriesShowTheirWholeNameAndTheFixMarkAsToolTip) {
+  openMySql();
+  // The tool tip as the user reads it: rich text rendered, plain text as it is.
+  const auto shown = [](const QString& tip) {
+    QTextDocument document;
+    if (Qt::mightBeRichText(tip)) {
+      document.setHtml(tip);
+    } else {
+      document.setPlainText(tip);
+    }
+    return document.toPlainText().toStdString();
+  };
+  const std::string fixNote =
+      "Some tables or views of this database have blanks in their names: they are not offered.";
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {kMain, kMain + "\n" + fixNote},
+      {kIllegal, kIllegal},
+      {kLongMarkup, kLongMarkup},
+  };
+  for (const auto& [name, tip] : expected) {
+    QListWidgetItem* entry = databaseEntry(name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(shown(entry->toolTip()), tip);
   }
 }
 
@@ -656,6 +688,61 @@ TEST_F(AppWizTest, OnlyStructuresAndTheStructureEditor) {
   ASSERT_EQ(structures()->topLevelItemCount(), 2);
   EXPECT_EQ(structures()->topLevelItem(1)->text(1), "Line");
   EXPECT_EQ(structures()->topLevelItem(1)->checkState(0), Qt::Unchecked);  // added structures start unselected
+}
+
+TEST_F(AppWizTest, TicksSurviveEveryRefillAndReachTheDocument) {
+  writeStructures({"Point", "Line"});
+  openMySql();
+  choose(kMain);
+  // Naming entries that ask first get an answer that changes no name.
+  m_answer = [](QWidget* dialog) {
+    if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+      input->setTextValue("zz");
+      input->accept();
+      return true;
+    }
+    if (dialog->objectName() == "frmReplace") {
+      dialog->findChild<QLineEdit*>("edtFind")->setText("zz");
+      dialog->findChild<QLineEdit*>("edtReplace")->setText("yy");
+      dialog->findChild<QPushButton*>("btnOK")->click();
+      return true;
+    }
+    return false;  // the structure editor: closed as it is
+  };
+  toggle(structures(), row(structures(), "Point"));
+  toggle(tables(), row(tables(), "Ab_cD_ef"));
+  const auto states = [this] {
+    std::string text;
+    for (const char* name : {"Point", "Line"}) {
+      text += std::string(name) + (row(structures(), name)->checkState(0) == Qt::Checked ? "=x " : "=- ");
+    }
+    for (const char* name : {"Ab_cD_ef", "customer_ORDERS", "order_view"}) {
+      text += std::string(name) + (row(tables(), name)->checkState(0) == Qt::Checked ? "=x " : "=- ");
+    }
+    return text;
+  };
+  const std::string expected = "Point=- Line=x Ab_cD_ef=- customer_ORDERS=x order_view=x ";
+  ASSERT_EQ(states(), expected);
+  const std::vector<std::function<void()>> refills = {
+      [this] { trigger("CapitalizeandRemove1"); }, [this] { trigger("UppercaseAll1"); },
+      [this] { trigger("LowercaseAll1"); },        [this] { trigger("CapitalizeFirstLetter1"); },
+      [this] { trigger("CapitalizeAfter1"); },     [this] { trigger("Remove1"); },
+      [this] { trigger("RemoveString1"); },        [this] { trigger("ReplaceString1"); },
+      [this] { trigger("ResetNames1"); },          [this] { control<QPushButton>("btnEditUDDS")->click(); },
+  };
+  for (std::size_t i = 0; i < refills.size(); ++i) {
+    refills[i]();
+    EXPECT_EQ(states(), expected) << "refill " << i;
+  }
+  // The document of the name check holds what the boxes show.
+  next()->click();
+  ASSERT_EQ(wizard->currentPage(), 1);
+  std::ifstream file(checkDocument(kMain));
+  const std::string document((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(document.find("ObjName=\"Point\""), std::string::npos);
+  EXPECT_EQ(document.find("ObjName=\"Ab_cD_ef\""), std::string::npos);
+  EXPECT_NE(document.find("ObjName=\"Line\""), std::string::npos);
+  EXPECT_NE(document.find("ObjName=\"customer_ORDERS\""), std::string::npos);
 }
 
 TEST_F(AppWizTest, ThousandTablesFillTheList) {

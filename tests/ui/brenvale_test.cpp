@@ -213,6 +213,38 @@ TEST_F(BrenvaleTest, ListsPlainXmlFilesWithoutBracesByTheirNames) {
   EXPECT_EQ(none.count(), 0);
 }
 
+TEST_F(BrenvaleTest, OpeningTheWindowListsTheDocumentsWrittenSinceAndKeepsTheChosenOne) {
+  open();
+  auto* projects = control<QComboBox>(*window, "cbProjects");
+  ASSERT_EQ(projects->count(), 0);
+  window->hide();
+  // Written while the window was closed (by the wizard): listed and chosen
+  // at the next opening.
+  folder.document("Shop", "ShopDb", shopObjects());
+  window->show();
+  settle();
+  EXPECT_EQ(projects->currentText(), "Shop");
+  EXPECT_EQ(window->ProjectName(), "Shop");
+  window->hide();
+  // A document that sorts first does not take the choice away.
+  folder.document("Alpha", "AlphaDb", shopObjects());
+  window->show();
+  settle();
+  QStringList entries;
+  for (int i = 0; i < projects->count(); ++i) entries << projects->itemText(i);
+  EXPECT_EQ(entries, (QStringList{"Alpha", "Shop"}));
+  EXPECT_EQ(projects->currentText(), "Shop");
+  EXPECT_EQ(window->ProjectName(), "Shop");
+  window->hide();
+  // The chosen document is gone: the first one is chosen.
+  fs::remove(folder.path() / "vntlProjects" / "Shop.xml");
+  window->show();
+  settle();
+  EXPECT_EQ(projects->count(), 1);
+  EXPECT_EQ(window->ProjectName(), "Alpha");
+  EXPECT_EQ(window->ProjectFile(), folder.path() / "vntlProjects" / "Alpha.xml");
+}
+
 TEST_F(BrenvaleTest, WithoutAProjectATableCannotBeConfigured) {
   open();
   EXPECT_EQ(control<QComboBox>(*window, "cbProjects")->count(), 0);

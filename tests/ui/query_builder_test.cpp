@@ -254,6 +254,45 @@ TEST_F(QueryBuilderTest, DateEqualityBecomesADayRange) {
   }
 }
 
+TEST_F(QueryBuilderTest, DatesAreReadInThePanelsFormatWhateverTheLocale) {
+  load("QuillmarSample", "5", kShop);
+  for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    panel().ClearQuery();
+    panel().AddCondition({}, TCondition{"OrderDate", "Equal", {"12/31/2007 9:00 PM"}});
+    ModalWatcher watcher;
+    click("btnBuildSql");
+    EXPECT_TRUE(watcher.seen().empty());
+    EXPECT_EQ(memo().section('\n', 2).toStdString(),
+              "WHERE (Orders.OrderDate >= '12/31/2007 9:00 PM' AND OrderDate < '1/1/2008 12:00 AM')");
+  }
+}
+
+TEST_F(QueryBuilderTest, OnlyTheDateFieldsOwnConditionIsRewritten) {
+  load("QuillmarSample", "5", kShop);
+  struct Case {
+    TCondition condition;
+    const char* where;
+  };
+  const std::vector<Case> cases{
+      {{"Note", "Contains", {"x.OrderDate = 5"}}, "WHERE Orders.Note like '%x.OrderDate = 5%'"},
+      {{"Note", "Contains", {"x.OrderDate = 1/15/2007 y"}},
+       "WHERE Orders.Note like '%x.OrderDate = 1/15/2007 y%'"},
+      {{"OrderDate", "NotEqual", {"1/15/2007 OrderDate = 1/15/2007 y"}},
+       "WHERE Orders.OrderDate <> '1/15/2007 OrderDate = 1/15/2007 y'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    panel().ClearQuery();
+    panel().AddCondition({}, c.condition);
+    ModalWatcher watcher;
+    click("btnBuildSql");
+    EXPECT_TRUE(watcher.seen().empty());
+    EXPECT_EQ(memo().section('\n', 2).toStdString(), c.where);
+  }
+}
+
 TEST_F(QueryBuilderTest, HostileNamesAreQuotedForTheServer) {
   const std::vector<ObjectSpec> hostile{
       {"Order `Details", {{"Unit Price", "float"}, {"x`; DROP TABLE t; --", "varchar"}, {"Ship Date", "datetime"}}}};

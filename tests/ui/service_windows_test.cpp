@@ -14,12 +14,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <QTreeWidget>
+#include <QScrollBar>
 
 #include <atomic>
 #include <mutex>
@@ -160,11 +163,35 @@ TEST_F(ServiceWindowsTest, LogonDialogAtFirstStart) {
   EXPECT_EQ(login->windowTitle(), "Quillmar Server Login");
   EXPECT_EQ(login->findChild<QLabel*>("lblHeading")->text(), "Connect to Quillmar Server");
   EXPECT_EQ(control<QLineEdit>("edtUserID")->text(), "");
-  EXPECT_EQ(control<QLineEdit>("edtUserID")->maxLength(), 32);
   EXPECT_EQ(control<QLineEdit>("edtUserID")->toolTip(), "Using e-mail address is recommended");
-  EXPECT_EQ(control<QLineEdit>("edtPassword")->maxLength(), 8);
   EXPECT_EQ(control<QLineEdit>("edtPassword")->toolTip(), "Maximum 8 characters");
-  EXPECT_EQ(control<QLineEdit>("edtPassword2")->maxLength(), 8);
+  // Typing stops at 32, 8 and 8 characters.
+  const std::vector<std::pair<const char*, QString>> limits = {{"edtUserID", QString(32, QLatin1Char('u'))},
+                                                               {"edtPassword", "12345678"},
+                                                               {"edtPassword2", "abcdefgh"}};
+  for (const auto& [name, kept] : limits) {
+    QTest::keyClicks(control<QLineEdit>(name), kept + "XYZ");
+    EXPECT_EQ(control<QLineEdit>(name)->text(), kept) << name;
+    control<QLineEdit>(name)->clear();
+  }
+  // Dropped text is held to the limit as typed text is.
+  auto* userId = control<QLineEdit>("edtUserID");
+  const auto drop = [userId](const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(userId, &enter);
+    QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(userId, &move);
+    QDropEvent dropped(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(userId, &dropped);
+  };
+  userId->setText(QString(30, QLatin1Char('u')));
+  drop("abc");
+  EXPECT_EQ(userId->text().size(), 30);
+  drop("ab");
+  EXPECT_EQ(userId->text().size(), 32);
+  userId->clear();
   EXPECT_EQ(control<QCheckBox>("cbNew")->text(), "&New User");
   EXPECT_EQ(control<QCheckBox>("cbNew")->toolTip(), "Check this box to register a new user");
   EXPECT_TRUE(shown("cbNew"));
@@ -219,6 +246,27 @@ TEST_F(ServiceWindowsTest, StoredLogonHidesNewUserUntilTheBackgroundIsDoubleClic
   ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
   EXPECT_FALSE(shown("cbNew"));
   EXPECT_FALSE(control<QCheckBox>("cbNew")->isChecked());
+  login->reject();
+}
+
+TEST_F(ServiceWindowsTest, StoredLogonLongerThanTheTypingLimitsStaysWhole) {
+  const std::string userId = std::string(40, 'a') + "@example.invalid";
+  folder.write("vordex.ini", "[DnmrLogin]\nUID=" + userId + "\nPWD=" + stored("nine-char") + "\n");
+  start();
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+  EXPECT_EQ(control<QLineEdit>("edtUserID")->text().toStdString(), userId);
+  EXPECT_EQ(control<QLineEdit>("edtPassword")->text().toStdString(), "nine-char");
+  // A box already past its limit takes no more typing.
+  QTest::keyClicks(control<QLineEdit>("edtPassword"), "x");
+  EXPECT_EQ(control<QLineEdit>("edtPassword")->text().toStdString(), "nine-char");
+  // Stored back whole.
+  login->SaveLogin();
+  const IniFile ini(folder.paths().iniFile);
+  EXPECT_EQ(ini.ReadString("DnmrLogin", "UID", ""), userId);
+  EXPECT_EQ(quillmar::cipher::DecryptString(
+                quillmar::cipher::Unescape(ini.ReadString("DnmrLogin", "PWD", "")), kKey),
+            "nine-char");
   login->reject();
 }
 
@@ -312,6 +360,42 @@ TEST_F(ServiceWindowsTest, ProjectListColumnsAndCells) {
   for (int row = 0; row < 3; ++row) EXPECT_FALSE(list->topLevelItem(row)->icon(0).isNull()) << row;
   EXPECT_TRUE(list->topLevelItem(3)->icon(0).isNull());  // no image for status 5
   EXPECT_EQ(list->topLevelItem(0)->text(0), "");
+}
+
+TEST_F(ServiceWindowsTest, ProjectListShowsTheSelectedRowsTextAndScrollsOnlyWhenTheColumnsDoNotFit) {
+  start();
+  frame->showProjectsTab();
+  frame->AddProjectRows({project("Shop", "S0", 0), project("Books", "S1", 1)});
+  select(0);
+  main->resize(1000, 600);
+  QApplication::processEvents();
+  // The database cell of the selected row: its text stands out from its
+  // background (the right end of the cell, past the short name).
+  const QImage image = list->viewport()->grab().toImage();
+  const QRect row = list->visualItemRect(list->topLevelItem(0));
+  const QRect cell(list->header()->sectionViewportPosition(ui::kColumnDatabase) + 2, row.top() + 2,
+                   list->header()->sectionSize(ui::kColumnDatabase) - 4, row.height() - 4);
+  const QColor background = image.pixelColor(cell.right() - 2, cell.center().y());
+  int textPixels = 0;
+  for (int y = cell.top(); y <= cell.bottom(); ++y) {
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      const int difference = std::abs(pixel.red() - background.red()) +
+                             std::abs(pixel.green() - background.green()) +
+                             std::abs(pixel.blue() - background.blue());
+      if (difference > 150) ++textPixels;
+    }
+  }
+  EXPECT_GT(textPixels, 20);
+  EXPECT_EQ(background, list->palette().color(QPalette::Active, QPalette::Highlight));
+
+  // 828 pixels of columns fit a list of about 990; 1032 do not.
+  EXPECT_EQ(list->header()->length(), 828);
+  EXPECT_GT(list->viewport()->width(), 828);
+  EXPECT_LT(list->viewport()->width(), 1032);
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+  list->setColumnWidth(ui::kColumnComments, 400);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return list->horizontalScrollBar()->isVisible(); }));
 }
 
 TEST_F(ServiceWindowsTest, DateThatFormsNoDateKeepsTheRowsBeforeIt) {

@@ -101,6 +101,41 @@ TEST(TolleryWindow, ListsXmlDocumentsSortedWithoutBraces) {
   EXPECT_EQ(window.ProjectFile, folder.dir() / "vntlProjects" / "Shop.xml");
 }
 
+TEST(TolleryWindow, OpeningTheWindowListsTheDocumentsWrittenSinceAndKeepsTheChosenOne) {
+  ProgramFolder folder;
+  writeTemplates(folder);
+  std::filesystem::create_directories(folder.dir() / "vntlProjects");
+  TfrmTolleryMain window(folder.dir());
+  ASSERT_EQ(window.cbProjects()->count(), 0);
+  // Written after the window was made (by the wizard): listed, chosen and
+  // generated for at the next opening.
+  writeProject(folder, "Shop", documentText(objectXml("Orders", fieldXml("id", "int"))));
+  window.show();
+  EXPECT_EQ(items(window.cbProjects()), QStringList{"Shop"});
+  EXPECT_EQ(window.ProjectFile, folder.dir() / "vntlProjects" / "Shop.xml");
+  EXPECT_EQ(editorText(window), "cs Orders\n  var rec;\n  rec.iid;\n\n");
+  window.hide();
+  // A document that sorts first does not take the choice away; the chosen
+  // project keeps its table and sample.
+  writeProject(folder, "alpha", documentText(objectXml("Alpha", fieldXml("id", "int"))));
+  window.operationButton(2)->click();
+  const QString sample = editorText(window);
+  window.show();
+  EXPECT_EQ(items(window.cbProjects()), (QStringList{"alpha", "Shop"}));
+  EXPECT_EQ(window.cbProjects()->currentText(), "Shop");
+  EXPECT_EQ(window.ProjectFile, folder.dir() / "vntlProjects" / "Shop.xml");
+  EXPECT_EQ(items(window.cbTables()), QStringList{"Orders"});
+  EXPECT_EQ(editorText(window), sample);
+  window.hide();
+  // The chosen document is gone: the first one is chosen and generated for.
+  std::filesystem::remove(folder.dir() / "vntlProjects" / "Shop.xml");
+  window.show();
+  EXPECT_EQ(items(window.cbProjects()), QStringList{"alpha"});
+  EXPECT_EQ(window.ProjectFile, folder.dir() / "vntlProjects" / "alpha.xml");
+  EXPECT_EQ(items(window.cbTables()), QStringList{"Alpha"});
+  window.hide();
+}
+
 // A pipe named like a document is no document: choosing it would wait for a
 // writer when the generator opens it.
 TEST(TolleryWindow, PipesAndBareExtensionsAreNotListed) {
