@@ -100,7 +100,9 @@ std::string CFieldDeclaration(std::string_view fieldName, int code, bool gsoapFo
     case FieldTypeClass::Float:
       return Cat({"float           f_", name, ";"});
     case FieldTypeClass::Date:
-      if (gsoapForm) return Cat({serviceNamespace, "__date_t      d_", name, ";"});
+      if (gsoapForm)
+        return Cat({TokenIdentifier(CodeLanguage::C, "", serviceNamespace, "__date_t"), "__date_t      d_",
+                    name, ";"});
       return Cat({"pq7_date_t      d_", name, ";"});
     case FieldTypeClass::Boolean:
       return Cat({"bool            b_", name, ";"});
