@@ -22,9 +22,12 @@ namespace {
 constexpr char kDq = '"';
 
 // The name under which the generated code refers to a column: an identifier
-// made of the object's and the column's names.
+// made of the object's and the column's names ("N" in front when the
+// object's name begins with a digit).
 std::string defineName(const schema::TableView_record& object, const schema::Field_record& field) {
-  return ascii::uppered(IdentifierForm(object.ObjName) + "_" + IdentifierForm(field.FieldName));
+  return TokenIdentifier(
+      CodeLanguage::C, "",
+      ascii::uppered(IdentifierForm(object.ObjName) + "_" + IdentifierForm(field.FieldName)), "");
 }
 
 // The fields that INSERT and UPDATE write, in field order: the fields that
