@@ -145,19 +145,28 @@ void forEachCodePoint(std::string_view text, Visit visit) {
 
 // A VB.NET or REALbasic literal: quoted runs of printable ASCII (the double
 // quote doubled), every other character joined in by the language's
-// character function.
+// character function outside the quotes; a run of such characters shares
+// one closing and one opening quote, and a text that ends outside the quotes
+// opens an empty run for the template's closing quote.
 template <class Plain>
 std::string basicStringLiteralText(std::string_view text, std::string_view join, std::string_view function,
                                    bool splitAboveBmp, Plain plain) {
   std::string out;
+  bool quoted = true;
   const auto joinIn = [&](std::uint32_t unit) {
-    out.append("\"").append(join).append(function).append("(").append(std::to_string(unit)).append(")");
-    out.append(join).append("\"");
+    if (quoted) out.append("\"");
+    quoted = false;
+    out.append(join).append(function).append("(").append(std::to_string(unit)).append(")");
   };
   forEachCodePoint(text, [&](std::uint32_t value) {
+    const bool kept = value == '"' || (value < 0x7F && plain(static_cast<char>(value)));
+    if (kept && !quoted) {
+      out.append(join).append("\"");
+      quoted = true;
+    }
     if (value == '"') {
       out.append("\"\"");
-    } else if (value < 0x7F && plain(static_cast<char>(value))) {
+    } else if (kept) {
       out.push_back(static_cast<char>(value));
     } else if (splitAboveBmp && value > 0xFFFF) {
       const std::uint32_t offset = value - 0x10000;
@@ -167,6 +176,7 @@ std::string basicStringLiteralText(std::string_view text, std::string_view join,
       joinIn(value);
     }
   });
+  if (!quoted) out.append(join).append("\"");
   return out;
 }
 
@@ -301,16 +311,17 @@ std::string CSharpStringLiteralText(std::string_view text) {
 std::string PascalStringLiteralText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  bool quoted = true;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\'') {
-      out.append("''");
-    } else if (byte < 0x20 || byte == 0x7F) {
-      out.append("'#").append(std::to_string(byte)).append("'");
-    } else {
-      out.push_back(c);
-    }
+    const bool control = byte < 0x20 || byte == 0x7F;
+    if (control == quoted) out.push_back('\'');
+    quoted = !control;
+    if (control) out.append("#").append(std::to_string(byte));
+    else if (c == '\'') out.append("''");
+    else out.push_back(c);
   }
+  if (!quoted) out.push_back('\'');
   return out;
 }
 

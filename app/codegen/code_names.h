@@ -88,24 +88,25 @@ std::string JavaStringLiteralText(std::string_view text);
 std::string CSharpStringLiteralText(std::string_view text);
 
 // The text as the inside of a Pascal (Delphi) string literal ('...'): the
-// apostrophe doubled; a control character or DEL closes the quoted part
-// and stands as a control string #nn, after which the quoted part opens
-// again ('a'#13#10'b'). Other bytes stay.
+// apostrophe doubled; control characters and DEL close the quoted part and
+// stand as control strings #nn, after which the quoted part opens again
+// ('a'#13#10'b'; at the end an empty part opens for the closing quote).
+// Other bytes stay.
 std::string PascalStringLiteralText(std::string_view text);
 
 // The UTF-8 text as the inside of a VB.NET string literal ("..."): the
 // double quote doubled; every control character, DEL and character from
-// U+0080 (VB.NET also takes typographic quotes as quotes) closes the quoted
-// part and is joined in as ChrW(n) (two for a character above U+FFFF):
-// "a" & ChrW(13) & "b". A byte that is not part of a UTF-8 sequence is taken
-// as its Latin-1 character.
+// U+0080 (VB.NET also takes typographic quotes as quotes) is joined in
+// outside the quotes as ChrW(n) (two for a character above U+FFFF):
+// "a" & ChrW(13) & ChrW(10) & "b". A byte that is not part of a UTF-8
+// sequence is taken as its Latin-1 character.
 std::string VisualBasicStringLiteralText(std::string_view text);
 
 // The UTF-8 text as the inside of a REALbasic string literal ("..."): the
 // double quote doubled; every control character, DEL, "&", "<", ">" (so
 // that the line is the same inside a project file's XML) and character from
-// U+0080 closes the quoted part and is joined in as Chr(n): "a" + Chr(13) +
-// "b". A byte that is not part of a UTF-8 sequence is taken as its Latin-1
+// U+0080 is joined in outside the quotes as Chr(n): "a" + Chr(13) + "b". A
+// byte that is not part of a UTF-8 sequence is taken as its Latin-1
 // character.
 std::string RealBasicStringLiteralText(std::string_view text);
 
