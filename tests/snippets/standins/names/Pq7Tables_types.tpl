@@ -3,6 +3,7 @@
     i_id: Integer;
     str_name: string;
     i_qty: Integer;
+    i_f: Integer;
   end;
 
   {{__DELPHI_CLASS_NAME:ID_PAS__}}RecordArray = array of {{__RECORD_DELPHI_NAME:ID_PAS__}};

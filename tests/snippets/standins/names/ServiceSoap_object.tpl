@@ -4,6 +4,7 @@ public class {{__LOWERCASE_TABLE_NAME_DOTNET:ID_CS__}}t
     public int iid;
     public string szname;
     public int iqty;
+    public int if_;
 }
 
 public partial class ServiceSoap

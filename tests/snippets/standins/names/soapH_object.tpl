@@ -3,6 +3,7 @@ struct {{__WS_STRUCT_NAME:ID_C__}} {
   int i_id;
   char* sz_name;
   int i_qty;
+  int i_f;
 };
 
 class {{__WS_ARRAY_CLASSNAME:ID_C__}} {
