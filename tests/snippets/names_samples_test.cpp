@@ -166,23 +166,26 @@ class NamedTables : public ::testing::TestWithParam<int> {
 
 TEST_P(NamedTables, TheSamplesReadInsertUpdateAndDeleteOnTheTableOfThatName) {
   const NamedTable& table = kTables[GetParam()];
+  // Everything the four samples print is kept.
   ::testing::internal::CaptureStdout();
   const int read = table.get(&connection);
+  // The insert sample writes a record of empty members (the identity column
+  // is the server's); the update sample writes one over row 1.
   const int inserted = table.insert(&connection);
   const int updated = table.update(&connection, "WHERE id = 1");
+  const std::vector<std::string> written = tableRows();
+  // Deleting takes the rows of the WHERE phrase only.
+  const int deleted = table.remove(&connection, "WHERE qty = 0");
   const std::string printed = ::testing::internal::GetCapturedStdout();
 
   // Reading prints every row; nothing else reaches the output.
   EXPECT_EQ(read, 2);
   EXPECT_EQ(printed, "1,Widget,5,\n2,Gadget,1,\n");
   EXPECT_EQ(printed.find("INJECTED"), std::string::npos);
-  // The insert sample writes a record of empty members (the identity column
-  // is the server's); the update sample writes one over row 1.
   EXPECT_EQ(inserted, 0);
   EXPECT_EQ(updated, 0);
-  EXPECT_EQ(tableRows(), (std::vector<std::string>{"1||0", "2|Gadget|1", "3||0"}));
-  // Deleting takes the rows of the WHERE phrase only.
-  EXPECT_EQ(table.remove(&connection, "WHERE qty = 0"), 2);
+  EXPECT_EQ(written, (std::vector<std::string>{"1||0", "2|Gadget|1", "3||0"}));
+  EXPECT_EQ(deleted, 2);
   EXPECT_EQ(tableRows(), std::vector<std::string>{"2|Gadget|1"});
 }
 
