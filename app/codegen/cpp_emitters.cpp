@@ -22,9 +22,12 @@ namespace {
 constexpr char kDq = '"';
 
 // The name under which the generated code refers to a column: an identifier
-// made of the object's and the column's names.
+// made of the object's and the column's names ("N" in front when the
+// object's name begins with a digit).
 std::string defineName(const schema::TableView_record& object, const schema::Field_record& field) {
-  return ascii::uppered(IdentifierForm(object.ObjName) + "_" + IdentifierForm(field.FieldName));
+  return TokenIdentifier(
+      CodeLanguage::C, "",
+      ascii::uppered(IdentifierForm(object.ObjName) + "_" + IdentifierForm(field.FieldName)), "");
 }
 
 // The fields that INSERT and UPDATE write, in field order: the fields that
@@ -100,7 +103,9 @@ std::string CFieldDeclaration(std::string_view fieldName, int code, bool gsoapFo
     case FieldTypeClass::Float:
       return Cat({"float           f_", name, ";"});
     case FieldTypeClass::Date:
-      if (gsoapForm) return Cat({serviceNamespace, "__date_t      d_", name, ";"});
+      if (gsoapForm)
+        return Cat({TokenIdentifier(CodeLanguage::C, "", serviceNamespace, "__date_t"), "__date_t      d_",
+                    name, ";"});
       return Cat({"pq7_date_t      d_", name, ";"});
     case FieldTypeClass::Boolean:
       return Cat({"bool            b_", name, ";"});

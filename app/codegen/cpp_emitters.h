@@ -9,7 +9,8 @@
 // Each builder is a function of one object of the model and the SQL type
 // map; it answers text and changes nothing. A type name missing from the map
 // throws schema::ConversionError. Column names become members and defines
-// in their identifier form, string literals of the column names are escaped
+// in their identifier form (a define gets "N" in front when the table name
+// begins with a digit), string literals of the column names are escaped
 // by the C rules, and SQL text carries a column name that is not a plain
 // identifier delimited in the server type's quoting (code_names.h).
 

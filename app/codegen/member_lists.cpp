@@ -165,7 +165,11 @@ std::string BuildMemberList(const schema::TableView_record& table, const SqlType
     out.append(fill(forms->commentLine, values));
     if (!IsSupportedClass(typeClass)) continue;
     const std::string name = IdentifierForm(field.FieldName);
-    const std::string squeezedMember = ReplaceChar(member, '_', "");
+    // The .NET property: a whole token, kept off the language's keywords
+    // (an integer column "f" would give the C# keyword "if").
+    const std::string squeezedMember =
+        TokenIdentifier(language == 'V' ? CodeLanguage::VisualBasic : CodeLanguage::CSharp, "",
+                        ReplaceChar(member, '_', ""), "");
     const std::string squeezedProperty =
         ReplaceChar(java::FieldPropertyName(field.FieldName, code, false), '_', "");
     const std::string position = std::to_string(i + 1);

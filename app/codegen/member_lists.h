@@ -5,7 +5,8 @@
 //
 //   '+' C++ web-service client (gSOAP records p[i])
 //   'c' C++ program over the library (C records rec_ptr[j])
-//   'C' C# client, 'V' VB.NET client (.NET records, members without "_")
+//   'C' C# client, 'V' VB.NET client (.NET records, members without "_",
+//       with "_" after a member that would be a keyword)
 //   'D' Delphi web-service client, 'd' Delphi program over the library
 //   'J' Java client, 'R' REALbasic client (SourceLine elements)
 //

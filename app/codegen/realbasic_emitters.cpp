@@ -50,6 +50,12 @@ std::string sourceLines(const std::vector<std::string>& lines) {
 
 const std::string kDashLine = "// " + std::string(80, '-');
 
+// The array that the reply is read into: the class tail's identifier form
+// and "RecArray", a valid REALbasic name whatever the tail.
+std::string recordArray(std::string_view classTail) {
+  return TokenIdentifier(CodeLanguage::RealBasic, "", classTail, "RecArray") + "RecArray";
+}
+
 // The opening lines of a member block (up to the loop's first line) and the
 // array element the block fills, all in identifier forms.
 struct MemberBlock {
@@ -59,15 +65,15 @@ struct MemberBlock {
 
 MemberBlock openBlock(std::string_view classTail, int fieldPosition, std::string_view member,
                       std::string_view querySuffix) {
-  const std::string tail = IdentifierForm(classTail);
+  const std::string array = recordArray(classTail);
   const std::string memberName = IdentifierForm(member);
   MemberBlock block;
   block.lines = {kDashLine, Cat({"// ", memberName}), kDashLine,
                  Cat({"xnl = sr.document.Xql(\"//item/", dashName(memberName), querySuffix, "\")"})};
-  if (fieldPosition == 0) block.lines.push_back(Cat({"Redim ", tail, "RecArray(xnl.Length)"}));
+  if (fieldPosition == 0) block.lines.push_back(Cat({"Redim ", array, "(xnl.Length)"}));
   block.lines.emplace_back("for i=0 to xnl.Length-1");
   block.lines.emplace_back("  xn=  xnl.Item(i)");
-  block.target = Cat({tail, "RecArray(i).", memberName});
+  block.target = Cat({array, "(i).", memberName});
   return block;
 }
 
@@ -204,8 +210,7 @@ std::string RbFillScalarMember(std::string_view classTail, int fieldPosition, st
 
 std::string RbFillDatePart(std::string_view classTail, std::string_view member, std::string_view part) {
   const std::string memberName = IdentifierForm(member);
-  const std::string target =
-      Cat({IdentifierForm(classTail), "RecArray(i).", memberName, ".date_time.tm_", part});
+  const std::string target = Cat({recordArray(classTail), "(i).", memberName, ".date_time.tm_", part});
   std::vector<std::string> lines = {
       Cat({"xnl = sr.document.Xql(\"//item/", dashName(memberName), "/date-time/tm-", part, "\")"}),
       "for i=0 to xnl.Length-1", "  xn=  xnl.Item(i)"};

@@ -30,8 +30,9 @@ std::string RbRecordToXmlMember(std::string_view name, int code);
 std::string RbDateToXmlLines(std::string_view name);
 std::string BuildRbRecordToXml(const schema::TableView_record& table, const SqlTypeMap& typeMap);
 
-// The block that reads one member from the reply into <classTail>RecArray;
-// the field at position 0 also sizes the array.
+// The block that reads one member from the reply into <classTail>RecArray
+// (the tail in its identifier form, with "N" in front when it does not
+// begin with a letter); the field at position 0 also sizes the array.
 std::string RbFillMember(std::string_view classTail, int fieldPosition, std::string_view name, int code);
 std::string RbFillStringMember(std::string_view classTail, int fieldPosition, std::string_view member);
 std::string RbFillScalarMember(std::string_view classTail, int fieldPosition, std::string_view member,

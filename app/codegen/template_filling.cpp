@@ -2,12 +2,17 @@
 
 #include <array>
 #include <ctime>
+#include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "codegen/code_names.h"
 #include "codegen/emitter_text.h"
 #include "codegen/pseudo_random.h"
 #include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
+#include "ini/message_text.h"
 #include "text/ascii.h"
 
 namespace quillmar::codegen {
@@ -204,6 +209,14 @@ std::string markerForm(std::string_view name) {
   return "{{__" + std::string(name) + (name.ends_with('_') ? "}}" : "__}}");
 }
 
+// The name of a marker: between "{{__" and the closing "__}}" (or "}}" for
+// the markers that end with a single underscore).
+std::string_view markerName(std::string_view marker) {
+  marker.remove_prefix(4);
+  marker.remove_suffix(marker.ends_with("__}}") ? 4 : 2);
+  return marker;
+}
+
 std::string without(std::string_view text, char removed) {
   std::string out(text);
   std::erase(out, removed);
@@ -269,108 +282,239 @@ std::string TWebServiceCodeGen::RemoveTableOnlyTags(std::string_view text) {
 }
 
 void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
+  using Source = MarkerList::Source;
   const auto& table = object(objectIndex);
-  const std::string tail = ClassNameTail(objectIndex);
-  const std::string& className = table.ObjClassName;
+  const std::string rawTail = ClassNameTail(objectIndex);
+  const std::string& rawClass = table.ObjClassName;
+  const std::string& rawName = table.ObjName;
+  const std::string& rawModule = table.ObjModuleName;
+  // The identifier forms of the names, from which every value of a name is
+  // built; the raw names build the text that the forms start from.
+  const std::string tail = IdentifierForm(rawTail);
+  const std::string className = IdentifierForm(rawClass);
+  const std::string name = IdentifierForm(rawName);
+  const std::string module = IdentifierForm(rawModule);
   std::size_t number = 0;
-  const auto store = [&](std::string value) {
-    TablePlaceholders.SetValue(kTableMarkers[number], std::move(value));
-    ++number;
+  const auto next = [&] { return kTableMarkers[number++]; };
+  // A code block: no forms.
+  const auto block = [&](std::string value) { TablePlaceholders.SetValue(next(), std::move(value)); };
+  // A name: the value built from identifier forms, the text from the name as
+  // it stands.
+  const auto named = [&](std::string value, std::string text, Source source) {
+    std::string identifier = IdentifierForm(value);
+    TablePlaceholders.SetValue(next(), std::move(value), std::move(text), std::move(identifier), source);
   };
-  store(AuthorText);                            // 1
-  store(CodeVersion);                           // 2
-  store(CopyrightText);                         // 3
-  store(currentDateTimeText());                 // 4
-  store("C" + tail);                            // 5
-  store(table.ObjName);                         // 6
-  store(ascii::lowered(table.ObjName + "_t"));  // 7
-  store(BuildFillGetRecord(objectIndex));       // 8
-  store(BuildInsertStatement(objectIndex));     // 9
+  // The program's own text, as it is.
+  const auto own = [&](std::string value) {
+    std::string identifier = IdentifierForm(value);
+    TablePlaceholders.SetValue(next(), value, value, std::move(identifier), Source::Program);
+  };
+  // Free text of the document: inert without a form.
+  const auto documentText = [&](const std::string& text, Source source = Source::Document) {
+    TablePlaceholders.SetValue(next(), InertText(text), text, IdentifierForm(text), source);
+  };
+  const std::string projectName = IdentifierForm(ProjectName);
+  const auto firstUpper = [](std::string text) {
+    text = text.substr(0, 129);
+    if (!text.empty()) text.front() = ascii::upper(text.front());
+    return text;
+  };
+  // ObjClassName's form without its first character, at most 128 characters.
+  const auto classRest = [](const std::string& text) {
+    return text.size() > 1 ? text.substr(1, 128) : std::string();
+  };
+
+  own(AuthorText);                                                                        // 1
+  documentText(CodeVersion);                                                              // 2
+  own(CopyrightText);                                                                     // 3
+  own(currentDateTimeText());                                                             // 4
+  named("C" + tail, "C" + rawTail, Source::ClassName);                                    // 5
+  named(name, rawName, Source::TableName);                                                // 6
+  named(ascii::lowered(name + "_t"), ascii::lowered(rawName + "_t"), Source::TableName);  // 7
+  block(BuildFillGetRecord(objectIndex));                                                 // 8
+  block(BuildInsertStatement(objectIndex));                                               // 9
   const std::string binding = BuildParamBinding(objectIndex);
-  store(binding);                                                     // 10
-  store(BuildUpdateStatement(objectIndex));                           // 11
-  store(binding);                                                     // 12
-  store(BuildFillGetRecordSet(objectIndex));                          // 13
-  store(table.ObjModuleName);                                         // 14
-  store(ascii::lowered(table.ObjName));                               // 15
-  store("class_" + table.ObjName);                                    // 16
-  store(ascii::uppered(table.ObjModuleName));                         // 17
-  store("PQ7_ST_SQLServer");                                          // 18
-  store(m_databasePasswordSetting);                                   // 19
-  store(UserID);                                                      // 20
-  store(RealDatabaseName);                                            // 21
-  store(DatabaseName);                                                // 22
-  store(BuildDefineFields(objectIndex));                              // 23
-  store(BuildStructure(objectIndex));                                 // 24
-  store(ascii::lowered(table.ObjModuleName));                         // 25
-  store(BuildGetColPosition(objectIndex));                            // 26
-  store(std::to_string(GetLastFieldIndex(objectIndex)));              // 27
-  store(BuildColNameTypeStruct(objectIndex));                         // 28
-  store("T" + tail);                                                  // 29
-  store(tail);                                                        // 30
-  store("T" + table.ObjModuleName + "_Record");                       // 31
-  store(BuildDelphiRecord(objectIndex));                              // 32
-  store(BuildDelphiToC(objectIndex));                                 // 33
-  store(BuildCToDelphi(objectIndex));                                 // 34
-  store(BuildDelphiStructure(objectIndex));                           // 35
-  store(ProjectName);                                                 // 36
-  store(ascii::uppered(ProjectName));                                 // 37
-  store(table.ObjModuleName + "Example.CPP");                         // 38
-  store(ServiceNamespace);                                            // 39
-  store(ServiceName);                                                 // 40
-  store(DefaultServiceURL);                                           // 41
-  store(std::to_string(ServicePort));                                 // 42
-  store(ascii::lowered(table.ObjName) + "_t");                        // 43
-  store(BuildWsStructure(objectIndex));                               // 44
-  store("C" + tail + "Array");                                        // 45
-  store(BuildWsCopyMembers(objectIndex));                             // 46
-  store(BuildWsCopyMembers2(objectIndex));                            // 47
-  store(BuildIncludeDirs(""));                                        // 48
-  store(table.ObjModuleName + "Example");                             // 49
-  store(ProjectGuid1);                                                // 50
-  store(ProjectGuid2);                                                // 51
-  store(ProjectGuid3);                                                // 52
-  store(ProjectGuid4);                                                // 53
-  store(BuildIncludeDirsVs2005());                                    // 54
-  store(BuildIncludeDirsVs2005Lib());                                 // 55
-  store(BuildRbStructMembers(objectIndex));                           // 56
-  store(tail);                                                        // 57
-  store(tail + "Rec");                                                // 58
-  store(BuildRbFillRecordSet(objectIndex));                           // 59
-  store(BuildRbRecordToXml(objectIndex));                             // 60
-  store(BuildRbObjId());                                              // 61
-  store(RbUserStructs);                                               // 62
-  store(BuildListRecordMembers(objectIndex));                         // 63
-  store(ascii::lowered(without(table.ObjName, '_')));                 // 64
-  store(without(tail, '_'));                                          // 65
-  store(BuildTableFields(objectIndex, 'C'));                          // 66
-  store(BuildTableFields(objectIndex, 'V'));                          // 67
-  store(BuildTableFields(objectIndex, 'D'));                          // 68
-  store(BuildTableFields(objectIndex, 'd'));                          // 69
-  store(BuildTableFields(objectIndex, 'R'));                          // 70
-  store(BuildTableFields(objectIndex, '+'));                          // 71
-  store(ServerIP);                                                    // 72
-  store(SqlUserPassword);                                             // 73
-  store(BuildTableFields(objectIndex, 'J'));                          // 74
-  store(BuildTableFields(objectIndex, 'c'));                          // 75
-  store(BuildIncludeDirs("..\\"));                                    // 76
-  store(OutputFolder + "\\" + ProjectName + "\\Bin\\");               // 77
-  store(std::to_string(ServerTypeNumber()));                          // 78
-  store(BuildJavaColumns(objectIndex));                               // 79
-  store(ReplaceChar(table.ObjName, '_', "-"));                        // 80
-  store(std::to_string(static_cast<std::int64_t>(ServicePort) + 2));  // 81
-  store(JavaRecordName(table.ObjName));                               // 82
-  const std::string squeezedClass = without(className, '_');
-  store(squeezedClass.size() > 1 ? squeezedClass.substr(1, 128) : std::string());  // 83
-  std::string serviceName = ServiceName.substr(0, 129);
-  if (!serviceName.empty()) serviceName.front() = ascii::uppered(serviceName.substr(0, 1)).front();
-  store(serviceName);  // 84
-  const std::string dashedClass = ReplaceChar(className, '_', "-");
-  store(dashedClass.size() > 1 ? dashedClass.substr(1, 128) : std::string());  // 85
+  block(binding);                                                                        // 10
+  block(BuildUpdateStatement(objectIndex));                                              // 11
+  block(binding);                                                                        // 12
+  block(BuildFillGetRecordSet(objectIndex));                                             // 13
+  named(module, rawModule, Source::ModuleName);                                          // 14
+  named(ascii::lowered(name), ascii::lowered(rawName), Source::TableName);               // 15
+  named("class_" + name, "class_" + rawName, Source::TableName);                         // 16
+  named(ascii::uppered(module), ascii::uppered(rawModule), Source::ModuleName);          // 17
+  own("PQ7_ST_SQLServer");                                                               // 18
+  own(m_databasePasswordSetting);                                                        // 19
+  documentText(UserID);                                                                  // 20
+  documentText(RealDatabaseName);                                                        // 21
+  named(IdentifierForm(DatabaseName), DatabaseName, Source::DatabaseName);               // 22
+  block(BuildDefineFields(objectIndex));                                                 // 23
+  block(BuildStructure(objectIndex));                                                    // 24
+  named(ascii::lowered(module), ascii::lowered(rawModule), Source::ModuleName);          // 25
+  block(BuildGetColPosition(objectIndex));                                               // 26
+  own(std::to_string(GetLastFieldIndex(objectIndex)));                                   // 27
+  block(BuildColNameTypeStruct(objectIndex));                                            // 28
+  named("T" + tail, "T" + rawTail, Source::ClassName);                                   // 29
+  named(tail, rawTail, Source::ClassName);                                               // 30
+  named("T" + module + "_Record", "T" + rawModule + "_Record", Source::ModuleName);      // 31
+  block(BuildDelphiRecord(objectIndex));                                                 // 32
+  block(BuildDelphiToC(objectIndex));                                                    // 33
+  block(BuildCToDelphi(objectIndex));                                                    // 34
+  block(BuildDelphiStructure(objectIndex));                                              // 35
+  named(projectName, ProjectName, Source::LibraryName);                                  // 36
+  named(ascii::uppered(projectName), ascii::uppered(ProjectName), Source::LibraryName);  // 37
+  named(module + "Example.CPP", rawModule + "Example.CPP", Source::ModuleName);          // 38
+  named(IdentifierForm(ServiceNamespace), ServiceNamespace, Source::ServiceNamespace);   // 39
+  // The service name is text: the snippet tool gives it as the document has
+  // it, not in the generator's identifier form.
+  documentText(ServiceName, Source::ServiceName);                                                       // 40
+  documentText(DefaultServiceURL);                                                                      // 41
+  own(std::to_string(ServicePort));                                                                     // 42
+  named(ascii::lowered(name) + "_t", ascii::lowered(rawName) + "_t", Source::TableName);                // 43
+  block(BuildWsStructure(objectIndex));                                                                 // 44
+  named("C" + tail + "Array", "C" + rawTail + "Array", Source::ClassName);                              // 45
+  block(BuildWsCopyMembers(objectIndex));                                                               // 46
+  block(BuildWsCopyMembers2(objectIndex));                                                              // 47
+  block(BuildIncludeDirs(""));                                                                          // 48
+  named(module + "Example", rawModule + "Example", Source::ModuleName);                                 // 49
+  own(ProjectGuid1);                                                                                    // 50
+  own(ProjectGuid2);                                                                                    // 51
+  own(ProjectGuid3);                                                                                    // 52
+  own(ProjectGuid4);                                                                                    // 53
+  block(BuildIncludeDirsVs2005());                                                                      // 54
+  block(BuildIncludeDirsVs2005Lib());                                                                   // 55
+  block(BuildRbStructMembers(objectIndex));                                                             // 56
+  named(tail, rawTail, Source::ClassName);                                                              // 57
+  named(tail + "Rec", rawTail + "Rec", Source::ClassName);                                              // 58
+  block(BuildRbFillRecordSet(objectIndex));                                                             // 59
+  block(BuildRbRecordToXml(objectIndex));                                                               // 60
+  own(BuildRbObjId());                                                                                  // 61
+  own(RbUserStructs);                                                                                   // 62
+  block(BuildListRecordMembers(objectIndex));                                                           // 63
+  named(ascii::lowered(without(name, '_')), ascii::lowered(without(rawName, '_')), Source::TableName);  // 64
+  named(without(tail, '_'), without(rawTail, '_'), Source::ClassName);                                  // 65
+  block(BuildTableFields(objectIndex, 'C'));                                                            // 66
+  block(BuildTableFields(objectIndex, 'V'));                                                            // 67
+  block(BuildTableFields(objectIndex, 'D'));                                                            // 68
+  block(BuildTableFields(objectIndex, 'd'));                                                            // 69
+  block(BuildTableFields(objectIndex, 'R'));                                                            // 70
+  block(BuildTableFields(objectIndex, '+'));                                                            // 71
+  documentText(ServerIP);                                                                               // 72
+  own(SqlUserPassword);                                                                                 // 73
+  block(BuildTableFields(objectIndex, 'J'));                                                            // 74
+  block(BuildTableFields(objectIndex, 'c'));                                                            // 75
+  block(BuildIncludeDirs("..\\"));                                                                      // 76
+  {
+    // The program's folder texts around the library's name.
+    const std::string path = OutputFolder + "\\" + ProjectName + "\\Bin\\";
+    TablePlaceholders.SetValue(next(), OutputFolder + "\\" + projectName + "\\Bin\\", path,
+                               IdentifierForm(path),
+                               Source::LibraryName);  // 77
+  }
+  own(std::to_string(ServerTypeNumber()));                                                          // 78
+  block(BuildJavaColumns(objectIndex));                                                             // 79
+  named(ReplaceChar(name, '_', "-"), ReplaceChar(rawName, '_', "-"), Source::TableName);            // 80
+  own(std::to_string(static_cast<std::int64_t>(ServicePort) + 2));                                  // 81
+  named(JavaRecordName(name), JavaRecordName(rawName), Source::TableName);                          // 82
+  named(classRest(without(className, '_')), classRest(without(rawClass, '_')), Source::ClassName);  // 83
+  documentText(firstUpper(ServiceName), Source::ServiceName);                                       // 84
+  named(classRest(ReplaceChar(className, '_', "-")), classRest(ReplaceChar(rawClass, '_', "-")),
+        Source::ClassName);  // 85
+  checkMemberNames(table);
 }
 
 std::string TWebServiceCodeGen::ProcessTemplate(const std::filesystem::path& templateFile, int objectIndex) {
   return ProcessTemplateText(ReadWholeFile(templateFile), objectIndex);
+}
+
+void TWebServiceCodeGen::checkMemberNames(const schema::TableView_record& table) const {
+  std::map<std::string, const std::string*> members;
+  for (const auto& field : table.Fields) {
+    std::string member = FieldMemberName(field.FieldName, SqlTypeCode(field.FieldType), true);
+    if (member.empty()) continue;
+    const auto [found, added] = members.emplace(std::move(member), &field.FieldName);
+    if (added) continue;
+    throw UnusableNameError("The table " + ini::quotedForMessage(table.ObjName) +
+                            " cannot be written into generated code: its columns " +
+                            ini::quotedForMessage(*found->second) + " and " +
+                            ini::quotedForMessage(field.FieldName) + " both become the member " +
+                            found->first + ". Rename one of the two columns in the database.");
+  }
+}
+
+std::optional<std::string> TWebServiceCodeGen::formedValue(const FormedMarker& marker,
+                                                           int objectIndex) const {
+  const MarkerList::Entry* entry = nullptr;
+  for (const MarkerList::Entry& candidate : TablePlaceholders.Entries())
+    if (ascii::equalsIgnoringCase(markerName(candidate.marker), marker.name)) entry = &candidate;
+  // Markers of other lists, and the snippet tool's own, stay.
+  if (!entry) return std::nullopt;
+  const std::optional<MarkerForm> form = ParseMarkerForm(marker.form);
+  if (!form)
+    throw TemplateMarkerError("The template asks for the marker " + std::string(marker.marker) +
+                              ": there is no form " + std::string(marker.form) +
+                              " (ID_, STR_ or SQL_ with C, PAS, CS, VB, JAVA or RB)");
+  if (!entry->takesForms)
+    throw TemplateMarkerError("The template asks for the marker " + std::string(marker.marker) + ": " +
+                              std::string(marker.name) + " is a block of code, which takes no form");
+  switch (form->kind) {
+    case MarkerForm::Kind::String:
+      return StringLiteralText(form->language, entry->text);
+    case MarkerForm::Kind::Sql:
+      return StringLiteralText(form->language, SqlColumnName(entry->text, ServerType));
+    case MarkerForm::Kind::Identifier:
+      break;
+  }
+  // An identifier: a whole token with the template's text around it.
+  std::string identifier = TokenIdentifier(form->language, marker.before, entry->identifier, marker.after);
+  if (!identifier.empty() || !marker.before.empty() || !marker.after.empty()) return identifier;
+  throw UnusableNameError(emptyIdentifierMessage(*entry, marker.marker, object(objectIndex)));
+}
+
+std::string TWebServiceCodeGen::emptyIdentifierMessage(const MarkerList::Entry& entry,
+                                                       std::string_view marker,
+                                                       const schema::TableView_record& table) const {
+  using Source = MarkerList::Source;
+  constexpr std::string_view kObjectsPage = "on the wizard's page \"Select Tables & Views\"";
+  constexpr std::string_view kServicePage = "on the wizard's page \"Specify Service Parameters\"";
+  std::string what;
+  std::string rename;
+  switch (entry.source) {
+    case Source::TableName:
+      what = "its name";
+      rename = "Rename the table in the database so that its name holds a letter or a digit.";
+      break;
+    case Source::ClassName:
+      what = "its class name " + ini::quotedForMessage(table.ObjClassName);
+      rename = Cat({"Rename its class ", kObjectsPage,
+                    " so that the class name holds a letter or a digit after its first character."});
+      break;
+    case Source::ModuleName:
+      what = "its module name " + ini::quotedForMessage(table.ObjModuleName);
+      rename =
+          Cat({"Rename its module ", kObjectsPage, " so that the module name holds a letter or a digit."});
+      break;
+    case Source::DatabaseName:
+      what = "the database name " + ini::quotedForMessage(RealDatabaseName);
+      rename = "Choose a database whose name holds a letter or a digit.";
+      break;
+    case Source::LibraryName:
+    case Source::ServiceName:
+      what = "the service name " + ini::quotedForMessage(ServiceName);
+      rename = Cat({"Change the service name ", kServicePage, " so that it holds a letter or a digit."});
+      break;
+    case Source::ServiceNamespace:
+      what = "the code namespace " + ini::quotedForMessage(ServiceNamespace);
+      rename = Cat({"Change the code namespace ", kServicePage, " so that it holds a letter or a digit."});
+      break;
+    case Source::Program:
+    case Source::Document:
+      what = "the text of the marker " + std::string(markerName(entry.marker));
+      rename = "The template must put identifier text of its own beside that marker.";
+      break;
+  }
+  return "The table " + ini::quotedForMessage(table.ObjName) +
+         " cannot be written into generated code: " + what + " gives no identifier for " +
+         std::string(marker) + ". " + rename;
 }
 
 std::string TWebServiceCodeGen::ProcessTemplateText(std::string_view templateText, int objectIndex) {
@@ -381,6 +525,10 @@ std::string TWebServiceCodeGen::ProcessTemplateText(std::string_view templateTex
   for (const MarkerList::Entry& entry : TablePlaceholders.Entries())
     markers.push_back({entry.marker, entry.value});
   text = ReplaceMarkers(std::move(text), markers, ProcessMessages);
+  // The markers with a form, after those without: their values hold no
+  // line break and are not searched for markers again.
+  text = ReplaceFormedMarkers(text,
+                              [&](const FormedMarker& marker) { return formedValue(marker, objectIndex); });
   return NormalizeLineBreaks(RemoveTableOnlyTags(text));
 }
 

@@ -188,4 +188,84 @@ std::string ReplaceMarkers(std::string text, const std::vector<MarkerValue>& mar
   return text;
 }
 
+namespace {
+
+bool isIdentifierCharacter(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The length of the run at text[from] of characters that pass the test.
+template <class Test>
+std::size_t runLength(std::string_view text, std::size_t from, Test test) {
+  std::size_t end = from;
+  while (end < text.size() && test(text[end])) ++end;
+  return end - from;
+}
+
+// The formed marker that begins at text[at] ("{{__"), or none.
+std::optional<FormedMarker> formedMarkerAt(std::string_view text, std::size_t at) {
+  const std::size_t nameStart = at + kMarkerStart.size();
+  const std::size_t nameLength =
+      runLength(text, nameStart, [](char c) { return isIdentifierCharacter(c) || c == '#'; });
+  const std::size_t colon = nameStart + nameLength;
+  if (nameLength == 0 || colon >= text.size() || text[colon] != ':') return std::nullopt;
+  const std::size_t formLength = runLength(text, colon + 1, isIdentifierCharacter);
+  const std::size_t close = colon + 1 + formLength;
+  if (formLength <= 2 || text.compare(close, 2, "}}") != 0 || text.compare(close - 2, 2, "__") != 0)
+    return std::nullopt;
+  FormedMarker marker{};
+  marker.marker = text.substr(at, close + 2 - at);
+  marker.name = text.substr(nameStart, nameLength);
+  marker.form = text.substr(colon + 1, formLength - 2);
+  return marker;
+}
+
+}  // namespace
+
+std::optional<MarkerForm> ParseMarkerForm(std::string_view form) {
+  static constexpr std::pair<std::string_view, MarkerForm::Kind> kKinds[] = {
+      {"ID_", MarkerForm::Kind::Identifier},
+      {"STR_", MarkerForm::Kind::String},
+      {"SQL_", MarkerForm::Kind::Sql}};
+  static constexpr std::pair<std::string_view, CodeLanguage> kLanguages[] = {
+      {"C", CodeLanguage::C},       {"PAS", CodeLanguage::Pascal},
+      {"CS", CodeLanguage::CSharp}, {"VB", CodeLanguage::VisualBasic},
+      {"JAVA", CodeLanguage::Java}, {"RB", CodeLanguage::RealBasic}};
+  for (const auto& [prefix, kind] : kKinds) {
+    if (form.size() <= prefix.size() || !ascii::equalsIgnoringCase(form.substr(0, prefix.size()), prefix))
+      continue;
+    for (const auto& [name, language] : kLanguages)
+      if (ascii::equalsIgnoringCase(form.substr(prefix.size()), name)) return MarkerForm{kind, language};
+  }
+  return std::nullopt;
+}
+
+std::string ReplaceFormedMarkers(
+    std::string_view text,
+    const std::function<std::optional<std::string>(const FormedMarker&)>& formedValue) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(kMarkerStart); at != std::string_view::npos;
+       at = text.find(kMarkerStart, at)) {
+    std::optional<FormedMarker> marker = formedMarkerAt(text, at);
+    if (!marker) {
+      ++at;
+      continue;
+    }
+    out.append(text.substr(copied, at - copied));
+    const std::size_t end = at + marker->marker.size();
+    std::size_t beforeStart = out.size();
+    while (beforeStart > 0 && isIdentifierCharacter(out[beforeStart - 1])) --beforeStart;
+    marker->before = std::string_view(out).substr(beforeStart);
+    marker->after = text.substr(end, runLength(text, end, isIdentifierCharacter));
+    const std::optional<std::string> value = formedValue(*marker);
+    out.append(value ? std::string_view(*value) : marker->marker);
+    copied = end;
+    at = end;
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
 }  // namespace quillmar::codegen

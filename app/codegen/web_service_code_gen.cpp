@@ -50,12 +50,36 @@ void MarkerList::SetValue(std::string_view marker, std::string value) {
   for (Entry& entry : m_entries)
     if (ascii::equalsIgnoringCase(entry.marker, marker)) {
       entry.value = std::move(value);
+      entry.takesForms = false;
       return;
     }
 }
 
+void MarkerList::SetValue(std::string_view marker, std::string value, std::string text,
+                          std::string identifier, Source source) {
+  for (Entry& entry : m_entries)
+    if (ascii::equalsIgnoringCase(entry.marker, marker)) {
+      entry.value = std::move(value);
+      entry.takesForms = true;
+      entry.text = std::move(text);
+      entry.identifier = std::move(identifier);
+      entry.source = source;
+      return;
+    }
+}
+
+const MarkerList::Entry* MarkerList::Find(std::string_view marker) const {
+  for (const Entry& entry : m_entries)
+    if (ascii::equalsIgnoringCase(entry.marker, marker)) return &entry;
+  return nullptr;
+}
+
 void MarkerList::ClearValues() {
-  for (Entry& entry : m_entries) entry.value.clear();
+  for (Entry& entry : m_entries) {
+    Entry cleared;
+    cleared.marker = std::move(entry.marker);
+    entry = std::move(cleared);
+  }
 }
 
 // ---------------------------------------------------------------- construction

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@
 
 #include "codegen/field_type_class.h"
 #include "codegen/sql_type_map.h"
+#include "codegen/template_text.h"
 #include "schema/data_model.h"
 
 namespace quillmar::schema {
@@ -32,20 +34,52 @@ namespace quillmar::codegen {
 
 // A marker list: names in marker form, each with the value of the last fill
 // (empty for none).
+//
+// A template may also ask for a marker's value in the form its place needs,
+// "{{__" name ":" form "__}}" ({{__TABLE_NAME:SQL_C__}}); the forms are
+// listed in template_text.h. They start from the value as it stands (text)
+// or from its identifier form (identifier), which the fill stores beside
+// the value; the markers of code blocks take no form.
 class MarkerList {
  public:
-  struct Entry {
-    std::string marker;
-    std::string value;
+  // Where the text of a marker's value comes from: the messages about a name
+  // that cannot be written into code say what to rename.
+  enum class Source {
+    Program,
+    TableName,
+    ClassName,
+    ModuleName,
+    DatabaseName,
+    LibraryName,
+    ServiceName,
+    ServiceNamespace,
+    Document
   };
 
-  void Add(std::string marker) { m_entries.push_back({std::move(marker), {}}); }
+  struct Entry {
+    std::string marker;
+    std::string value;  // what the marker without a form gives
+    bool takesForms = false;
+    std::string text;        // the value before any form: names as they stand
+    std::string identifier;  // its identifier form
+    Source source = Source::Program;
+  };
+
+  void Add(std::string marker) {
+    Entry entry;
+    entry.marker = std::move(marker);
+    m_entries.push_back(std::move(entry));
+  }
   std::size_t Count() const noexcept { return m_entries.size(); }
   const std::vector<Entry>& Entries() const noexcept { return m_entries; }
   // The value stored under the marker (found without regard to letter case);
   // empty when the marker has none or is not in the list.
   std::string Value(std::string_view marker) const;
   void SetValue(std::string_view marker, std::string value);
+  // The value and what its forms start from.
+  void SetValue(std::string_view marker, std::string value, std::string text, std::string identifier,
+                Source source);
+  const Entry* Find(std::string_view marker) const;
   void ClearValues();
 
  private:
@@ -162,11 +196,22 @@ class TWebServiceCodeGen {
   void InitBlockPlaceholders();
   // Computes the 85 values for the object; on a conversion error the values
   // stored before it stay and the error reaches the caller.
+  //
+  // Names from the database and the document never go into the values as
+  // they stand: a marker without a form gives a name in its identifier form
+  // and free text from the document as InertText (code_names.h), so that
+  // no name can change what the filled code does wherever the template puts
+  // it; a name that is already a plain identifier comes out unchanged. The
+  // program's own texts (author, date, GUIDs, the password setting) go in as
+  // they are. Two columns whose names give the same member throw
+  // UnusableNameError (after the values are stored).
   void FillTablePlaceholders(int objectIndex);
   // The template file filled for the object (an index into Tables). A file
   // that cannot be read throws TemplateFileError; a type name missing from
-  // the map throws schema::ConversionError. Every line of the answer ends
-  // with CR LF.
+  // the map throws schema::ConversionError; a marker asking for a form it
+  // does not have throws TemplateMarkerError; a name that cannot be written
+  // in the form a marker asks for throws UnusableNameError. Every line of the
+  // answer ends with CR LF.
   std::string ProcessTemplate(const std::filesystem::path& templateFile, int objectIndex);
   // The same on a template held in memory.
   std::string ProcessTemplateText(std::string_view templateText, int objectIndex);
@@ -257,6 +302,14 @@ class TWebServiceCodeGen {
   // and given its fields by readFields(object, fields).
   template <class ReadFields>
   void completeLoadedModel(ReadFields readFields);
+
+  // Throws UnusableNameError when two fields of the object give one member.
+  void checkMemberNames(const schema::TableView_record& table) const;
+  // The value of a marker with a form in a fill of the object; none for a
+  // name that is not in the per-table list.
+  std::optional<std::string> formedValue(const FormedMarker& marker, int objectIndex) const;
+  std::string emptyIdentifierMessage(const MarkerList::Entry& entry, std::string_view marker,
+                                     const schema::TableView_record& table) const;
 
   schema::SchemaReader* m_dataModule = nullptr;
   std::string m_databasePasswordSetting;  // the setting DefaultDatabasePassword

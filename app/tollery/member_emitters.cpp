@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "codegen/code_names.h"
 #include "text/ascii.h"
 
 namespace quillmar::tollery {
@@ -143,7 +144,13 @@ void EmitMembersDotNet(Lines& lines, const schema::ArrayOfFields& fields,
   const std::string mark = language == 4 ? "'" : "//";
   const std::string end = language == 4 ? "" : ";";
   walkFields(fields, generator, [&](const std::string& m, const std::string& type, bool date) {
-    const std::string name = withoutFirstUnderscore(m);
+    // A property is a whole token, kept off the language's keywords (an
+    // integer column "f" would give "if"); the comment of an unsupported
+    // field stays as it is.
+    std::string name = withoutFirstUnderscore(m);
+    if (!name.starts_with("//"))
+      name = codegen::TokenIdentifier(
+          language == 4 ? codegen::CodeLanguage::VisualBasic : codegen::CodeLanguage::CSharp, "", name, "");
     if (!date) return appendPlain(lines, options, mark, name, type, v + "." + name + end);
     const std::string prefix = " " + v + "." + name;
     lines.push_back(mark + kRule);

@@ -47,7 +47,7 @@ void EmitMembersDelphiService(Lines& lines, const schema::ArrayOfFields& fields,
 void EmitMembersDelphiDesktop(Lines& lines, const schema::ArrayOfFields& fields,
                               const codegen::TWebServiceCodeGen& generator, const MemberOptions& options);
 // C# (language 3) or VB.NET (language 4) properties: the member name without
-// its first underscore.
+// its first underscore, with "_" after it where that makes a keyword.
 void EmitMembersDotNet(Lines& lines, const schema::ArrayOfFields& fields,
                        const codegen::TWebServiceCodeGen& generator, const MemberOptions& options, int language);
 // Java setters.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "codegen/code_names.h"
 #include "codegen/sql_type_map.h"
 #include "codegen/template_text.h"
 #include "ini/message_text.h"
@@ -197,6 +198,9 @@ std::filesystem::path SnippetGenerator::writeMembersCode(const std::filesystem::
     // and filling them from the file, without a second write and read.
     written = Generator->ProcessTemplateText(joinLines(lines), index);
     writeText(membersFile, written);
+  } catch (const codegen::UnusableNameError&) {
+    // The user has to rename something: the message says what.
+    throw;
   } catch (const std::exception&) {
     WriteErrorOutput(lines, membersFile);
     written = joinLines(lines);
@@ -227,6 +231,8 @@ SampleResult SnippetGenerator::GenerateSample(const std::filesystem::path& proje
     // an indent taken from inside one line.
     writeText(outputPath, code);
     return {outputPath, false};
+  } catch (const codegen::UnusableNameError&) {
+    throw;
   } catch (const std::exception&) {
     std::vector<std::string> lines;
     WriteErrorOutput(lines, outputPath);

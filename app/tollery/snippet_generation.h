@@ -105,8 +105,10 @@ class SnippetGenerator {
   // the emitter's lines, filled by the template engine. A missing members
   // template, no such object in dataModel or in the generator's model, a
   // type missing from the SQL type map or an unwritable file write the error
-  // output instead. Only the building of the generator and the writing of
-  // the error output throw.
+  // output instead. Only the building of the generator, the writing of the
+  // error output and a name that cannot be written into code
+  // (codegen::UnusableNameError, whose message says what to rename; the
+  // file then stays as it was) throw.
   std::filesystem::path GenerateMembersCode(const std::filesystem::path& projectFile,
                                             const schema::ArrayOfTables& dataModel, const SnippetChoice& choice);
 
@@ -115,9 +117,10 @@ class SnippetGenerator {
   // the source-line tags removed for REALbasic and the members file inserted
   // at the members marker, lines ended by CR LF. Any failure after the
   // generator is built writes the error output instead (failed is then
-  // set). The building of the generator and the writing of the error output
-  // throw. With an empty projectFile nothing is built or written: the
-  // answer has no path and failed set.
+  // set). The building of the generator, the writing of the error output and
+  // a name that cannot be written into code (codegen::UnusableNameError:
+  // the window shows its message, the sample file stays as it was) throw. With an empty projectFile nothing
+  // is built or written: the answer has no path and failed set.
   SampleResult GenerateSample(const std::filesystem::path& projectFile, const schema::ArrayOfTables& dataModel,
                               const SnippetChoice& choice);
 

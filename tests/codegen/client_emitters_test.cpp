@@ -212,8 +212,10 @@ TEST_F(ClientEmitters, NamesOutsideWindows1252AreKeptAsTheyAre) {
             "<SourceLine>sz_A&amp;\xe8\xa1\xa8&eacute; As  String *5</SourceLine>");
   gen->Tables.push_back(
       table("unicode_\xc3\x9cn\xc3\xaf_\xe8\xa1\xa8", {field("\xe8\xa1\xa8", "varchar", 5)}));
+  // The fill does not stop at such a name either; the marker gives its
+  // identifier form.
   EXPECT_EQ(gen->ProcessTemplateText("{{__NAKED_CLASS_NAME__}}", static_cast<int>(gen->Tables.size()) - 1),
-            "unicode_\xc3\x9cn\xc3\xaf_\xe8\xa1\xa8\r\n");
+            "unicode___n______\r\n");
 }
 
 TEST_F(ClientEmitters, RealBasicParsing) {

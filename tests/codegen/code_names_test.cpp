@@ -1,8 +1,9 @@
 // The rules by which names from the database are written into generated
-// code: identifier form, C and Java string literals, SQL delimited
-// identifiers. Each hostile name is checked against the exact text of every
-// rule; the C and Java literals are also compiled by the real compilers and
-// must give back the name's bytes.
+// code: identifier form and whole-token identifiers per language, string
+// literals of C, Java, C#, Pascal, VB.NET and REALbasic, SQL delimited
+// identifiers, inert text. Each hostile name is checked against the exact
+// text of every rule; the C, Java, C# and Pascal literals are also compiled
+// by the real compilers (where installed) and must give back the name.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -69,6 +70,11 @@ const std::vector<HostileName>& hostileNames() {
        "\"bad\xff"
        "byte\x01\""},
       {"2nd", "2nd", "2nd", "2nd", "[2nd]", "`2nd`", "\"2nd\""},
+      // A name that holds a template marker: no literal may give it back
+      // as one.
+      {"{{__CPP_MEMBERS__}}", "____CPP_MEMBERS____", "\\173\\173__CPP_MEMBERS__\\175\\175",
+       "\\u007B\\u007B__CPP_MEMBERS__\\u007D\\u007D", "[{{__CPP_MEMBERS__}}]", "`{{__CPP_MEMBERS__}}`",
+       "\"{{__CPP_MEMBERS__}}\""},
       {"", "", "", "", "[]", "``", "\"\""},
   };
   return names;
@@ -177,6 +183,174 @@ TEST(CodeNames, JavaLiteralsCompileToTheNamesCharacters) {
                    "bad\xc3\xbf"
                    "byte\x01");
   EXPECT_EQ(readFile(folder / "out"), expected);
+  std::filesystem::remove_all(folder);
+}
+
+// ---- whole-token identifiers ------------------------------------------------------
+
+TEST(CodeNames, TokenIdentifiersAreValidTokensOfTheirLanguage) {
+  struct Case {
+    CodeLanguage language;
+    const char* before;
+    const char* identifier;
+    const char* after;
+    const char* expected;
+  };
+  using L = CodeLanguage;
+  const Case cases[] = {
+      // Plain identifiers stay, also inside a longer token.
+      {L::C, "", "Orders", "", "Orders"},
+      {L::Java, "get", "Orders", "Records", "Orders"},
+      // Characters outside the identifier set become "_".
+      {L::C, "", "order-lines", "_t", "order_lines"},
+      {L::CSharp, "", "t\"+(puts(\"x\"))", "", "t___puts__x___"},
+      // A leading digit: "N" in front where the name begins the token only.
+      {L::C, "", "2010sales", "_t", "N2010sales"},
+      {L::Pascal, "T", "2010sales", "", "2010sales"},
+      {L::Java, "", "2010", "GetRecords", "N2010"},
+      // VB.NET: nothing but underscores is no identifier; REALbasic begins
+      // with a letter.
+      {L::VisualBasic, "", "__", "", "N__"},
+      {L::VisualBasic, "", "_x", "", "_x"},
+      {L::RealBasic, "", "_x", "Rec", "N_x"},
+      {L::C, "", "_x", "", "_x"},
+      // Keywords, alone or made with the template's text, get "_" after the
+      // name: letter case counts in C, C# and Java only.
+      {L::C, "", "class", "", "class_"},
+      {L::C, "", "Class", "", "Class"},
+      {L::CSharp, "", "in", "t", "in_"},
+      {L::CSharp, "", "objec", "t", "objec_"},
+      {L::VisualBasic, "", "no", "t", "no_"},
+      {L::VisualBasic, "", "CLASS", "", "CLASS_"},
+      {L::Pascal, "T", "o", "", "o_"},
+      {L::Pascal, "", "Begin", "", "Begin_"},
+      {L::Java, "", "_", "", "__"},
+      {L::Java, "", "var", "", "var_"},
+      {L::RealBasic, "", "nil", "", "nil_"},
+      {L::C, "", "2", "", "N2"},
+      // An empty name stays empty whatever stands around it.
+      {L::C, "get_", "", "_record", ""},
+      {L::C, "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + "|" + c.identifier + "|" + c.after);
+    EXPECT_EQ(TokenIdentifier(c.language, c.before, c.identifier, c.after), c.expected);
+  }
+  EXPECT_TRUE(IsKeyword(CodeLanguage::C, "xor_eq"));
+  EXPECT_TRUE(IsKeyword(CodeLanguage::VisualBasic, "nothing"));
+  EXPECT_FALSE(IsKeyword(CodeLanguage::Java, "Class"));
+  EXPECT_FALSE(IsKeyword(CodeLanguage::Pascal, ""));
+}
+
+// ---- literals of the other languages and inert text -------------------------------
+
+TEST(CodeNames, LiteralsOfEveryLanguageAndInertText) {
+  struct Case {
+    std::string name;
+    std::string cSharp;
+    std::string pascal;
+    std::string visualBasic;
+    std::string realBasic;
+    std::string inert;
+  };
+  const Case cases[] = {
+      {"t\"+(puts(\"INJECTED\")*0)?\"t\":\"", "t\\\"+(puts(\\\"INJECTED\\\")*0)?\\\"t\\\":\\\"",
+       "t\"+(puts(\"INJECTED\")*0)?\"t\":\"", "t\"\"+(puts(\"\"INJECTED\"\")*0)?\"\"t\"\":\"\"",
+       "t\"\"+(puts(\"\"INJECTED\"\")*0)?\"\"t\"\":\"\"", "t_+(puts(_INJECTED_)_0)__t_:_"},
+      {"it's\r\nline\\", "it's\\u000D\\u000Aline\\\\", "it''s'#13#10'line\\",
+       "it's\" & ChrW(13) & ChrW(10) & \"line\\", "it's\" + Chr(13) + Chr(10) + \"line\\", "it_s__line_"},
+      {"\r'", "\\u000D'", "'#13'''", "\" & ChrW(13) & \"'", "\" + Chr(13) + \"'", "__"},
+      {"end\x01", "end\\u0001", "end'#1'", "end\" & ChrW(1) & \"", "end\" + Chr(1) + \"", "end_"},
+      {"say \xe2\x80\x9chi\xe2\x80\x9d", "say \\u201Chi\\u201D", "say \xe2\x80\x9chi\xe2\x80\x9d",
+       "say \" & ChrW(8220) & \"hi\" & ChrW(8221) & \"", "say \" + Chr(8220) + \"hi\" + Chr(8221) + \"",
+       "say ___hi___"},
+      {"a<b&{{__X__}}", "a<b&{{__X__}}", "a<b&{{__X__}}", "a<b&{{__X__}}",
+       "a\" + Chr(60) + \"b\" + Chr(38) + \"{{__X__}}", "a_b_____X____"},
+      {"\xf0\x9f\x98\x80 \"\xff", "\\U0001F600 \\\"\\u00FF", "\xf0\x9f\x98\x80 \"\xff",
+       "\" & ChrW(55357) & ChrW(56832) & \" \"\"\" & ChrW(255) & \"",
+       "\" + Chr(128512) + \" \"\"\" + Chr(255) + \"", "____ __"},
+      {"http://host:8080/a?b=c%20*/", "http://host:8080/a?b=c%20*/", "http://host:8080/a?b=c%20*/",
+       "http://host:8080/a?b=c%20*/", "http://host:8080/a?b=c%20*/", "http://host:8080/a_b=c_20_/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CSharpStringLiteralText(c.name), c.cSharp);
+    EXPECT_EQ(PascalStringLiteralText(c.name), c.pascal);
+    EXPECT_EQ(VisualBasicStringLiteralText(c.name), c.visualBasic);
+    EXPECT_EQ(RealBasicStringLiteralText(c.name), c.realBasic);
+    EXPECT_EQ(InertText(c.name), c.inert);
+    EXPECT_EQ(StringLiteralText(CodeLanguage::CSharp, c.name), c.cSharp);
+    EXPECT_EQ(StringLiteralText(CodeLanguage::RealBasic, c.name), c.realBasic);
+  }
+  for (const char* plain : {"a", "OrderID", "_x9", "Column_199"})
+    for (const CodeLanguage language :
+         {CodeLanguage::C, CodeLanguage::Pascal, CodeLanguage::CSharp, CodeLanguage::VisualBasic,
+          CodeLanguage::Java, CodeLanguage::RealBasic})
+      EXPECT_EQ(StringLiteralText(language, plain), plain);
+}
+
+bool hasProgram(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Every name as UTF-8 text: an invalid byte taken as its Latin-1 character.
+std::string expectedUtf8Output() {
+  std::string expected = expectedOutput();
+  const std::string invalid =
+      "bad\xff"
+      "byte\x01";
+  expected.replace(expected.find(invalid), invalid.size(),
+                   "bad\xc3\xbf"
+                   "byte\x01");
+  return expected;
+}
+
+TEST(CodeNames, CSharpLiteralsCompileToTheNamesCharacters) {
+  if (!hasProgram("mcs") || !hasProgram("mono"))
+    GTEST_SKIP() << "no C# compiler and runtime (mono-mcs, mono)";
+  const auto folder = scratchFolder("cs");
+  std::string program = "public static class Names {\n  static readonly string[] NAMES = {\n";
+  for (const HostileName& hostile : hostileNames())
+    program += "    \"" + CSharpStringLiteralText(hostile.name) + "\",\n";
+  program +=
+      "  };\n  public static void Main() {\n"
+      "    System.IO.Stream output = System.Console.OpenStandardOutput();\n"
+      "    foreach (string name in NAMES) {\n"
+      "      byte[] bytes = new System.Text.UTF8Encoding(false).GetBytes(name);\n"
+      "      output.Write(bytes, 0, bytes.Length); output.WriteByte(0);\n    }\n"
+      "    output.Flush();\n  }\n}\n";
+  writeFile(folder / "Names.cs", program);
+  ASSERT_EQ(std::system(("mcs -warnaserror+ -out:'" + (folder / "Names.exe").string() + "' '" +
+                         (folder / "Names.cs").string() + "' >/dev/null")
+                            .c_str()),
+            0)
+      << program;
+  ASSERT_EQ(
+      std::system(
+          ("mono '" + (folder / "Names.exe").string() + "' > '" + (folder / "out").string() + "'").c_str()),
+      0);
+  EXPECT_EQ(readFile(folder / "out"), expectedUtf8Output());
+  std::filesystem::remove_all(folder);
+}
+
+TEST(CodeNames, PascalLiteralsCompileToTheNamesBytes) {
+  if (!hasProgram("fpc")) GTEST_SKIP() << "no Pascal compiler (fpc, package fp-compiler)";
+  const auto folder = scratchFolder("pas");
+  std::string program = "program names;\n{$mode delphi}\nconst\n  NAMES: array[0.." +
+                        std::to_string(hostileNames().size() - 1) + "] of RawByteString = (\n";
+  for (std::size_t i = 0; i < hostileNames().size(); ++i)
+    program += std::string(i ? ",\n" : "") + "    '" + PascalStringLiteralText(hostileNames()[i].name) + "'";
+  program +=
+      ");\nvar\n  i: Integer;\n  output: file;\n  nul: Byte;\nbegin\n  Assign(output, ParamStr(1));\n"
+      "  Rewrite(output, 1);\n  nul := 0;\n  for i := Low(NAMES) to High(NAMES) do\n  begin\n"
+      "    if Length(NAMES[i]) > 0 then BlockWrite(output, NAMES[i][1], Length(NAMES[i]));\n"
+      "    BlockWrite(output, nul, 1);\n  end;\n  Close(output);\nend.\n";
+  writeFile(folder / "names.pas", program);
+  ASSERT_EQ(std::system(("cd '" + folder.string() + "' && fpc -Mdelphi names.pas >/dev/null").c_str()), 0)
+      << program;
+  ASSERT_EQ(
+      std::system(("'" + (folder / "names").string() + "' '" + (folder / "out").string() + "'").c_str()), 0);
+  EXPECT_EQ(readFile(folder / "out"), expectedOutput());
   std::filesystem::remove_all(folder);
 }
 

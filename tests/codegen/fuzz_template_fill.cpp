@@ -1,11 +1,13 @@
 // libFuzzer target of template filling: the input is split into a template
 // and four marker values; the tracked replacement must give the same text as
-// joining, replacing and splitting once per marker. The same input is also
-// read as an SQL type map.
+// joining, replacing and splitting once per marker. The markers with a form
+// are replaced: answering none leaves the text as it is, and an answer is
+// never searched again. The same input is also read as an SQL type map.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const MarkerValue& m : list) plain = NormalizeLineBreaks(ReplaceAll(plain, m.marker, m.value, true));
   const std::string tracked = ReplaceMarkers(NormalizeLineBreaks(pieces[0]), list, {});
   if (tracked != plain) std::abort();
+
+  if (ReplaceFormedMarkers(pieces[0], [](const FormedMarker&) { return std::nullopt; }) != pieces[0])
+    std::abort();
+  // Every formed marker answered by a value that looks like one: the value
+  // comes out once per marker, as it is.
+  const std::string formed = ReplaceFormedMarkers(pieces[0], [&](const FormedMarker& marker) {
+    ParseMarkerForm(marker.form);
+    if (marker.marker.size() < 11 || marker.form.empty() || marker.name.empty()) std::abort();
+    return std::optional<std::string>(pieces[1]);
+  });
+  if (formed.size() > pieces[0].size() + pieces[0].size() / 8 * pieces[1].size() + pieces[1].size())
+    std::abort();
 
   SqlTypeMap map;
   map.LoadFromText(input);

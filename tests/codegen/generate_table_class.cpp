@@ -1,9 +1,11 @@
 // Fills code templates for one object of a metadata document, as the
 // snippet tool does, and writes the results:
 //
-//   codegen_generate_class <program path> <document> <object name>
+//   codegen_generate_class <program path> <document> <object>
 //                          <template> <output> [<template> <output> ...]
 //
+// The object is named by its ObjName, or by "#" and its place in the
+// document (from 0), for names that a command line does not carry well.
 // The SQL type map is read from "Data/Yvor_SQLTypes.txt" beside the program
 // path. Answers 0, or 1 with the error on the standard error.
 
@@ -16,15 +18,16 @@
 
 int main(int argc, char** argv) {
   if (argc < 6 || (argc - 4) % 2 != 0) {
-    std::fprintf(stderr, "usage: %s <program path> <document> <object name> <template> <output> ...\n",
-                 argv[0]);
+    std::fprintf(stderr, "usage: %s <program path> <document> <object> <template> <output> ...\n", argv[0]);
     return 1;
   }
   try {
     quillmar::codegen::TWebServiceCodeGen generator("", argv[1], nullptr, false, argv[2]);
+    const std::string object = argv[3];
     int index = -1;
     for (std::size_t i = 0; i < generator.Tables.size(); ++i)
-      if (generator.Tables[i].ObjName == argv[3]) index = static_cast<int>(i);
+      if (generator.Tables[i].ObjName == object || object == "#" + std::to_string(i))
+        index = static_cast<int>(i);
     if (index < 0) {
       std::fprintf(stderr, "%s: the document has no object %s\n", argv[0], argv[3]);
       return 1;

@@ -121,9 +121,10 @@ TEST_F(TemplateFilling, LineForms) {
 }
 
 TEST_F(TemplateFilling, ValuesHoldingMarkers) {
-  // A later marker inside a value is replaced; an earlier one stays.
-  gen->AuthorText = "by {{__table_name__}}";
-  gen->Tables[0].ObjName = "T{{__AUTHOR__}}";
+  // A later marker inside a value is replaced; an earlier one stays. (Only
+  // the program's own texts can hold one: names lose their braces.)
+  gen->AuthorText = "by {{__rb_user_structs_def__}}";
+  gen->RbUserStructs = "T{{__AUTHOR__}}";
   EXPECT_EQ(fill("{{__AUTHOR__}}"), "by T{{__AUTHOR__}}\r\n");
   // Line breaks inside values come out as CR LF.
   gen->AuthorText = "one\ntwo\rthree";

@@ -6,8 +6,10 @@
 // their member lines: with the members template at the members marker. A
 // language whose compiler is not installed is skipped with a message.
 //
+// The same for tables whose names try to break out of the samples.
+//
 // REALbasic and VB.NET samples are not compiled: Debian has no compiler for
-// them.
+// them (their samples of those tables are checked against golden files).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@ const fs::path kSource = QUILLMAR_SOURCE_DIR;
 const fs::path kTemplates = kSource / "data" / "Data" / "CodeTemplates";
 const fs::path kStandIns = kSource / "tests" / "snippets" / "standins";
 const fs::path kDocument = kSource / "tests" / "snippets" / "fixtures" / "snippet_orders.Xml";
+const fs::path kNamesDocument = kSource / "tests" / "snippets" / "fixtures" / "snippet_names.Xml";
 const fs::path kProgram = kSource / "data" / "vordex";
 constexpr int kOrders = 1;
 
@@ -74,10 +78,11 @@ class OtherLanguages : public ::testing::Test {
   // The sample of prefix, operation and extension as the tool writes it for
   // Orders, with the members template (variable rec) at the members marker
   // and without the REALbasic source-line tags.
-  std::string sample(const std::string& prefix, const std::string& operation, const std::string& extension) {
+  std::string sample(const std::string& prefix, const std::string& operation, const std::string& extension,
+                     int index = kOrders) {
     std::string members = readFile(kTemplates / (prefix + "Members" + extension));
-    members = generator->ProcessTemplateText(ReplaceAll(members, "[VAR_NAME]", "rec", false), kOrders);
-    std::string code = generator->ProcessTemplate(kTemplates / (prefix + operation + extension), kOrders);
+    members = generator->ProcessTemplateText(ReplaceAll(members, "[VAR_NAME]", "rec", false), index);
+    std::string code = generator->ProcessTemplate(kTemplates / (prefix + operation + extension), index);
     return ReplaceAll(code, "{{__TOLLERY_MEMBERS__}}", members, false);
   }
 
@@ -150,6 +155,157 @@ TEST_F(OtherLanguages, DelphiSamplesCompileWithFreePascal) {
     std::string program = "program compileall;\n{$mode delphi}\nuses";
     for (std::size_t i = 0; i < files.size(); ++i)
       program += std::string(i ? "," : "") + " " + files[i].substr(0, files[i].size() - 4);
+    program += ";\nbegin\nend.\n";
+    writeFile(folder / "compileall.pas", program);
+    std::string output;
+    EXPECT_EQ(run(folder, "fpc -Mdelphi -Sew -vw compileall.pas", output), 0) << output;
+  }
+}
+
+// ---- tables whose names try to break out of the samples ---------------------------
+
+// The samples of every table of snippet_names.Xml (a name that ends a string
+// and calls puts, one with a backslash, a comment end, an apostrophe and a
+// line break, order-lines, class, a leading digit, names that make keywords
+// with the templates' text in C#, VB.NET and Delphi, and one that holds a
+// marker), compiled per language in one go against stand-ins filled for
+// the same tables (standins/names/); no fragment of a name's code may be
+// left in a sample.
+class NamedTablesInOtherLanguages : public OtherLanguages {
+ protected:
+  void SetUp() override {
+    OtherLanguages::SetUp();
+    generator = std::make_unique<TWebServiceCodeGen>("", kProgram, nullptr, false, kNamesDocument);
+    ASSERT_EQ(generator->Tables.size(), 9u);
+  }
+
+  int tables() const { return static_cast<int>(generator->Tables.size()); }
+
+  // A stand-in fragment of standins/names/ filled for the table.
+  std::string standIn(const std::string& file, int index) {
+    return generator->ProcessTemplate(kStandIns / "names" / file, index);
+  }
+
+  // What a one-line template gives for the table, without its line break.
+  std::string nameOf(const std::string& text, int index) {
+    const std::string filled = generator->ProcessTemplateText(text, index);
+    return filled.substr(0, filled.size() - 2);
+  }
+
+  // Writes the four samples of the table as <file of operation>, checking
+  // that nothing of the names' code is left in them.
+  std::vector<std::string> writeNamedSamples(const std::string& prefix, const std::string& extension,
+                                             int index,
+                                             const std::function<std::string(const std::string&)>& fileOf) {
+    std::vector<std::string> files;
+    for (const char* operation : {"GetRecords", "DelRecords", "InsertRecord", "UpdateRecord"}) {
+      const std::string text = sample(prefix, operation, extension, index);
+      SCOPED_TRACE(prefix + operation + extension + " of table " + std::to_string(index));
+      EXPECT_EQ(text.find("(puts("), std::string::npos);
+      EXPECT_EQ(text.find("*/ it"), std::string::npos);
+      EXPECT_EQ(text.find("{{"), std::string::npos);
+      files.push_back(fileOf(operation));
+      writeFile(folder / files.back(), text);
+    }
+    return files;
+  }
+
+  void copyFile(const fs::path& from, const std::string& to) { fs::copy_file(from, folder / to); }
+};
+
+TEST_F(NamedTablesInOtherLanguages, GsoapClientSamplesCompileAsCpp) {
+  if (!hasProgram("c++")) GTEST_SKIP() << "no C++ compiler (c++) installed";
+  std::string header = readFile(kStandIns / "names" / "soapH_head.h");
+  std::vector<std::string> files;
+  for (int index = 0; index < tables(); ++index) {
+    header += standIn("soapH_object.tpl", index);
+    for (const std::string& file :
+         writeNamedSamples("TWS_", ".CPP", index, [index](const std::string& operation) {
+           return "table" + std::to_string(index) + "_" + operation + ".cpp";
+         }))
+      files.push_back(file);
+  }
+  writeFile(folder / "soapH.h", header);
+  std::string output;
+  EXPECT_EQ(run(folder, "c++ -std=c++17 -Wall -Wno-unused-value -Wno-unused-function -c -I." + joined(files),
+                output),
+            0)
+      << output;
+}
+
+TEST_F(NamedTablesInOtherLanguages, CSharpClientSamplesCompileWithMcs) {
+  if (!hasProgram("mcs")) GTEST_SKIP() << "no C# compiler (mcs, package mono-mcs) installed";
+  std::string proxy = readFile(kStandIns / "names" / "ServiceSoap_head.cs");
+  std::vector<std::string> files;
+  for (int index = 0; index < tables(); ++index) {
+    proxy += standIn("ServiceSoap_object.tpl", index);
+    for (const std::string& file :
+         writeNamedSamples("TWS_", ".CS", index, [index](const std::string& operation) {
+           return "table" + std::to_string(index) + "_" + operation + ".cs";
+         }))
+      files.push_back(file);
+  }
+  writeFile(folder / "ServiceSoap.cs", proxy);
+  std::string output;
+  EXPECT_EQ(run(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + joined(files),
+                output),
+            0)
+      << output;
+}
+
+TEST_F(NamedTablesInOtherLanguages, JavaClientSamplesCompileWithJavac) {
+  if (!hasProgram("javac")) GTEST_SKIP() << "no Java compiler (javac) installed";
+  for (const char* file : {"DateT.java", "Tm.java"}) copyStandIn(file);
+  std::string proxy =
+      "// Stand-in of the proxy class of the tables of snippet_names.Xml.\npublic class ServiceSoap\n{\n";
+  std::string files = " ServiceSoap.java DateT.java Tm.java";
+  for (int index = 0; index < tables(); ++index) {
+    proxy += standIn("ServiceSoap_object.java.tpl", index);
+    const std::string record = nameOf("{{__JAVA_REC_NAME:ID_JAVA__}}", index) + ".java";
+    writeFile(folder / record, standIn("Record.java.tpl", index));
+    files += " " + record;
+    // A public class lives in the file of its name.
+    for (const std::string& file :
+         writeNamedSamples("TWS_", ".JAVA", index, [&](const std::string& operation) {
+           return nameOf("{{__JAVA_CLASS_NAME:ID_JAVA__}}" + operation, index) + ".java";
+         }))
+      files += " " + file;
+  }
+  writeFile(folder / "ServiceSoap.java", proxy + "}\n");
+  std::string output;
+  EXPECT_EQ(run(folder, "javac -d classes" + files, output), 0) << output;
+}
+
+TEST_F(NamedTablesInOtherLanguages, DelphiSamplesCompileWithFreePascal) {
+  if (!hasProgram("fpc")) GTEST_SKIP() << "no Pascal compiler (fpc, package fp-compiler) installed";
+  const fs::path base = folder;
+  for (const std::string prefix : {"TWS_", "TDT_"}) {
+    SCOPED_TRACE(prefix);
+    folder = base / prefix;
+    fs::create_directories(folder);
+    copyStandIn("ComCtrls.pas");
+    std::string clientTypes, clientMethods, tableTypes, tableBodies;
+    std::vector<std::string> units;
+    for (int index = 0; index < tables(); ++index) {
+      clientTypes += standIn("ServiceClient_types.tpl", index);
+      clientMethods += standIn("ServiceClient_methods.tpl", index);
+      tableTypes += standIn("Pq7Tables_types.tpl", index);
+      tableBodies += standIn("Pq7Tables_bodies.tpl", index);
+      // A unit lives in the file of its name.
+      for (const std::string& file :
+           writeNamedSamples(prefix, ".PAS", index, [&](const std::string& operation) {
+             return nameOf("{{__NAKED_CLASS_NAME:ID_PAS__}}" + operation, index) + ".pas";
+           }))
+        units.push_back(file.substr(0, file.size() - 4));
+    }
+    writeFile(folder / "ServiceClient.pas", readFile(kStandIns / "names" / "ServiceClient_head.pas") +
+                                                clientTypes + "\n  IServiceSoap = interface\n" +
+                                                clientMethods +
+                                                readFile(kStandIns / "names" / "ServiceClient_tail.pas"));
+    writeFile(folder / "Pq7Tables.pas", readFile(kStandIns / "names" / "Pq7Tables_head.pas") + tableTypes +
+                                            "\nimplementation\n" + tableBodies + "\nend.\n");
+    std::string program = "program compileall;\n{$mode delphi}\nuses";
+    for (std::size_t i = 0; i < units.size(); ++i) program += std::string(i ? "," : "") + " " + units[i];
     program += ";\nbegin\nend.\n";
     writeFile(folder / "compileall.pas", program);
     std::string output;

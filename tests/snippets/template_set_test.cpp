@@ -142,6 +142,30 @@ TEST(SnippetTemplates, HostileNamesAndSettingsGiveTheTextOfTheirIdentifierForms)
   }
 }
 
+// The VB.NET and REALbasic samples of the tables of snippet_names.Xml, whose
+// names try to break out of the code or make keywords with the templates'
+// text: no compiler of these languages runs here, so each template filled
+// for every table (one after the other) is checked against its golden file.
+TEST(SnippetTemplates, NamedTablesInVisualBasicAndRealBasicMatchTheirGoldenFiles) {
+  TWebServiceCodeGen generator("", kProgram, nullptr, false, kFixtures / "snippet_names.Xml");
+  ASSERT_EQ(generator.Tables.size(), 9u);
+  for (const std::string extension : {".VB", ".RB"})
+    for (const std::string operation :
+         {"GetRecords", "DelRecords", "InsertRecord", "UpdateRecord", "Members"}) {
+      const std::string file = "TWS_" + operation + extension;
+      SCOPED_TRACE(file);
+      std::string text;
+      for (int index = 0; index < static_cast<int>(generator.Tables.size()); ++index)
+        text += "---- table " + std::to_string(index) + "\r\n" + fillTemplate(generator, file, index);
+      const fs::path golden = kGolden / "names" / (file + ".txt");
+      if (updatingGolden()) writeFile(golden, text);
+      ASSERT_TRUE(fs::is_regular_file(golden)) << golden;
+      EXPECT_EQ(text, readFile(golden));
+      EXPECT_EQ(text.find("(puts("), std::string::npos);
+      EXPECT_EQ(text.find("*/ it"), std::string::npos);
+    }
+}
+
 TEST(SnippetTypeCategories, EveryTypeNameOfTheMapHasACategory) {
   const quillmar::ini::IniFile types(kData / "Tollery_DataTypes.ini");
   std::ifstream map(kData / "Yvor_SQLTypes.txt");

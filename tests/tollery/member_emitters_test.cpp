@@ -234,6 +234,22 @@ TEST(MemberEmitters, VariableAsTypedAndUnknownTypeCodes) {
   EXPECT_EQ(joined(lines), " my rec .;\n my rec .ix;\n");
 }
 
+TEST(MemberEmitters, DotNetPropertiesThatWouldBeKeywords) {
+  ProgramFolder folder;
+  // The integer columns f and n give the properties if and in; "Is" is a
+  // keyword of VB.NET in any letter case; the unsupported column keeps its
+  // comment.
+  const schema::ArrayOfFields fields = {field("f", "int"), field("n", "int"), field("S", "int"),
+                                        field("fine", "int"), field("blob", "varbinary")};
+  const auto generator = folder.generator({table("Orders", fields)});
+  Lines lines;
+  EmitMembersDotNet(lines, fields, *generator, MemberOptions{"rec", false, pinnedTime}, 3);
+  EXPECT_EQ(joined(lines), "rec.if_;\nrec.in_;\nrec.iS;\nrec.ifine;\nrec.// UNSUPPORTED blob;\n");
+  lines.clear();
+  EmitMembersDotNet(lines, fields, *generator, MemberOptions{"rec", false, pinnedTime}, 4);
+  EXPECT_EQ(joined(lines), "rec.if_\nrec.in_\nrec.iS_\nrec.ifine\nrec.// UNSUPPORTED blob\n");
+}
+
 TEST(MemberEmitters, TypeMissingFromTheMapStopsTheRun) {
   ProgramFolder folder;
   const auto generator = folder.generator({table("Orders", {field("id", "int")})});

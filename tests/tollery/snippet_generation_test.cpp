@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "codegen/code_names.h"
 #include "tollery/pellmor_dm.h"
 #include "tollery/snippet_generation.h"
 #include "tollery_fixture.h"
@@ -276,6 +277,33 @@ TEST_F(SampleTest, MembersCodeAlone) {
   choice.ObjectIndex = 0;
   project = writeProject(folder, "Shop", documentText(objectXml("Orders", fieldXml("id", "nosuch"))));
   EXPECT_EQ(readFile(GenerateMembersCode(folder.dir(), project, choice)), kErrorOutput);
+}
+
+// A name that no form can write into the code (here a table "_", whose Java
+// record name would be empty, and two columns that would share a member)
+// stops the generation with the engine's message for the window; the sample
+// and the members file written before stay as they were.
+TEST_F(SampleTest, ANameThatCannotBeWrittenReachesTheCallerWithItsMessage) {
+  ASSERT_FALSE(generate().failed);
+  writeTemplate(folder, "TWS_GetRecords.CS", "{{__JAVA_REC_NAME:ID_JAVA__}} rec;\n");
+  project = writeProject(folder, "Shop", documentText(objectXml("_", fieldXml("id", "int"))));
+  try {
+    generate();
+    ADD_FAILURE() << "no error";
+  } catch (const codegen::UnusableNameError& error) {
+    EXPECT_STREQ(
+        error.what(),
+        "The table \"_\" cannot be written into generated code: its name gives no identifier for "
+        "{{__JAVA_REC_NAME:ID_JAVA__}}. Rename the table in the database so that its name holds a letter "
+        "or a digit.");
+  }
+  EXPECT_EQ(readFile(temp("TWS_Sample.CS")), kShopSample);
+
+  project = writeProject(folder, "Shop",
+                         documentText(objectXml("Orders", fieldXml("a-b", "int") + fieldXml("a.b", "int"))));
+  const std::string membersBefore = readFile(temp("TWS_Temp.CS"));
+  EXPECT_THROW(GenerateMembersCode(folder.dir(), project, choice, pinnedTime), codegen::UnusableNameError);
+  EXPECT_EQ(readFile(temp("TWS_Temp.CS")), membersBefore);
 }
 
 }  // namespace

@@ -16,17 +16,17 @@ static const char* DateToString(const pq7_date_t& d)
 }
 
 // Answers the number of rows printed, or -1 with the error on stderr.
-int Get{{__NAKED_CLASS_NAME__}}Records(const pq7_connection_t* connection)
+int Get{{__NAKED_CLASS_NAME:ID_C__}}Records(const pq7_connection_t* connection)
 {
   char err[512] = "";
-  {{__CLASS_NAME__}} table("{{__TABLE_NAME__}}", connection, NULL);
+  {{__CLASS_NAME:ID_C__}} table("{{__TABLE_NAME:SQL_C__}}", connection, NULL);
   if (!table.IsConnected())
   {
     table.GetError(err, sizeof err);
     fprintf(stderr, "%s\n", err);
     return -1;
   }
-  {{__RECORD_STRUCTURE_NAME__}}* rec_ptr = NULL;
+  {{__RECORD_STRUCTURE_NAME:ID_C__}}* rec_ptr = NULL;
   const int32_t count = table.GetRecordSet(&rec_ptr, 1, 0x7fffffff, err, sizeof err);
   if (count < 0)
   {

@@ -8,11 +8,11 @@
 
 // where_phrase: for example "WHERE id = 7". Answers 0, or -1 with the error
 // on stderr.
-int Update{{__NAKED_CLASS_NAME__}}Record(const pq7_connection_t* connection, const char* where_phrase)
+int Update{{__NAKED_CLASS_NAME:ID_C__}}Record(const pq7_connection_t* connection, const char* where_phrase)
 {
   char err[512] = "";
   {{__TOLLERY_MEMBERS__}}
-  {{__CLASS_NAME__}} table("{{__TABLE_NAME__}}", connection, NULL);
+  {{__CLASS_NAME:ID_C__}} table("{{__TABLE_NAME:SQL_C__}}", connection, NULL);
   if (table.UpdateRecord(sample_record, where_phrase, err, sizeof err) != 0)
   {
     fprintf(stderr, "%s\n", err);

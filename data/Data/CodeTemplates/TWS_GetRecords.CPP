@@ -7,7 +7,7 @@
 #include "soapH.h"
 
 // A date of the service as text (year-month-day hour:minute:second), or NULL.
-static const char* DateToString(const {{__WS_NAMESPACE__}}__date_t& d)
+static const char* DateToString(const {{__WS_NAMESPACE:ID_C__}}__date_t& d)
 {
   static char text[32];
   if (d.valid != 1) return "NULL";
@@ -17,15 +17,15 @@ static const char* DateToString(const {{__WS_NAMESPACE__}}__date_t& d)
 }
 
 // Answers the number of records printed, or -1 with the fault on stderr.
-int Get{{__NAKED_CLASS_NAME__}}Records(const char* endpoint, const char* where_phrase)
+int Get{{__NAKED_CLASS_NAME:ID_C__}}Records(const char* endpoint, const char* where_phrase)
 {
   struct soap soap;
   soap_init(&soap);
-  {{__WS_ARRAY_CLASSNAME__}} result;
+  {{__WS_ARRAY_CLASSNAME:ID_C__}} result;
   int count = -1;
-  if (soap_call_{{__WS_NAMESPACE__}}__Get{{__NAKED_CLASS_NAME__}}RecordSet(&soap, endpoint, NULL, (char*)where_phrase, result) == SOAP_OK)
+  if (soap_call_{{__WS_NAMESPACE:ID_C__}}__Get{{__NAKED_CLASS_NAME:ID_C__}}RecordSet(&soap, endpoint, NULL, (char*)where_phrase, result) == SOAP_OK)
   {
-    {{__WS_STRUCT_NAME__}}* p = result.__ptr;
+    {{__WS_STRUCT_NAME:ID_C__}}* p = result.__ptr;
     count = result.__size;
     for (int i = 0; i < count; i++)
     {

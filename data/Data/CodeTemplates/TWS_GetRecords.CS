@@ -4,7 +4,7 @@
 using System;
 using System.Windows.Forms;
 
-public static class {{__CLASS_NAME_DOTNET__}}GetRecordsSample
+public static class {{__CLASS_NAME_DOTNET:ID_CS__}}GetRecordsSample
 {
     // A date of the service as text; empty when the date is not set.
     static string dateToString(datet d)
@@ -15,10 +15,10 @@ public static class {{__CLASS_NAME_DOTNET__}}GetRecordsSample
     }
 
     // Answers the number of records shown.
-    public static int Get{{__CLASS_NAME_DOTNET__}}Records(ListView lvData, string wherePhrase)
+    public static int Get{{__CLASS_NAME_DOTNET:ID_CS__}}Records(ListView lvData, string wherePhrase)
     {
         ServiceSoap service = new ServiceSoap();
-        {{__LOWERCASE_TABLE_NAME_DOTNET__}}t[] rs = service.Get{{__CLASS_NAME_DOTNET__}}RecordSet(wherePhrase);
+        {{__LOWERCASE_TABLE_NAME_DOTNET:ID_CS__}}t[] rs = service.Get{{__CLASS_NAME_DOTNET:ID_CS__}}RecordSet(wherePhrase);
         for (int i = 0; i < rs.Length; i++)
         {
             ListViewItem li = lvData.Items.Add((i + 1).ToString());

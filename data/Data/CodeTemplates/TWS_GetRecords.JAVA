@@ -3,7 +3,7 @@
 // ServiceSoap is the proxy class that the WSDL tool wrote for the service.
 import java.util.Vector;
 
-public class {{__JAVA_CLASS_NAME__}}GetRecords
+public class {{__JAVA_CLASS_NAME:ID_JAVA__}}GetRecords
 {
     // A date of the service as text; empty when the date is not set.
     static String dateTimeToString(DateT d)
@@ -14,10 +14,10 @@ public class {{__JAVA_CLASS_NAME__}}GetRecords
                              t.getTmHour(), t.getTmMin(), t.getTmSec());
     }
 
-    public static Vector<Vector<String>> get{{__JAVA_CLASS_NAME__}}Records(ServiceSoap service, String wherePhrase)
+    public static Vector<Vector<String>> get{{__JAVA_CLASS_NAME:ID_JAVA__}}Records(ServiceSoap service, String wherePhrase)
     {
         Vector<Vector<String>> rows = new Vector<Vector<String>>();
-        for ({{__JAVA_REC_NAME__}} rec : service.get{{__JAVA_CLASS_NAME__}}RecordSet(wherePhrase))
+        for ({{__JAVA_REC_NAME:ID_JAVA__}} rec : service.get{{__JAVA_CLASS_NAME:ID_JAVA__}}RecordSet(wherePhrase))
         {
             Vector<String> r = new Vector<String>();
 {{__JAVA_MEMBERS__}}

@@ -1,14 +1,14 @@
 // Web service client (Delphi): reads the records of the table that a WHERE
 // phrase selects from the service and shows them in a list view.
 // ServiceClient is the unit that the WSDL importer wrote for the service.
-unit {{__NAKED_CLASS_NAME__}}GetRecords;
+unit {{__NAKED_CLASS_NAME:ID_PAS__}}GetRecords;
 
 interface
 
 uses
   SysUtils, DateUtils, ComCtrls, ServiceClient;
 
-function Get{{__NAKED_CLASS_NAME__}}Records(lvData: TListView; const where_phrase: string): Integer;
+function Get{{__NAKED_CLASS_NAME:ID_PAS__}}Records(lvData: TListView; const where_phrase: string): Integer;
 
 implementation
 
@@ -21,13 +21,13 @@ begin
       Result := EncodeDateTime(tm_year, tm_mon, tm_mday, tm_hour, tm_min, tm_sec, 0);
 end;
 
-function Get{{__NAKED_CLASS_NAME__}}Records(lvData: TListView; const where_phrase: string): Integer;
+function Get{{__NAKED_CLASS_NAME:ID_PAS__}}Records(lvData: TListView; const where_phrase: string): Integer;
 var
-  rs: {{__WS_ARRAY_CLASSNAME__}};
+  rs: {{__WS_ARRAY_CLASSNAME:ID_PAS__}};
   li: TListItem;
   i: Integer;
 begin
-  rs := GetServiceSoap.Get{{__NAKED_CLASS_NAME__}}RecordSet(where_phrase);
+  rs := GetServiceSoap.Get{{__NAKED_CLASS_NAME:ID_PAS__}}RecordSet(where_phrase);
   for i := 0 to Length(rs) - 1 do
   begin
     li := lvData.Items.Add;

@@ -13,11 +13,11 @@
 <SourceLine>  Return t.SQLDateTime</SourceLine>
 <SourceLine>End Function</SourceLine>
 
-<SourceLine>Function Get{{__RB_CLASS_NAME__}}Records(lvData As ListBox, wherePhrase As String) As Integer</SourceLine>
+<SourceLine>Function Get{{__RB_CLASS_NAME:ID_RB__}}Records(lvData As ListBox, wherePhrase As String) As Integer</SourceLine>
 <SourceLine>  Dim service As New ServiceSoap</SourceLine>
-<SourceLine>  Dim rs() As {{__RB_TABLE_REC_NAME__}}</SourceLine>
+<SourceLine>  Dim rs() As {{__RB_TABLE_REC_NAME:ID_RB__}}</SourceLine>
 <SourceLine>  Dim i, r As Integer</SourceLine>
-<SourceLine>  rs = service.Get{{__RB_CLASS_NAME__}}RecordSet(wherePhrase)</SourceLine>
+<SourceLine>  rs = service.Get{{__RB_CLASS_NAME:ID_RB__}}RecordSet(wherePhrase)</SourceLine>
 <SourceLine>  For i = 0 To UBound(rs)</SourceLine>
 <SourceLine>    lvData.AddRow Str(i + 1)</SourceLine>
 <SourceLine>    r = lvData.LastIndex</SourceLine>

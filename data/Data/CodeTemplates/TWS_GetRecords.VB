@@ -4,7 +4,7 @@
 Imports System
 Imports System.Windows.Forms
 
-Public Module {{__CLASS_NAME_DOTNET__}}GetRecordsSample
+Public Module {{__CLASS_NAME_DOTNET:ID_VB__}}GetRecordsSample
 
     ' A date of the service as text; empty when the date is not set.
     Function dateToString(ByVal d As datet) As String
@@ -14,11 +14,11 @@ Public Module {{__CLASS_NAME_DOTNET__}}GetRecordsSample
     End Function
 
     ' Answers the number of records shown.
-    Public Function Get{{__CLASS_NAME_DOTNET__}}Records(ByVal lvData As ListView, ByVal wherePhrase As String) As Integer
+    Public Function Get{{__CLASS_NAME_DOTNET:ID_VB__}}Records(ByVal lvData As ListView, ByVal wherePhrase As String) As Integer
         Dim service As New ServiceSoap()
-        Dim rs() As {{__LOWERCASE_TABLE_NAME_DOTNET__}}t = service.Get{{__CLASS_NAME_DOTNET__}}RecordSet(wherePhrase)
+        Dim rs() As {{__LOWERCASE_TABLE_NAME_DOTNET:ID_VB__}}t = service.Get{{__CLASS_NAME_DOTNET:ID_VB__}}RecordSet(wherePhrase)
         Dim i As Integer = 0
-        For Each r As {{__LOWERCASE_TABLE_NAME_DOTNET__}}t In rs
+        For Each r As {{__LOWERCASE_TABLE_NAME_DOTNET:ID_VB__}}t In rs
             i = i + 1
             Dim li As ListViewItem = lvData.Items.Add(i.ToString())
 {{__VB_TABLE_FIELDS__}}

@@ -1,0 +1,12 @@
+  end;
+
+function GetServiceSoap: IServiceSoap;
+
+implementation
+
+function GetServiceSoap: IServiceSoap;
+begin
+  Result := nil;
+end;
+
+end.
