@@ -46,6 +46,7 @@
 #include "sqlapi/sqlapi.h"
 #include "ui/frame_projects.h"
 #include "ui/frm_app_wiz.h"
+#include "ui/frm_vantrel_login.h"
 #include "ui/frm_proj_options.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/gui.h"
@@ -638,6 +639,42 @@ TEST_F(AppWizSubmitTest, ReviewWritesTheDocumentWithoutTouchingTheSession) {
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(QString::fromStdString(document.string())));
   }
   EXPECT_TRUE(uploads().empty());
+}
+
+TEST_F(AppWizSubmitTest, RefusedLogonDuringSubmissionIsSaid) {
+  START_SERVICE(UploadPage::Service);
+  startProgram();
+  watch(true, 2);
+  // The service refuses the password: its reply holds no colon.
+  m_answer = [](QWidget* dialog) {
+    if (dialog->objectName() != "frmVantrelLogin" || dialog->property("answered").toBool()) return false;
+    dialog->setProperty("answered", true);
+    dialog->findChild<QLineEdit*>("edtUserID")->setText(kUser);
+    dialog->findChild<QLineEdit*>("edtPassword")->setText("wrong");
+    QTimer::singleShot(0, dialog, [dialog] { dialog->findChild<QPushButton*>("btnOK")->click(); });
+    return true;
+  };
+  openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
+  const std::size_t before = m_watcher->seen().size();
+  submit();
+  // The logon dialog says so and stays open; the second look cancels it.
+  EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
+  const auto message =
+      std::find_if(m_watcher->seen().begin() + static_cast<std::ptrdiff_t>(before), m_watcher->seen().end(),
+                   [](const auto& seen) { return seen.objectName == "MessageDialog"; });
+  ASSERT_NE(message, m_watcher->seen().end());
+  EXPECT_EQ(
+      message->text.toStdString(),
+      "The Quillmar server refused the logon.\nCheck the login ID and the password and try again. A new "
+      "user needs a login ID that is not registered yet.");
+  EXPECT_EQ(message->icon, QMessageBox::Critical);
+  EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Rejected);
+  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+  EXPECT_EQ(projectFiles(), (std::vector<std::string>{kDatabase + ".Xml"}));
+  EXPECT_TRUE(uploads().empty());
+  EXPECT_TRUE(projectsAtService().empty());
+  EXPECT_TRUE(wizard->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(AppWizSubmitTest, ServiceParameterBoxes) {
