@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFocusEvent>
@@ -641,6 +642,31 @@ TEST_F(AppWizSubmitTest, ReviewWritesTheDocumentWithoutTouchingTheSession) {
   EXPECT_TRUE(uploads().empty());
 }
 
+TEST_F(AppWizSubmitTest, ReviewWithoutAProgramForTheDocumentShowsItsPath) {
+  START_SERVICE(UploadPage::Service);
+  startProgram();
+  watch(true, 2);
+  openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
+  const fs::path document = folder.path() / "vntlProjects" / (kDatabase + ".Xml");
+  fs::remove(document);
+  m_answer = [](QWidget* dialog) {
+    auto* copy = dialog->findChild<QPushButton*>("btnCopy");
+    if (copy != nullptr) copy->click();
+    return copy != nullptr;
+  };
+  QApplication::clipboard()->setText("before");
+  const std::size_t before = m_watcher->seen().size();
+  control<QPushButton>("btnShowXml")->click();  // no program takes file addresses here
+  EXPECT_EQ(seenSince(before), (std::vector<QString>{"MessageDialog"}));
+  EXPECT_EQ(m_watcher->seen().back().text.toStdString(),
+            "Could not open the metadata document.\nNo program on this computer is set to open the file:\n" +
+                document.string() + "\n\nCopy puts the path on the clipboard.");
+  EXPECT_EQ(m_watcher->seen().back().icon, QMessageBox::Critical);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), document.string());
+  EXPECT_TRUE(fs::exists(document));
+  EXPECT_TRUE(wizard->isVisible());
+}
+
 TEST_F(AppWizSubmitTest, RefusedLogonDuringSubmissionIsSaid) {
   START_SERVICE(UploadPage::Service);
   startProgram();
@@ -793,14 +819,24 @@ TEST_F(AppWizSubmitTest, SubmitPageShowsItsHelpPageOrReportsItMissing) {
   wizard->hide();
 
   // Each opening reads the page again: without it the failure is reported
-  // after the database list is built and the page shows no text.
+  // after the database list is built and the page shows no text; Copy takes
+  // the page's path.
   fs::remove(folder.path() / "vntl_Submit.rtf");
+  m_answer = [](QWidget* dialog) {
+    auto* copy = dialog->findChild<QPushButton*>("btnCopy");
+    if (copy != nullptr) copy->click();
+    return copy != nullptr;
+  };
+  const std::string page = (folder.path() / "vntl_Submit.rtf").string();
   for (int opening = 0; opening < 2; ++opening) {
+    QApplication::clipboard()->setText("before");
     const std::size_t before = m_watcher->seen().size();
     wizard->show();
-    EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmLogin", "ExceptionReport"}));
+    EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmLogin", "MessageDialog"}));
     EXPECT_EQ(m_watcher->seen().back().text.toStdString(),
-              "Cannot open file \"" + (folder.path() / "vntl_Submit.rtf").string() + "\". No such file or directory");
+              "Could not open the help page of the Submit page.\nThere is no file at:\n" + page +
+                  "\n\nCopy puts the path on the clipboard.");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), page);
     EXPECT_TRUE(memo->document()->isEmpty());
     EXPECT_GT(control<QListWidget>("lvDatabases")->count(), 0);
     wizard->hide();

@@ -364,11 +364,12 @@ TEST_F(UserDefDataTest, RenamingAStructure) {
 
   click(*form, "btnOK");
   EXPECT_EQ(file("UDS.dat"), "Shop_Items_\r\nEvil_\r\n");
-  // Nothing was written outside the folder; the help pages the program
-  // folder starts with are the only other files.
+  // Nothing was written outside the folder; the help pages and the welcome
+  // page the program folder starts with are the only other files.
   std::vector<std::string> outside;
   const auto startedWith = [this](const fs::path& path) {
-    return std::any_of(std::begin(quillmar::testing::kHelpPages), std::end(quillmar::testing::kHelpPages),
+    return path == folder.path() / quillmar::testing::kWelcomePage ||
+           std::any_of(std::begin(quillmar::testing::kHelpPages), std::end(quillmar::testing::kHelpPages),
                        [&](const char* page) { return path == folder.path() / page; });
   };
   for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
