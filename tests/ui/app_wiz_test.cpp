@@ -681,6 +681,59 @@ TEST_F(AppWizTest, WrongPasswordIsReportedOnce) {
   EXPECT_EQ(m_watcher->seen().back().icon, QMessageBox::Critical);
 }
 
+// A failed login leaves no dead end: the message says why and offers the
+// login again (Retry) or to close the wizard (Cancel).
+TEST_F(AppWizTest, FailedLoginOffersTheLoginAgainOrCancel) {
+  for (const bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "retry" : "cancel");
+    int logins = 0;
+    m_watcher.emplace([this, retry, &logins](QWidget* dialog) {
+      if (dialog->objectName() == "frmLogin") {
+        // The first login with a wrong password, the second with the right one.
+        ++logins;
+        dialog->findChild<QComboBox*>("cbServerType")->setCurrentIndex(2);
+        dialog->findChild<QLineEdit*>("edtServerIP")->setText(QString::fromStdString(host(*s_login)));
+        dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(s_login->user));
+        dialog->findChild<QLineEdit*>("edtPassword")
+            ->setText(
+                QString::fromStdString(logins == 1 ? std::string("not-the-password") : s_login->password));
+        dialog->findChild<QPushButton*>("btnOK")->click();
+        return;
+      }
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      if (box != nullptr && box->button(QMessageBox::Retry) != nullptr) {
+        box->button(retry ? QMessageBox::Retry : QMessageBox::Cancel)->click();
+        return;
+      }
+      ModalWatcher::defaultAnswer(dialog);
+    });
+    wizard->show();
+    QTest::qWait(50);
+    std::vector<QString> seen;
+    for (const auto& dialog : m_watcher->seen()) {
+      if (dialog.objectName != "frmAppWiz") seen.push_back(dialog.objectName);
+    }
+    const auto texts = messages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts.front().startsWith("The databases could not be listed:\n"))
+        << texts.front().toStdString();
+    EXPECT_TRUE(texts.front().contains("Access denied")) << texts.front().toStdString();
+    EXPECT_TRUE(texts.front().endsWith("\n\nRetry shows the database login again; Cancel closes the wizard."))
+        << texts.front().toStdString();
+    if (retry) {
+      EXPECT_EQ(seen, (std::vector<QString>{"frmLogin", "MessageDialog", "frmLogin"}));
+      EXPECT_TRUE(wizard->isVisible());
+      EXPECT_NE(databaseEntry(kMain), nullptr);
+      choose(kMain);
+      EXPECT_TRUE(next()->isEnabled());
+    } else {
+      EXPECT_EQ(seen, (std::vector<QString>{"frmLogin", "MessageDialog"}));
+      EXPECT_FALSE(wizard->isVisible());
+    }
+    wizard->hide();
+  }
+}
+
 TEST_F(AppWizTest, RefusedLoginNameShowsAsPlainText) {
   // The server's reply quotes the login name; markup in it stays text.
   std::optional<Qt::TextFormat> format;
