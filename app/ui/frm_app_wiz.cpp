@@ -439,7 +439,9 @@ void TfrmAppWiz::btnNextClick() {
           showPage(kPageObjects);
           m_btnBack->setEnabled(true);
         } else if (GUI != nullptr) {
-          GUI->ShowMessageDialog(kIllegalNameMessage, mtError, mbOK);
+          const std::string structures =
+              IllegalStructureNames(m_codeGen->Tables, schema::StructureFolder::OfProgram(m_paths.folder));
+          GUI->ShowMessageDialog(std::string(kIllegalNameMessage) + structures, mtError, mbOK);
         }
       } catch (const std::exception& failure) {
         ShowException(failure.what());

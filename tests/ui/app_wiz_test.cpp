@@ -658,6 +658,61 @@ TEST_F(AppWizTest, OnlyStructuresAndTheStructureEditor) {
   EXPECT_EQ(structures()->topLevelItem(1)->checkState(0), Qt::Unchecked);  // added structures start unselected
 }
 
+// Structures join every database's name check: when one fails it, the
+// message names the structure and its file, so that it can be mended.
+TEST_F(AppWizTest, IllegalStructureNamesAreNamedWithTheirFiles) {
+  const auto uds = folder.path() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  quillmar::schema::WriteTextLines(uds / "UDS.dat", {"Bad:Name", "Good", "Fine"});
+  const auto save = [&uds](const std::string& name, const std::string& member) {
+    quillmar::schema::Grid grid = quillmar::schema::MakeStructureGrid(1);
+    grid.SetCell(1, 1, member);
+    grid.SetCell(2, 1, "Integer");
+    grid.SetCell(3, 1, "4");
+    quillmar::schema::SaveGridFile(uds / (name + ".dat"), grid);
+  };
+  save("Bad:Name", "x");
+  save("Good", "x;y");
+  save("Fine", "z");
+  openMySql();
+  choose(kDollarName);
+  next()->click();
+  EXPECT_EQ(wizard->currentPage(), 0);
+  const auto texts = messages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(
+      texts.front().toStdString(),
+      ui::messageDialogText(std::string(ui::kIllegalNameMessage) +
+                            "\r\rThe user-defined structures join the check of every database; these names "
+                            "hold illegal characters:\r - the name of the structure \"Bad:Name\" (file " +
+                            (uds / "Bad:Name.dat").string() +
+                            ")\r - the member \"x;y\" of the structure \"Good\" (file " +
+                            (uds / "Good.dat").string() + ")")
+          .toStdString());
+  // Without the structures selected the check passes.
+  trigger("mnuNoUDS");
+  next()->click();
+  EXPECT_EQ(wizard->currentPage(), 1);
+  EXPECT_EQ(messages().size(), 1u);
+}
+
+// A structure whose only member was deleted in the editor (one emptied
+// member row) is a structure without members: every database opens.
+TEST_F(AppWizTest, EmptiedStructureBlocksNoDatabase) {
+  const auto uds = folder.path() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  quillmar::schema::WriteTextLines(uds / "UDS.dat", {"Emptied"});
+  quillmar::schema::SaveGridFile(uds / "Emptied.dat", quillmar::schema::MakeStructureGrid(1));
+  openMySql();
+  choose(kDollarName);
+  ASSERT_NE(wizard->CodeGen(), nullptr);
+  EXPECT_TRUE(messages().empty());
+  ASSERT_EQ(structures()->topLevelItemCount(), 1);
+  EXPECT_EQ(structures()->topLevelItem(0)->text(1), "Emptied");
+  next()->click();
+  EXPECT_EQ(wizard->currentPage(), 1);
+}
+
 TEST_F(AppWizTest, ThousandTablesFillTheList) {
   openMySql();
   choose(kMany);
