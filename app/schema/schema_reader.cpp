@@ -11,6 +11,7 @@
 #include "schema/md_queries.h"
 #include "schema/metadata_document.h"
 #include "schema/structure_folder.h"
+#include "schema/structure_names.h"
 #include "text/ascii.h"
 
 namespace quillmar::schema {
@@ -422,13 +423,27 @@ void SchemaReader::LoadUdsFields(const std::string& name, ArrayOfFields& fields)
   setUdsFiles();
   // The name comes from the list file: StructureFolder finds only a file of the
   // folder (letter case ignored) and refuses a name that would leave it.
-  const Grid grid = LoadGridFile(StructureFolder(UdsFolder).GridFile(name));
+  const std::filesystem::path file = StructureFolder(UdsFolder).GridFile(name);
+  Grid grid;
+  try {
+    grid = LoadGridFile(file);
+  } catch (const GridFileError& failure) {
+    throw GridFileError(StructureFileFailure(name, failure.what()));
+  }
   ArrayOfFields loaded;
   for (std::int32_t row = 1; row < grid.RowCount(); ++row) {
+    const std::string& length = grid.Cell(3, row);
+    if (grid.Cell(1, row).empty() && grid.Cell(2, row).empty() && length.empty()) continue;
     Field_record field;
     field.FieldName = grid.Cell(1, row);
     field.FieldType = UdsTypeToSqlType(grid.Cell(2, row));
-    field.FieldLength = ParseDecimal(grid.Cell(3, row));
+    try {
+      field.FieldLength = ParseDecimal(length);
+    } catch (const ConversionError& failure) {
+      throw ConversionError(StructureFileFailure(name, "member " + std::to_string(row) + " \"" +
+                                                           ShownName(field.FieldName) + "\" of " +
+                                                           file.string() + ", Length: " + failure.what()));
+    }
     loaded.push_back(std::move(field));
   }
   fields = std::move(loaded);

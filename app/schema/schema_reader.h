@@ -111,6 +111,10 @@ class SchemaReader {
   // read one at a time as well.
   bool GetDatabaseColumnsMD(const std::string& database, DatabaseColumns& columns);
   // The members of structure name from its grid file "Data/UDS/<name>.dat".
+  // A member row whose Name, Type and Length cells are all empty (what the
+  // editor leaves when the only member is deleted) is no member. Throws
+  // GridFileError or ConversionError; their texts name the structure and
+  // its file, and a Length that is no number also the member row.
   void LoadUdsFields(const std::string& name, ArrayOfFields& fields);
 
   // Access path: the ODBC connection string of a data source whose entry

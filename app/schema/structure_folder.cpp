@@ -51,6 +51,10 @@ std::vector<std::string> CleanStructureList(const std::vector<std::string>& line
   return names;
 }
 
+std::string StructureFileFailure(std::string_view name, std::string_view failure) {
+  return "Structure \"" + ShownName(name) + "\": " + std::string(failure);
+}
+
 bool IsUsableStructureName(std::string_view name) {
   if (name.empty()) return false;
   if (std::any_of(name.begin(), name.end(), [](char c) {
@@ -104,7 +108,8 @@ void StructureFolder::SaveList(const std::vector<std::string>& names) const {
 
 std::filesystem::path StructureFolder::GridFile(std::string_view name) const {
   if (!IsUsableStructureName(name)) {
-    throw GridFileError("Cannot open file " + (m_folder / "").string() + " (not a usable structure name)");
+    throw GridFileError("Structure \"" + ShownName(name) + "\" has no file in " + m_folder.string() + ": " +
+                        StructureNameRefusal(name));
   }
   return find(std::string(name) + std::string(kGridFileExtension));
 }
@@ -117,7 +122,12 @@ bool StructureFolder::GridFileExists(std::string_view name) const {
 
 Grid StructureFolder::LoadGrid(std::string_view name) const {
   const std::filesystem::path path = GridFile(name);
-  return ParseGridFile(readFile(path), path.string());
+  try {
+    return ParseGridFile(readFile(path), path.string());
+  } catch (const GridFileError& failure) {
+    // The file's own text names the file; the structure is named before it.
+    throw GridFileError(StructureFileFailure(name, failure.what()));
+  }
 }
 
 void StructureFolder::SaveGrid(std::string_view name, const Grid& grid) const {

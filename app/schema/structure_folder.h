@@ -29,6 +29,10 @@ std::vector<std::string> CleanStructureList(const std::vector<std::string>& line
 // Whether name can name a grid file of the folder (see above).
 bool IsUsableStructureName(std::string_view name);
 
+// The text of a failure with a structure's file: 'Structure "<name>": '
+// before the failure's own text (which names the file).
+std::string StructureFileFailure(std::string_view name, std::string_view failure);
+
 class StructureFolder {
  public:
   explicit StructureFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {}
@@ -49,11 +53,12 @@ class StructureFolder {
   void SaveList(const std::vector<std::string>& names) const;
 
   // The grid file of the structure: the existing one, letter case ignored,
-  // or "<name>.dat" in the folder. Throws GridFileError("Cannot open file
-  // ...") for a name that is not usable.
+  // or "<name>.dat" in the folder. Throws GridFileError('Structure "<name>"
+  // has no file in <folder>: <reason>') for a name that is not usable.
   std::filesystem::path GridFile(std::string_view name) const;
   bool GridFileExists(std::string_view name) const;
-  // Throws GridFileError (cannot open, with the reason; no data or corrupt).
+  // Throws GridFileError (cannot open, with the reason; no data or corrupt),
+  // its text naming the structure and its file (StructureFileFailure).
   Grid LoadGrid(std::string_view name) const;
   // Replaces the grid file as a whole: the new text goes to a temporary file
   // in the folder that then takes the old one's place, so a failed write

@@ -26,6 +26,22 @@ bool EqualIgnoringCase(std::string_view left, std::string_view right);
 // How many of names equal text without regard to letter case.
 std::int32_t CountNameIgnoringCase(const std::vector<std::string>& names, std::string_view text);
 
+// A name as a message shows it: control characters as "?", and a name longer
+// than 200 bytes cut there and ended with "...".
+std::string ShownName(std::string_view name);
+
+// Why a structure name, as SanitizeName left it, cannot be used; empty when
+// it can. The reasons: nothing is left of the typed text, the name's file
+// would be the list file "UDS.dat", the name holds a character that the
+// wizard's name check refuses (kIllegalNameCharacters), or it cannot name a
+// file of the folder.
+std::string StructureNameRefusal(std::string_view name);
+
+// Why a member name, as SanitizeName left it, cannot be used: it holds a
+// character that the wizard's name check refuses. Empty when it can (an
+// empty member name is allowed).
+std::string MemberNameRefusal(std::string_view name);
+
 // prefix + n for the smallest n from 1 that is not among names. With
 // ignoreCase the names are compared without regard to letter case, otherwise
 // exactly.

@@ -1,6 +1,7 @@
 #include "frame_projects.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHeaderView>
 #include <QLocale>
 #include <QStyle>
@@ -83,7 +84,16 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
   m_pageControl->setStyleSheet(QStringLiteral("QTabBar::tab { width: 96px; }"));
   m_lvProjects->setObjectName(QStringLiteral("lvProjects"));
   m_welcome->setObjectName(QStringLiteral("wbWelcome"));
-  m_welcome->setOpenExternalLinks(true);
+  // Links to other local pages open in the tab; any other address goes to
+  // the desktop, and one it cannot open is explained.
+  m_welcome->setOpenLinks(false);
+  connect(m_welcome, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    if (link.isLocalFile() || link.isRelative()) {
+      m_welcome->setSource(link);
+    } else {
+      OpenUrlOrExplain("the link of the welcome page", link);
+    }
+  });
 
   auto* projectsTab = new QWidget;
   projectsTab->setObjectName(QStringLiteral("tsProjects"));
@@ -150,8 +160,17 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
 
 void TframeProjects::ShowWelcomePage() {
   const auto page = m_programFolder / "AppHelp" / "index.html";
+  m_welcomeProblem.reset();
   std::error_code error;
-  if (!std::filesystem::is_regular_file(page, error)) return;
+  if (!std::filesystem::is_regular_file(page, error)) {
+    m_welcomeProblem = MissingFileMessage("the welcome page", page);
+    return;
+  }
+  QFile file(QString::fromStdString(page.string()));
+  if (!file.open(QIODevice::ReadOnly)) {
+    m_welcomeProblem = UnreadableFileMessage("the welcome page", page, file.errorString().toStdString());
+    return;
+  }
   m_welcome->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "open_or_explain.h"
 #include "service/kestrin_records.h"
 
 class QTabWidget;
@@ -55,8 +56,11 @@ class TframeProjects : public QWidget {
   TframeProjects(const std::filesystem::path& programFolder, TfrmVantrelMain* mainWindow,
                  QWidget* parent = nullptr);
 
-  // Loads the Welcome page; a missing page leaves the tab empty, unreported.
+  // Loads the Welcome page. A page that is missing or cannot be read leaves
+  // the tab empty; WelcomePageProblem() then holds the message that says so
+  // (the main window shows it once it is up).
   void ShowWelcomePage();
+  const std::optional<NotOpenedMessage>& WelcomePageProblem() const noexcept { return m_welcomeProblem; }
 
   // Refills the list from the online service: every project of the session
   // (at most 512). A service fault, a transport or a conversion failure ends
@@ -90,6 +94,7 @@ class TframeProjects : public QWidget {
   QTabWidget* m_pageControl;
   QTreeWidget* m_lvProjects;
   QTextBrowser* m_welcome;
+  std::optional<NotOpenedMessage> m_welcomeProblem;
   QIcon m_statusImages[3];
 };
 

@@ -348,21 +348,34 @@ void TfrmAppWiz::FormShow() {
     m_btnNext->setEnabled(false);
     m_btnBack->setEnabled(false);
     if (frmLogin == nullptr) return;
-    if (execOwnedBy(*frmLogin, this) == QDialog::Accepted) {
-      frmLogin->SaveUserData();
-      LoadDatabases();
-    } else {
-      QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-    }
+    if (!LoginAndLoadDatabases()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     loadSubmitHelp();
   } catch (const std::exception& failure) {
     ShowException(failure.what());
   }
 }
 
-void TfrmAppWiz::LoadDatabases() {
+bool TfrmAppWiz::LoginAndLoadDatabases() {
+  for (;;) {
+    if (execOwnedBy(*frmLogin, this) != QDialog::Accepted) return false;
+    frmLogin->SaveUserData();
+    std::string failure;
+    try {
+      failure = LoadDatabases();
+    } catch (const std::exception& error) {
+      failure = error.what();  // a data source that cannot be opened
+    }
+    if (failure.empty()) return true;
+    if (GUI == nullptr) return true;
+    const std::string message = "The databases could not be listed:\r" + failure +
+                                "\r\rRetry shows the database login again; Cancel closes the wizard.";
+    if (GUI->ShowMessageDialog(message, mtError, mbRetry | mbCancel, 0, this) != mrRetry) return false;
+  }
+}
+
+std::string TfrmAppWiz::LoadDatabases() {
   m_lvDatabases->clear();
-  if (frmLogin == nullptr || WebAppDataModule == nullptr) return;
+  if (frmLogin == nullptr || WebAppDataModule == nullptr) return {};
   const int serverType = frmLogin->ServerTypeIndex();
   schema::SchemaReader& reader = WebAppDataModule->schema();
   const QIcon databaseIcon = standardIcon(*style(), QStyle::SP_DriveHDIcon, 32);
@@ -392,18 +405,13 @@ void TfrmAppWiz::LoadDatabases() {
       }
     }
     // The reader answers a failure (a refused login, an unreachable server,
-    // missing rights) with an empty answer; the reason is shown here.
-    if (m_lvDatabases->count() == 0 && !reader.LastFailure().empty() && GUI != nullptr) {
-      GUI->ShowMessageDialog(reader.LastFailure(), mtError, mbOK, 0, this);
-    }
-    return;
+    // missing rights) with an empty answer; the reason goes to the caller.
+    if (m_lvDatabases->count() == 0) return reader.LastFailure();
+    return {};
   }
   if (serverType == kTypeAccessOdbc) {
     const std::string entry = frmLogin->OdbcSource();
-    if (entry.empty()) {
-      if (GUI != nullptr) GUI->ShowMessageDialog("No ODBC data source is selected.", mtError, mbOK, 0, this);
-      return;
-    }
+    if (entry.empty()) return "No ODBC data source is selected.";
     std::string databaseName;
     reader.ConnectAccessDsn(AccessDataSourceName(entry), frmLogin->LoginName(), frmLogin->Password(),
                             databaseName);
@@ -412,6 +420,7 @@ void TfrmAppWiz::LoadDatabases() {
     item->setToolTip(databaseToolTip(item->text(), false));
     m_lvDatabases->addItem(item);
   }
+  return {};
 }
 
 void TfrmAppWiz::lvDatabasesSelectItem() {
@@ -449,7 +458,9 @@ void TfrmAppWiz::btnNextClick() {
           showPage(kPageObjects);
           m_btnBack->setEnabled(true);
         } else if (GUI != nullptr) {
-          GUI->ShowMessageDialog(kIllegalNameMessage, mtError, mbOK, 0, this);
+          const std::string structures =
+              IllegalStructureNames(m_codeGen->Tables, schema::StructureFolder::OfProgram(m_paths.folder));
+          GUI->ShowMessageDialog(std::string(kIllegalNameMessage) + structures, mtError, mbOK, 0, this);
         }
       } catch (const std::exception& failure) {
         ShowException(failure.what());

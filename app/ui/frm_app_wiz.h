@@ -69,7 +69,15 @@ class TfrmAppWiz : public QDialog {
   // Each time the wizard opens: page 0, an empty database list, the database
   // login, then the database list.
   void FormShow();
-  void LoadDatabases();
+  // Shows the database login and lists the databases, until they are listed
+  // or the user cancels: a failed listing says why and offers the login
+  // again (Retry) or to close the wizard (Cancel). False when cancelled.
+  bool LoginAndLoadDatabases();
+  // Fills the database list for the login; answers why no database could be
+  // listed (the server's error, no data source selected), empty when the
+  // listing worked (also when it found none). Throws when the data source of
+  // the Access type cannot be opened.
+  std::string LoadDatabases();
   void lvDatabasesSelectItem();
   void lvDatabasesDblClick();
   void btnNextClick();

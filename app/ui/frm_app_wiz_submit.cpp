@@ -1,7 +1,7 @@
 // The wizard's service and submit pages (pages 2 and 3) and the submission.
 // The window, its navigation and pages 0 and 1 are in frm_app_wiz.cpp.
 #include <QApplication>
-#include <QDesktopServices>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -21,6 +20,7 @@
 #include "frm_vantrel_login.h"
 #include "gui.h"
 #include "long_lived.h"
+#include "open_or_explain.h"
 #include "project_submission.h"
 #include "rich_text_box.h"
 #include "typed_text_rules.h"
@@ -178,7 +178,9 @@ void TfrmAppWiz::serviceDatabaseChosen() {
   m_edtServiceName->setText(QString::fromStdString(m_databaseName) + QStringLiteral("Service"));
 }
 
-void TfrmAppWiz::loadSubmitHelp() { LoadRtfFile(*m_memoSubmit, m_paths.folder / kSubmitPage); }
+void TfrmAppWiz::loadSubmitHelp() {
+  LoadHelpPageOrExplain(*m_memoSubmit, m_paths.folder / kSubmitPage, "the help page of the Submit page");
+}
 
 void TfrmAppWiz::addServiceValues(schema::MetadataDocumentValues& values) const {
   values.ServiceName = m_edtServiceName->text().toStdString();
@@ -197,10 +199,7 @@ void TfrmAppWiz::btnShowXmlClick() {
     if (m_codeGen == nullptr) return;
     const std::filesystem::path path = CheckXmlPath();
     WriteMetadataXml(path);
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
-    }
+    OpenFileOrExplain("the metadata document", path);
   } catch (const std::exception& failure) {
     ShowException(failure.what());
   }

@@ -56,10 +56,12 @@ TfrmProjOptions::TfrmProjOptions(const std::filesystem::path& programFolder, QWi
 }
 
 void TfrmProjOptions::FormCreate() {
-  // A failure here is reported as any failure of a creation handler is, and
-  // the dialog goes on without its help text.
+  // A page that cannot be read is explained and the dialog goes on without
+  // its help text; any other failure is reported as any failure of a
+  // creation handler is.
   try {
-    LoadRtfFile(*m_memoOptions, m_programFolder / kProjectOptionsPage);
+    LoadHelpPageOrExplain(*m_memoOptions, m_programFolder / kProjectOptionsPage,
+                          "the help page of the project options");
   } catch (const std::exception& e) {
     ShowException(e.what());
   }

@@ -103,7 +103,7 @@ class MemberCellDelegate : public QStyledItemDelegate {
     const QString typed = text;
     if (!m_form->AdvGridCellValidate(row, column, text)) {
       m_pending = PendingEdit{QPersistentModelIndex(index), typed};
-      m_form->refuseEdit(m_form->m_grid, index, TfrmUserDefData::kDuplicateMemberMessage);
+      m_form->refuseEdit(m_form->m_grid, index, m_form->m_refusal);
       return;
     }
     model->setData(index, text, Qt::EditRole);
@@ -151,13 +151,12 @@ class StructureNameDelegate : public QStyledItemDelegate {
       case TfrmUserDefData::RenameOutcome::Accepted:
         model->setData(index, text, Qt::EditRole);
         return;
-      case TfrmUserDefData::RenameOutcome::Duplicate:
+      case TfrmUserDefData::RenameOutcome::Refused:
         m_pending = PendingEdit{QPersistentModelIndex(index), typed};
-        m_form->refuseEdit(m_form->m_types, index, TfrmUserDefData::kDuplicateStructureMessage);
+        m_form->refuseEdit(m_form->m_types, index, m_form->m_refusal);
         return;
-      case TfrmUserDefData::RenameOutcome::Unusable:
       case TfrmUserDefData::RenameOutcome::SaveFailed:
-        return;  // the entry keeps its old name
+        return;  // the entry keeps its old name; the failure was reported
     }
   }
 
@@ -376,7 +375,7 @@ void TfrmUserDefData::loadGridOf(const std::string& structure) {
   }
 }
 
-void TfrmUserDefData::showError(const char* text) {
+void TfrmUserDefData::showError(const std::string& text) {
   if (GUI != nullptr) {
     GUI->ShowMessageDialog(text, mtError, mbOK, 0, this);
   } else {
@@ -384,7 +383,20 @@ void TfrmUserDefData::showError(const char* text) {
   }
 }
 
-void TfrmUserDefData::refuseEdit(QAbstractItemView* view, const QModelIndex& index, const char* message) {
+std::string TfrmUserDefData::structureFile(const std::string& structure) const {
+  try {
+    return m_files.GridFile(structure).string();
+  } catch (const std::exception&) {
+    return (m_files.Folder() / (structure + std::string(schema::kGridFileExtension))).string();
+  }
+}
+
+std::string TfrmUserDefData::structureAndFile(const std::string& structure) const {
+  return "the structure \"" + schema::ShownName(structure) + "\" (file " + structureFile(structure) + ")";
+}
+
+void TfrmUserDefData::refuseEdit(QAbstractItemView* view, const QModelIndex& index,
+                                 const std::string& message) {
   // The message comes once the editor has closed; then the cell or entry
   // opens again (its delegate fills in what was typed).
   QTimer::singleShot(0, this, [this, view, message, target = QPersistentModelIndex(index)] {
@@ -431,15 +443,33 @@ bool TfrmUserDefData::lbTypesEditDone(int row, QString& text) {
 }
 
 TfrmUserDefData::RenameOutcome TfrmUserDefData::renameStructure(int row, QString& text) {
-  if (row < 0 || row >= m_types->count()) return RenameOutcome::Unusable;
+  if (row < 0 || row >= m_types->count()) return RenameOutcome::SaveFailed;
+  const std::string typed = toText(text);
   text = SanitizeName(text);
   const std::string name = toText(text);
-  // An empty name, or one whose file would be the list file, has no grid
-  // file of its own: the entry keeps its old name.
-  if (!schema::IsUsableStructureName(name)) return RenameOutcome::Unusable;
   std::vector<std::string> names = StructureNames();
+  const std::string current = names[static_cast<std::size_t>(row)];
+  // An empty name, one whose file would be the list file, and one the
+  // wizard's name check refuses: the entry keeps its old name, and the
+  // message says why.
+  if (const std::string reason = schema::StructureNameRefusal(name); !reason.empty()) {
+    m_refusal = "\"" + schema::ShownName(typed) + "\" cannot be the name of " + structureAndFile(current) +
+                ": " + reason + ".";
+    return RenameOutcome::Refused;
+  }
   names[static_cast<std::size_t>(row)] = name;
-  if (schema::CountNameIgnoringCase(names, name) >= 2) return RenameOutcome::Duplicate;
+  if (schema::CountNameIgnoringCase(names, name) >= 2) {
+    std::string taken;
+    for (std::size_t other = 0; other < names.size(); ++other) {
+      if (other != static_cast<std::size_t>(row) && schema::EqualIgnoringCase(names[other], name)) {
+        taken = names[other];
+        break;
+      }
+    }
+    m_refusal = std::string(kDuplicateStructureMessage) + "\r\"" + schema::ShownName(name) +
+                "\" is the name of " + structureAndFile(taken) + ".";
+    return RenameOutcome::Refused;
+  }
   if (row == m_gridOwner && !m_gridUnread && !saveGridTo(name)) return RenameOutcome::SaveFailed;
   return RenameOutcome::Accepted;
 }
@@ -539,7 +569,9 @@ bool TfrmUserDefData::AdvGridCanEditCell(int row, int column) const {
 void TfrmUserDefData::AdvGridComboChange(int row, const QString& type) {
   if (row < 0 || row >= m_grid->rowCount()) return;
   if (type == QStringLiteral("String")) {
-    if (cellText(row, kLengthColumn) == QStringLiteral("1"))
+    // A member without a length (its row was emptied) gets one as well.
+    const QString length = cellText(row, kLengthColumn);
+    if (length == QStringLiteral("1") || length.isEmpty())
       setCellText(row, kLengthColumn, QStringLiteral("64"));
   } else {
     setCellText(row, kLengthColumn, QStringLiteral("1"));
@@ -547,11 +579,26 @@ void TfrmUserDefData::AdvGridComboChange(int row, const QString& type) {
 }
 
 bool TfrmUserDefData::AdvGridCellValidate(int row, int column, QString& text) {
+  const std::string typed = toText(text);
   if (column == kNameColumn) text = SanitizeName(text);
+  const std::string structure = m_gridOwner >= 0 && m_gridOwner < m_types->count()
+                                    ? toText(m_types->item(m_gridOwner)->text())
+                                    : std::string();
+  if (column == kNameColumn) {
+    // A member name the wizard's name check would refuse would block every
+    // database: it is refused here, with the reason.
+    if (const std::string reason = schema::MemberNameRefusal(toText(text)); !reason.empty()) {
+      m_refusal = "\"" + schema::ShownName(typed) + "\" cannot be the name of a member" +
+                  (structure.empty() ? std::string() : " of " + structureAndFile(structure)) + ": " + reason +
+                  ".";
+      return false;
+    }
+  }
   std::vector<std::string> names = memberNames();
   if (column == kNameColumn && row >= 0 && row < static_cast<int>(names.size())) {
     names[static_cast<std::size_t>(row)] = toText(text);
   }
+  m_refusal = kDuplicateMemberMessage;
   return schema::CountNameIgnoringCase(names, toText(text)) < 2;
 }
 

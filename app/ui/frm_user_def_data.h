@@ -59,7 +59,8 @@ class TfrmUserDefData : public QDialog {
   void lbTypesSelChange();
   // Renaming may always start; the entry becomes the selected one first.
   bool lbTypesEditStart(int row);
-  // The typed name, cleaned in place; false when the rename is refused.
+  // The typed name, cleaned in place; false when the rename is refused
+  // (RefusalText() then says why).
   bool lbTypesEditDone(int row, QString& text);
   void btnNewComplexClick();
   void btnDelStructureClick();
@@ -71,8 +72,12 @@ class TfrmUserDefData : public QDialog {
   bool AdvGridCanEditCell(int row, int column) const;
   void AdvGridComboChange(int row, const QString& type);
   // The typed text (cleaned in place in the Name column); false when the
-  // edit is refused. An accepted edit is written to the cell and saved.
+  // edit is refused: a member name that is taken, or that holds a character
+  // the wizard's name check refuses (RefusalText() then says why). An
+  // accepted edit is written to the cell and saved.
   bool AdvGridCellValidate(int row, int column, QString& text);
+  // Why the last refused rename or cell edit was refused.
+  const std::string& RefusalText() const noexcept { return m_refusal; }
   void AdvGridSelectCell(int row, int column);
 
   // The structure names of the list, in order.
@@ -81,7 +86,8 @@ class TfrmUserDefData : public QDialog {
   int GridOwner() const noexcept { return m_gridOwner; }
 
  private:
-  enum class RenameOutcome { Accepted, Duplicate, Unusable, SaveFailed };
+  // Refused: the name cannot be used or is taken; m_refusal says why.
+  enum class RenameOutcome { Accepted, Refused, SaveFailed };
   RenameOutcome renameStructure(int row, QString& text);
   void FormCreate();
   void buildControls();
@@ -98,9 +104,13 @@ class TfrmUserDefData : public QDialog {
   bool saveList();
   // Loads the structure's grid file into the grid (see the .cpp).
   void loadGridOf(const std::string& structure);
-  void showError(const char* text);
+  void showError(const std::string& text);
   // Shows message and opens the editor of index again.
-  void refuseEdit(QAbstractItemView* view, const QModelIndex& index, const char* message);
+  void refuseEdit(QAbstractItemView* view, const QModelIndex& index, const std::string& message);
+  // The structure's grid file, and 'the structure "<name>" (file <path>)',
+  // for messages.
+  std::string structureFile(const std::string& structure) const;
+  std::string structureAndFile(const std::string& structure) const;
   void reportFailure(const std::exception& failure);
 
   schema::StructureFolder m_files;
@@ -119,6 +129,8 @@ class TfrmUserDefData : public QDialog {
   // The selected structure's file could not be read: the grid does not hold
   // its members, so it is not written over that file until the user edits.
   bool m_gridUnread = false;
+  // Why the last refused name or cell edit was refused.
+  std::string m_refusal;
 
   friend class MemberCellDelegate;
   friend class StructureNameDelegate;

@@ -187,11 +187,20 @@ void TfrmVantrelLogin::SaveLogin() {
 void TfrmVantrelLogin::btnOKClick() {
   if (WebAppDataModule == nullptr) return;
   try {
+    bool refused = false;
     {
       WaitCursor busy;
-      service::Logon(WebAppDataModule->session(), text(m_edtUserID), text(m_edtPassword),
-                     m_cbNew->isChecked(), WebAppDataModule->CipherKey(), WebAppDataModule->ServiceOptions());
-      SaveLogin();
+      const service::LoginReply reply = service::Logon(
+          WebAppDataModule->session(), text(m_edtUserID), text(m_edtPassword), m_cbNew->isChecked(),
+          WebAppDataModule->CipherKey(), WebAppDataModule->ServiceOptions());
+      // A refused logon is not stored: the stored logon stays the last one
+      // the service took.
+      refused = reply.sessionId.empty();
+      if (!refused) SaveLogin();
+    }
+    if (refused) {
+      if (GUI != nullptr) GUI->ShowMessageDialog(kRefusedLogonMessage, mtError, mbOK, 0, this);
+      return;
     }
     accept();
   } catch (const service::ServiceCallError& failure) {

@@ -36,8 +36,9 @@ class TfrmVantrelLogin : public QDialog {
   void edtUserIDChange();
   // The logon, under the hourglass cursor. A failure to reach or understand
   // the service shows the communication-failure message and the dialog stays
-  // open; other failures get the default report. Success, and a refusal (a
-  // reply without a colon, which leaves no session), close it with OK.
+  // open; other failures get the default report. A refusal (a reply that
+  // gives no session id: the previous session is forgotten) says so and the
+  // dialog stays open, nothing stored. Success closes it with OK.
   void btnOKClick();
 
  protected:

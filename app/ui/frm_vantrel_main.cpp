@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +11,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -25,6 +25,7 @@
 #include "ini/program_files.h"
 #include "ini/settings.h"
 #include "long_lived.h"
+#include "open_or_explain.h"
 #include "orvix.h"
 #include "service/kestrin_service.h"
 #include "service/service_errors.h"
@@ -41,9 +42,6 @@ namespace {
 
 // The dynamic property of an action that holds its hint.
 constexpr const char* kHintProperty = "hint";
-
-// Asks the shell to open a target; whether it could is not looked at.
-void shellOpen(const QUrl& target) { QDesktopServices::openUrl(target); }
 
 }  // namespace
 
@@ -210,6 +208,11 @@ void TfrmVantrelMain::FormShow() {
   m_formState.restore(*this);
   LoadServerAddress();
   m_frame->showWelcomeTab();
+  // A welcome page that could not be shown is explained once the window is
+  // up.
+  if (const auto& problem = m_frame->WelcomePageProblem()) {
+    QTimer::singleShot(0, this, [message = *problem] { ExplainNotOpened(message); });
+  }
 }
 
 void TfrmVantrelMain::LoadServerAddress() {
@@ -280,7 +283,11 @@ std::optional<std::string> TfrmVantrelMain::selectedDownloadUrl() const {
 }
 
 void TfrmVantrelMain::actDownloadProjExecute() {
-  if (const auto url = selectedDownloadUrl()) shellOpen(QUrl(QString::fromStdString(*url)));
+  if (m_frame == nullptr || !m_frame->selectedProject()) return;
+  const ini::Settings settings(m_paths.folder);
+  // Without a download base the address would be a bare path.
+  const std::string address = settings.downloadBase().empty() ? std::string() : *selectedDownloadUrl();
+  OpenAddressOrExplain("the project download", address, {"DownloadBase", settings.FileName()});
 }
 
 void TfrmVantrelMain::mnuCopyUrlClick() {
@@ -324,21 +331,25 @@ void TfrmVantrelMain::acSilverExecute() {
 void TfrmVantrelMain::Exit1Click() { close(); }
 
 void TfrmVantrelMain::UsersGuide1Click() {
-  shellOpen(
-      QUrl::fromLocalFile(QString::fromStdString((m_paths.folder / "Help" / "vordex_guide.chm").string())));
+  OpenFileOrExplain("the User's Guide", m_paths.folder / "Help" / "vordex_guide.chm");
 }
 
 void TfrmVantrelMain::WebSite1Click() {
-  shellOpen(QUrl(QString::fromStdString(ini::Settings(m_paths.folder).makerWebUrl())));
+  const ini::Settings settings(m_paths.folder);
+  OpenAddressOrExplain("the web site", settings.makerWebUrl(), {"MakerWebUrl", settings.FileName()});
 }
 
 void TfrmVantrelMain::EmailSupport1Click() {
-  shellOpen(
-      QUrl(QStringLiteral("mailto:") + QString::fromStdString(ini::Settings(m_paths.folder).makerMailUrl())));
+  const ini::Settings settings(m_paths.folder);
+  const std::string mail = settings.makerMailUrl();
+  OpenAddressOrExplain("the support mail address", mail.empty() ? mail : "mailto:" + mail,
+                       {"MakerMailUrl", settings.FileName()});
 }
 
 void TfrmVantrelMain::VideoTutorials1Click() {
-  shellOpen(QUrl(QString::fromStdString(ini::Settings(m_paths.folder).makerVideoUrl())));
+  const ini::Settings settings(m_paths.folder);
+  OpenAddressOrExplain("the video tutorials", settings.makerVideoUrl(),
+                       {"MakerVideoUrl", settings.FileName()});
 }
 
 void TfrmVantrelMain::About1Click() {

@@ -1,5 +1,6 @@
 #include "gui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,10 +61,28 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
   if (buttons & mbNo) box.addButton(QMessageBox::No);
   if (buttons & mbOK) box.addButton(QMessageBox::Ok);
   if (buttons & mbCancel) box.addButton(QMessageBox::Cancel);
+  if (buttons & mbRetry) {
+    box.addButton(QMessageBox::Retry);
+    // Escape gives up; Return tries again.
+    if (buttons & mbCancel) box.setEscapeButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Retry);
+  }
+  QAbstractButton* copy = nullptr;
+  if (buttons & mbCopy) {
+    copy = box.addButton(QStringLiteral("&Copy"), QMessageBox::ActionRole);
+    copy->setObjectName(QStringLiteral("btnCopy"));
+    // Escape and Return stay with OK; Copy is chosen on purpose.
+    if (buttons & mbOK) {
+      box.setDefaultButton(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Ok);
+    }
+  }
   // The box settles its final size while it is being shown, about the same
   // centre.
   if (owner != nullptr) centreOnShowing(box, *owner);
-  switch (box.exec()) {
+  const int pressed = box.exec();
+  if (copy != nullptr && box.clickedButton() == copy) return mrCopy;
+  switch (pressed) {
     case QMessageBox::Ok:
       return mrOk;
     case QMessageBox::Cancel:
@@ -72,6 +91,8 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
       return mrYes;
     case QMessageBox::No:
       return mrNo;
+    case QMessageBox::Retry:
+      return mrRetry;
     default:
       return mrNone;
   }

@@ -14,12 +14,21 @@ namespace quillmar::ui {
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
-enum TMsgDlgBtn : unsigned { mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3 };
+// mbRetry asks to try a failed step again; mbCopy ("Copy") lets the user take
+// a path or address from the message (the caller puts it on the clipboard).
+enum TMsgDlgBtn : unsigned {
+  mbYes = 1u << 0,
+  mbNo = 1u << 1,
+  mbOK = 1u << 2,
+  mbCancel = 1u << 3,
+  mbRetry = 1u << 4,
+  mbCopy = 1u << 5,
+};
 using TMsgDlgButtons = unsigned;
 inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
 
 // The button a modal dialog was closed with.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrRetry = 4, mrYes = 6, mrNo = 7, mrCopy = 100 };
 
 // The message shown when a call to the online service fails; its lines are
 // separated by a single carriage return.

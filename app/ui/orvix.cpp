@@ -10,6 +10,7 @@
 
 #include "app_version.h"
 #include "ini/settings.h"
+#include "open_or_explain.h"
 
 namespace quillmar::ui {
 namespace {
@@ -32,8 +33,10 @@ QPixmap logo() {
   return pixmap;
 }
 
+// A link to one of the maker's addresses; what names it when the desktop
+// cannot open it. Without an address the caption is plain text.
 QLabel* linkLabel(const QString& objectName, const QString& caption, const std::string& address,
-                  const QString& scheme) {
+                  const QString& scheme, const char* what) {
   auto* label = new QLabel;
   label->setObjectName(objectName);
   if (address.empty()) {
@@ -42,7 +45,8 @@ QLabel* linkLabel(const QString& objectName, const QString& caption, const std::
     const QString target = scheme + QString::fromStdString(address);
     label->setText(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), caption.toHtmlEscaped()));
-    label->setOpenExternalLinks(true);
+    QObject::connect(label, &QLabel::linkActivated, label,
+                     [what](const QString& link) { OpenUrlOrExplain(what, QUrl(link)); });
   }
   return label;
 }
@@ -87,12 +91,13 @@ TOrvix::TOrvix(const std::filesystem::path& programFolder, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(heading);
   layout->addWidget(m_lblVersion);
-  layout->addWidget(
-      linkLabel(QStringLiteral("lblWebSite"), QStringLiteral("Web site"), settings.makerWebUrl(), {}));
+  layout->addWidget(linkLabel(QStringLiteral("lblWebSite"), QStringLiteral("Web site"),
+                              settings.makerWebUrl(), {}, "the web site"));
   layout->addWidget(linkLabel(QStringLiteral("lblEmail"), QStringLiteral("Email support"),
-                              settings.makerMailUrl(), QStringLiteral("mailto:")));
-  layout->addWidget(
-      linkLabel(QStringLiteral("lblVideo"), QStringLiteral("Video tutorials"), settings.makerVideoUrl(), {}));
+                              settings.makerMailUrl(), QStringLiteral("mailto:"),
+                              "the support mail address"));
+  layout->addWidget(linkLabel(QStringLiteral("lblVideo"), QStringLiteral("Video tutorials"),
+                              settings.makerVideoUrl(), {}, "the video tutorials"));
   layout->addSpacing(8);
   layout->addWidget(notice);
   auto* buttons = new QHBoxLayout;

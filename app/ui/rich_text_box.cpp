@@ -5,6 +5,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QFile>
+#include <system_error>
+
+#include "open_or_explain.h"
 
 namespace quillmar::ui {
 namespace {
@@ -41,13 +44,26 @@ void LoadRtfFile(QTextEdit& box, const std::filesystem::path& file) {
   box.clear();
   QFile in(QString::fromStdString(file.string()));
   if (!in.open(QIODevice::ReadOnly)) {
-    throw HelpPageError("Cannot open file \"" + file.string() + "\". " + in.errorString().toStdString());
+    const std::string reason = in.errorString().toStdString();
+    throw HelpPageError("Cannot open file \"" + file.string() + "\". " + reason, file, reason);
   }
   const QByteArray content = in.readAll();
   if (in.error() != QFileDevice::NoError) {
-    throw HelpPageError("Cannot read file \"" + file.string() + "\". " + in.errorString().toStdString());
+    const std::string reason = in.errorString().toStdString();
+    throw HelpPageError("Cannot read file \"" + file.string() + "\". " + reason, file, reason);
   }
   showRtfDocument(box, rtf::ReadRtf(std::string_view(content.constData(), static_cast<std::size_t>(content.size()))));
+}
+
+void LoadHelpPageOrExplain(QTextEdit& box, const std::filesystem::path& file, std::string_view what) {
+  try {
+    LoadRtfFile(box, file);
+  } catch (const HelpPageError& failure) {
+    std::error_code error;
+    ExplainNotOpened(std::filesystem::exists(failure.file(), error)
+                         ? UnreadableFileMessage(what, failure.file(), failure.reason())
+                         : MissingFileMessage(what, failure.file()));
+  }
 }
 
 }  // namespace quillmar::ui

@@ -5,6 +5,14 @@
 
 namespace quillmar::ui {
 
+// Said when the service answers the logon without a session (a reply
+// without a colon, or without a session id after it): the logon dialog
+// stays open so that the user can correct the texts or cancel.
+inline constexpr std::string_view kRefusedLogonMessage =
+    "The Quillmar server refused the logon.\r"
+    "Check the login ID and the password and try again. A new user needs a login ID that is not "
+    "registered yet.";
+
 // The text without the blanks and control characters (bytes 0x00-0x20) at
 // both ends.
 std::string_view trimmedLogonText(std::string_view text);

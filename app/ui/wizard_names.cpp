@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "codegen/web_service_code_gen.h"
+#include "schema/structure_names.h"
+#include "text/ascii.h"
 
 namespace quillmar::ui {
 
@@ -27,6 +30,40 @@ const std::string_view kIllegalNameMessage =
     "\r"
     "This application cannot process a database with any of these characters in the objects listed above. "
     "Please correct the problem and try again.   ";
+
+namespace {
+
+// The structure's grid file as the message shows it.
+std::string structureFile(const schema::StructureFolder& folder, const std::string& name) {
+  try {
+    return "file " + folder.GridFile(name).string();
+  } catch (const schema::GridFileError&) {
+    return "no file of its own, listed in " + folder.ListFile().string();
+  }
+}
+
+}  // namespace
+
+std::string IllegalStructureNames(const schema::ArrayOfTables& model, const schema::StructureFolder& folder) {
+  std::string lines;
+  for (const schema::TableView_record& object : model) {
+    // The objects and fields the document writer writes and counts.
+    if (object.ObjType != 'U' || !object.Selected || schema::IsSystemObject(object.ObjName)) continue;
+    const std::string structure = "the structure \"" + schema::ShownName(object.ObjName) + "\" (" +
+                                  structureFile(folder, object.ObjName) + ")";
+    if (schema::HoldsIllegalCharacter(object.ObjName)) lines += "\r - the name of " + structure;
+    std::unordered_set<std::string> seen;
+    for (const schema::Field_record& field : object.Fields) {
+      if (!seen.insert(ascii::lowered(field.FieldName)).second || field.FieldType.empty()) continue;
+      if (schema::HoldsIllegalCharacter(field.FieldName))
+        lines += "\r - the member \"" + schema::ShownName(field.FieldName) + "\" of " + structure;
+    }
+  }
+  if (lines.empty()) return lines;
+  return "\r\rThe user-defined structures join the check of every database; these names hold illegal "
+         "characters:" +
+         lines;
+}
 
 void ApplyNaming(codegen::TWebServiceCodeGen& generator, NamingCommand command) {
   switch (command) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "schema/metadata_document.h"
+#include "schema/structure_folder.h"
 
 namespace quillmar::codegen {
 class TWebServiceCodeGen;
@@ -29,6 +30,13 @@ int CountIllegalChars(std::string_view name) noexcept;
 // The message shown when a database's names hold illegal characters; its
 // ten lines are separated by a single carriage return.
 extern const std::string_view kIllegalNameMessage;
+
+// The lines added to the illegal-name message when user-defined structures
+// are at fault (the structures join every database's check): one line per
+// written structure whose name, and one per written member whose name,
+// holds an illegal character, each naming the structure and its file in
+// folder. Empty when no structure is at fault.
+std::string IllegalStructureNames(const schema::ArrayOfTables& model, const schema::StructureFolder& folder);
 
 // The parameterless entries of the naming menu.
 enum class NamingCommand {

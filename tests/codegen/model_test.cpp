@@ -311,8 +311,10 @@ TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
   EXPECT_EQ(describe(out), expected);
   EXPECT_EQ(describe(tables), expected);
   EXPECT_EQ(tables, out);
-  EXPECT_EQ(log,
-            "Cannot open file " + (uds / "Gone.dat").string() + "\n'many' is not a valid integer value\n");
+  // The log names each structure and its file.
+  EXPECT_EQ(log, "Structure \"Gone\": Cannot open file " + (uds / "Gone.dat").string() +
+                     "\nStructure \"Broken\": member 1 \"B\" of " + (uds / "Broken.dat").string() +
+                     ", Length: 'many' is not a valid integer value\n");
 }
 
 TEST(GeneratorModel, StructureFilesAreFoundInTheirFolderOnly) {

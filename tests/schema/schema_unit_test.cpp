@@ -295,20 +295,54 @@ TEST_F(UdsFilesTest, MembersBecomeFields) {
   EXPECT_EQ(fields, expected);
 }
 
-TEST_F(UdsFilesTest, EmptiedMemberRowIsAConversionError) {
-  writeStructure("Broken", {{"Street", "String", "64"}, {}});
-  ArrayOfFields fields;
-  try {
-    reader.LoadUdsFields("Broken", fields);
-    ADD_FAILURE();
-  } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(), "'' is not a valid integer value");
-  }
+// What the editor leaves when the only member is deleted (a row whose cells
+// are all empty, the comment too or not) is no member: it blocks nothing.
+TEST_F(UdsFilesTest, EmptiedMemberRowIsNoMember) {
+  writeStructure("Emptied", {{}});
+  writeStructure("Partly",
+                 {{"Street", "String", "64"}, {"", "", "", "a comment left"}, {"Zip", "Integer", "1"}});
+  ArrayOfFields fields{{"old", "int", 1, false, false, ""}};
+  reader.LoadUdsFields("Emptied", fields);
+  EXPECT_EQ(fields, ArrayOfFields{});
+  reader.LoadUdsFields("Partly", fields);
+  EXPECT_EQ(fields, (ArrayOfFields{{"Street", "varchar", 64, false, false, ""},
+                                   {"Zip", "int", 1, false, false, ""}}));
 }
 
-TEST_F(UdsFilesTest, MissingGridFileIsReported) {
-  ArrayOfFields fields;
-  EXPECT_THROW(reader.LoadUdsFields("Nothing", fields), GridFileError);
+// Every failure names the structure and its file, so that the user can
+// mend it even when no database can be opened because of it.
+TEST_F(UdsFilesTest, ReadingFailuresNameTheStructureAndItsFile) {
+  const auto uds = folder.path() / "Data" / "UDS";
+  writeStructure("NoLength", {{"Street", "String", "64"}, {"Zip", "String", ""}});
+  writeStructure("Words", {{"Name\x01", "String", "many"}});
+  writeFile(uds / "Junk.dat", "junk");
+  struct Case {
+    std::string structure;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"NoLength", "Structure \"NoLength\": member 2 \"Zip\" of " + (uds / "NoLength.dat").string() +
+                       ", Length: '' is not a valid integer value"},
+      {"Words", "Structure \"Words\": member 1 \"Name?\" of " + (uds / "Words.dat").string() +
+                    ", Length: 'many' is not a valid integer value"},
+      {"Nothing", "Structure \"Nothing\": Cannot open file " + (uds / "Nothing.dat").string()},
+      {"Junk", "Structure \"Junk\": File contains no data or corrupt file " + (uds / "Junk.dat").string()},
+      {"../Secret", "Structure \"../Secret\" has no file in " + uds.string() +
+                        ": it cannot name a file of the structure folder"},
+      {"UDS", "Structure \"UDS\" has no file in " + uds.string() +
+                  ": its file would be UDS.dat, the list of the structures"},
+  };
+  for (const Case& c : cases) {
+    ArrayOfFields fields;
+    try {
+      reader.LoadUdsFields(c.structure, fields);
+      ADD_FAILURE() << "no failure for " << c.structure;
+    } catch (const ConversionError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    } catch (const GridFileError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
 }
 
 // --- metadata document --------------------------------------------------------------

@@ -54,6 +54,50 @@ TEST(StructureNames, SanitizeName) {
   for (const SanitizeCase& c : cases) EXPECT_EQ(SanitizeName(c.typed), c.expected) << c.typed;
 }
 
+// Names the wizard's check would refuse, and names without a file of their
+// own, are refused with the reason; others pass.
+TEST(StructureNames, RefusedNamesSayWhy) {
+  const std::string illegal =
+      ", which no name of the service may hold (the illegal characters are: space . \" : ; } { [ ] ! @ $ % ^ "
+      "& * ( ) ` #)";
+  struct Case {
+    std::string typed;
+    std::string structureReason;  // empty: accepted
+    std::string memberReason;
+  };
+  const std::vector<Case> cases = {
+      {"Order:Line", "it holds \":\"" + illegal, "it holds \":\"" + illegal},
+      {"a;b:c;d", "it holds \";\" and \":\"" + illegal, "it holds \";\" and \":\"" + illegal},
+      {"Say\"Hi\"`now`:x", "it holds \"\"\", \"`\" and \":\"" + illegal,
+       "it holds \"\"\", \"`\" and \":\"" + illegal},
+      {"123",
+       "nothing is left of it once leading digits and underscores are removed (blanks and [ ] { } \\ | ' "
+       "( ) * & ^ % $ # @ ! . , / become \"_\")",
+       ""},
+      {"..",
+       "nothing is left of it once leading digits and underscores are removed (blanks and [ ] { } \\ | ' "
+       "( ) * & ^ % $ # @ ! . , / become \"_\")",
+       ""},
+      {"UDS", "its file would be UDS.dat, the list of the structures", ""},
+      {"uds", "its file would be UDS.dat, the list of the structures", ""},
+      {"Order-Line", "", ""},
+      {"Gr\u00f6\u00dfe", "", ""},
+      {"2nd Order (rev.)", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string name = SanitizeName(c.typed);
+    EXPECT_EQ(StructureNameRefusal(name), c.structureReason) << c.typed;
+    EXPECT_EQ(MemberNameRefusal(name), c.memberReason) << c.typed;
+  }
+}
+
+TEST(StructureNames, ShownNameKeepsMessagesOnOneLine) {
+  EXPECT_EQ(ShownName("a\tb\x7F"), "a?b?");
+  const std::string longName = std::string(199, 'x') + "\xC3\xA9" + "tail";
+  EXPECT_EQ(ShownName(longName), std::string(199, 'x') + "...");
+  EXPECT_EQ(ShownName(std::string(200, 'y')), std::string(200, 'y'));
+}
+
 TEST(StructureNames, CountingAndNextFreeName) {
   const std::vector<std::string> names = {"UserDefined1", "userdefined2", "USERDEFINED1", "Other"};
   EXPECT_EQ(CountNameIgnoringCase(names, "UserDefined1"), 2);
@@ -159,11 +203,14 @@ TEST_F(StructureFolderFiles, ReadFailuresSayWhy) {
     }
     return std::string("no error");
   };
-  EXPECT_EQ(message("Missing"),
-            "Cannot open file " + (uds() / "Missing.dat").string() + " (No such file or directory)");
-  EXPECT_EQ(message("Dir"), "Cannot open file " + (uds() / "Dir.dat").string() + " (Is a directory)");
-  EXPECT_EQ(message("Empty"), "File contains no data or corrupt file " + (uds() / "Empty.dat").string());
-  EXPECT_EQ(message("Junk"), "File contains no data or corrupt file " + (uds() / "Junk.dat").string());
+  EXPECT_EQ(message("Missing"), "Structure \"Missing\": Cannot open file " +
+                                    (uds() / "Missing.dat").string() + " (No such file or directory)");
+  EXPECT_EQ(message("Dir"),
+            "Structure \"Dir\": Cannot open file " + (uds() / "Dir.dat").string() + " (Is a directory)");
+  EXPECT_EQ(message("Empty"),
+            "Structure \"Empty\": File contains no data or corrupt file " + (uds() / "Empty.dat").string());
+  EXPECT_EQ(message("Junk"),
+            "Structure \"Junk\": File contains no data or corrupt file " + (uds() / "Junk.dat").string());
 }
 
 TEST_F(StructureFolderFiles, ReadOnlyFolderFailsWithTheReasonAndKeepsTheFiles) {

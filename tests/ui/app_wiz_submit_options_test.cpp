@@ -2,6 +2,7 @@
 // record of a submission.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -140,7 +141,12 @@ TEST(ProjectOptions, DialogChoosesTheCodeType) {
 TEST(ProjectOptions, MissingHelpPageIsReportedOnceAtStartUp) {
   ProgramFolder folder;
   std::filesystem::remove(folder.path() / "vntl_ProjectOptions.rtf");
-  ModalWatcher watcher;
+  QApplication::clipboard()->setText("before");
+  // The message offers to copy the page's path.
+  ModalWatcher watcher([](QWidget* dialog) {
+    if (auto* copy = dialog->findChild<QPushButton*>("btnCopy")) return copy->click();
+    ModalWatcher::defaultAnswer(dialog);
+  });
   {
     ui::Startup startup(folder.paths());
     const auto created = startup.CreateObjects();
@@ -149,12 +155,31 @@ TEST(ProjectOptions, MissingHelpPageIsReportedOnceAtStartUp) {
     ASSERT_NE(ui::frmProjOptions, nullptr);
     EXPECT_TRUE(ui::frmProjOptions->findChild<QTextEdit*>("memoOptions")->document()->isEmpty());
   }
+  const std::string page = (folder.path() / "vntl_ProjectOptions.rtf").string();
   ASSERT_EQ(watcher.seen().size(), 1u);
-  EXPECT_EQ(watcher.seen()[0].objectName, "ExceptionReport");
+  EXPECT_EQ(watcher.seen()[0].objectName, "MessageDialog");
   EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
   EXPECT_EQ(watcher.seen()[0].text.toStdString(),
-            "Cannot open file \"" + (folder.path() / "vntl_ProjectOptions.rtf").string() +
-                "\". No such file or directory");
+            "Could not open the help page of the project options.\nThere is no file at:\n" + page +
+                "\n\nCopy puts the path on the clipboard.");
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), page);
+}
+
+TEST(ProjectOptions, UnreadableHelpPageSaysWhy) {
+  ProgramFolder folder;
+  // A folder where the page should be: it exists but cannot be read.
+  const auto page = folder.path() / "vntl_ProjectOptions.rtf";
+  std::filesystem::remove(page);
+  std::filesystem::create_directories(page);
+  ModalWatcher watcher;
+  ui::TfrmProjOptions dialog(folder.path());
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_TRUE(watcher.seen()[0].text.startsWith(
+      QString::fromStdString("Could not open the help page of the project options.\nIt cannot be read (")))
+      << watcher.seen()[0].text.toStdString();
+  EXPECT_TRUE(watcher.seen()[0].text.endsWith(
+      QString::fromStdString("):\n" + page.string() + "\n\nCopy puts the path on the clipboard.")))
+      << watcher.seen()[0].text.toStdString();
 }
 
 TEST(ProjectRecord, UserIdMustBeDecimal) {

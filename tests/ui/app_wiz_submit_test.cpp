@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFocusEvent>
@@ -48,6 +49,7 @@
 #include "sqlapi/sqlapi.h"
 #include "ui/frame_projects.h"
 #include "ui/frm_app_wiz.h"
+#include "ui/frm_vantrel_login.h"
 #include "ui/frm_proj_options.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/gui.h"
@@ -686,6 +688,67 @@ TEST_F(AppWizSubmitTest, ReviewWritesTheDocumentWithoutTouchingTheSession) {
   EXPECT_TRUE(uploads().empty());
 }
 
+TEST_F(AppWizSubmitTest, ReviewWithoutAProgramForTheDocumentShowsItsPath) {
+  START_SERVICE(UploadPage::Service);
+  startProgram();
+  watch(true, 2);
+  openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
+  const fs::path document = folder.path() / "vntlProjects" / (kDatabase + ".Xml");
+  fs::remove(document);
+  m_answer = [](QWidget* dialog) {
+    auto* copy = dialog->findChild<QPushButton*>("btnCopy");
+    if (copy != nullptr) copy->click();
+    return copy != nullptr;
+  };
+  QApplication::clipboard()->setText("before");
+  const std::size_t before = m_watcher->seen().size();
+  control<QPushButton>("btnShowXml")->click();  // no program takes file addresses here
+  EXPECT_EQ(seenSince(before), (std::vector<QString>{"MessageDialog"}));
+  EXPECT_EQ(m_watcher->seen().back().text.toStdString(),
+            "Could not open the metadata document.\nNo program on this computer is set to open the file:\n" +
+                document.string() + "\n\nCopy puts the path on the clipboard.");
+  EXPECT_EQ(m_watcher->seen().back().icon, QMessageBox::Critical);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), document.string());
+  EXPECT_TRUE(fs::exists(document));
+  EXPECT_TRUE(wizard->isVisible());
+}
+
+TEST_F(AppWizSubmitTest, RefusedLogonDuringSubmissionIsSaid) {
+  START_SERVICE(UploadPage::Service);
+  startProgram();
+  watch(true, 2);
+  // The service refuses the password: its reply holds no colon.
+  m_answer = [](QWidget* dialog) {
+    if (dialog->objectName() != "frmVantrelLogin" || dialog->property("answered").toBool()) return false;
+    dialog->setProperty("answered", true);
+    dialog->findChild<QLineEdit*>("edtUserID")->setText(kUser);
+    dialog->findChild<QLineEdit*>("edtPassword")->setText("wrong");
+    QTimer::singleShot(0, dialog, [dialog] { dialog->findChild<QPushButton*>("btnOK")->click(); });
+    return true;
+  };
+  openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
+  const std::size_t before = m_watcher->seen().size();
+  submit();
+  // The logon dialog says so and stays open; the second look cancels it.
+  EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
+  const auto message =
+      std::find_if(m_watcher->seen().begin() + static_cast<std::ptrdiff_t>(before), m_watcher->seen().end(),
+                   [](const auto& seen) { return seen.objectName == "MessageDialog"; });
+  ASSERT_NE(message, m_watcher->seen().end());
+  EXPECT_EQ(
+      message->text.toStdString(),
+      "The Quillmar server refused the logon.\nCheck the login ID and the password and try again. A new "
+      "user needs a login ID that is not registered yet.");
+  EXPECT_EQ(message->icon, QMessageBox::Critical);
+  EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Rejected);
+  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+  EXPECT_EQ(projectFiles(), (std::vector<std::string>{kDatabase + ".Xml"}));
+  EXPECT_TRUE(uploads().empty());
+  EXPECT_TRUE(projectsAtService().empty());
+  EXPECT_TRUE(wizard->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(AppWizSubmitTest, ServiceParameterBoxes) {
   START_SERVICE(UploadPage::Service);
   startProgram();
@@ -802,14 +865,24 @@ TEST_F(AppWizSubmitTest, SubmitPageShowsItsHelpPageOrReportsItMissing) {
   wizard->hide();
 
   // Each opening reads the page again: without it the failure is reported
-  // after the database list is built and the page shows no text.
+  // after the database list is built and the page shows no text; Copy takes
+  // the page's path.
   fs::remove(folder.path() / "vntl_Submit.rtf");
+  m_answer = [](QWidget* dialog) {
+    auto* copy = dialog->findChild<QPushButton*>("btnCopy");
+    if (copy != nullptr) copy->click();
+    return copy != nullptr;
+  };
+  const std::string page = (folder.path() / "vntl_Submit.rtf").string();
   for (int opening = 0; opening < 2; ++opening) {
+    QApplication::clipboard()->setText("before");
     const std::size_t before = m_watcher->seen().size();
     wizard->show();
-    EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmLogin", "ExceptionReport"}));
+    EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmLogin", "MessageDialog"}));
     EXPECT_EQ(m_watcher->seen().back().text.toStdString(),
-              "Cannot open file \"" + (folder.path() / "vntl_Submit.rtf").string() + "\". No such file or directory");
+              "Could not open the help page of the Submit page.\nThere is no file at:\n" + page +
+                  "\n\nCopy puts the path on the clipboard.");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), page);
     EXPECT_TRUE(memo->document()->isEmpty());
     EXPECT_GT(control<QListWidget>("lvDatabases")->count(), 0);
     wizard->hide();

@@ -745,6 +745,61 @@ TEST_F(AppWizTest, TicksSurviveEveryRefillAndReachTheDocument) {
   EXPECT_NE(document.find("ObjName=\"customer_ORDERS\""), std::string::npos);
 }
 
+// Structures join every database's name check: when one fails it, the
+// message names the structure and its file, so that it can be mended.
+TEST_F(AppWizTest, IllegalStructureNamesAreNamedWithTheirFiles) {
+  const auto uds = folder.path() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  quillmar::schema::WriteTextLines(uds / "UDS.dat", {"Bad:Name", "Good", "Fine"});
+  const auto save = [&uds](const std::string& name, const std::string& member) {
+    quillmar::schema::Grid grid = quillmar::schema::MakeStructureGrid(1);
+    grid.SetCell(1, 1, member);
+    grid.SetCell(2, 1, "Integer");
+    grid.SetCell(3, 1, "4");
+    quillmar::schema::SaveGridFile(uds / (name + ".dat"), grid);
+  };
+  save("Bad:Name", "x");
+  save("Good", "x;y");
+  save("Fine", "z");
+  openMySql();
+  choose(kDollarName);
+  next()->click();
+  EXPECT_EQ(wizard->currentPage(), 0);
+  const auto texts = messages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(
+      texts.front().toStdString(),
+      ui::messageDialogText(std::string(ui::kIllegalNameMessage) +
+                            "\r\rThe user-defined structures join the check of every database; these names "
+                            "hold illegal characters:\r - the name of the structure \"Bad:Name\" (file " +
+                            (uds / "Bad:Name.dat").string() +
+                            ")\r - the member \"x;y\" of the structure \"Good\" (file " +
+                            (uds / "Good.dat").string() + ")")
+          .toStdString());
+  // Without the structures selected the check passes.
+  trigger("mnuNoUDS");
+  next()->click();
+  EXPECT_EQ(wizard->currentPage(), 1);
+  EXPECT_EQ(messages().size(), 1u);
+}
+
+// A structure whose only member was deleted in the editor (one emptied
+// member row) is a structure without members: every database opens.
+TEST_F(AppWizTest, EmptiedStructureBlocksNoDatabase) {
+  const auto uds = folder.path() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  quillmar::schema::WriteTextLines(uds / "UDS.dat", {"Emptied"});
+  quillmar::schema::SaveGridFile(uds / "Emptied.dat", quillmar::schema::MakeStructureGrid(1));
+  openMySql();
+  choose(kDollarName);
+  ASSERT_NE(wizard->CodeGen(), nullptr);
+  EXPECT_TRUE(messages().empty());
+  ASSERT_EQ(structures()->topLevelItemCount(), 1);
+  EXPECT_EQ(structures()->topLevelItem(0)->text(1), "Emptied");
+  next()->click();
+  EXPECT_EQ(wizard->currentPage(), 1);
+}
+
 TEST_F(AppWizTest, ThousandTablesFillTheList) {
   openMySql();
   choose(kMany);
@@ -766,6 +821,59 @@ TEST_F(AppWizTest, WrongPasswordIsReportedOnce) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_TRUE(texts.front().contains("Access denied")) << texts.front().toStdString();
   EXPECT_EQ(m_watcher->seen().back().icon, QMessageBox::Critical);
+}
+
+// A failed login leaves no dead end: the message says why and offers the
+// login again (Retry) or to close the wizard (Cancel).
+TEST_F(AppWizTest, FailedLoginOffersTheLoginAgainOrCancel) {
+  for (const bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "retry" : "cancel");
+    int logins = 0;
+    m_watcher.emplace([this, retry, &logins](QWidget* dialog) {
+      if (dialog->objectName() == "frmLogin") {
+        // The first login with a wrong password, the second with the right one.
+        ++logins;
+        dialog->findChild<QComboBox*>("cbServerType")->setCurrentIndex(2);
+        dialog->findChild<QLineEdit*>("edtServerIP")->setText(QString::fromStdString(host(*s_login)));
+        dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(s_login->user));
+        dialog->findChild<QLineEdit*>("edtPassword")
+            ->setText(
+                QString::fromStdString(logins == 1 ? std::string("not-the-password") : s_login->password));
+        dialog->findChild<QPushButton*>("btnOK")->click();
+        return;
+      }
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      if (box != nullptr && box->button(QMessageBox::Retry) != nullptr) {
+        box->button(retry ? QMessageBox::Retry : QMessageBox::Cancel)->click();
+        return;
+      }
+      ModalWatcher::defaultAnswer(dialog);
+    });
+    wizard->show();
+    QTest::qWait(50);
+    std::vector<QString> seen;
+    for (const auto& dialog : m_watcher->seen()) {
+      if (dialog.objectName != "frmAppWiz") seen.push_back(dialog.objectName);
+    }
+    const auto texts = messages();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts.front().startsWith("The databases could not be listed:\n"))
+        << texts.front().toStdString();
+    EXPECT_TRUE(texts.front().contains("Access denied")) << texts.front().toStdString();
+    EXPECT_TRUE(texts.front().endsWith("\n\nRetry shows the database login again; Cancel closes the wizard."))
+        << texts.front().toStdString();
+    if (retry) {
+      EXPECT_EQ(seen, (std::vector<QString>{"frmLogin", "MessageDialog", "frmLogin"}));
+      EXPECT_TRUE(wizard->isVisible());
+      EXPECT_NE(databaseEntry(kMain), nullptr);
+      choose(kMain);
+      EXPECT_TRUE(next()->isEnabled());
+    } else {
+      EXPECT_EQ(seen, (std::vector<QString>{"frmLogin", "MessageDialog"}));
+      EXPECT_FALSE(wizard->isVisible());
+    }
+    wizard->hide();
+  }
 }
 
 TEST_F(AppWizTest, RefusedLoginNameShowsAsPlainText) {

@@ -160,8 +160,9 @@ TEST_F(MainWindowTest, FirstStartWithoutIniAndTheGuiKeysAfterClosing) {
   EXPECT_EQ(main->size(), QSize(917, 700));
   EXPECT_EQ(main->minimumSize(), QSize(900, 700));
   EXPECT_EQ(currentTab(), 1);  // Welcome
-  // A missing Welcome page leaves the page empty and says nothing.
-  EXPECT_TRUE(main->findChild<QTextBrowser*>("wbWelcome")->toPlainText().isEmpty());
+  // The Welcome page beside the program shows (a missing one is explained:
+  // open_or_explain_test.cpp).
+  EXPECT_TRUE(main->findChild<QTextBrowser*>("wbWelcome")->toPlainText().startsWith("Welcome to Quillmar"));
 
   main->resize(800, 600);  // refused below the minimum
   EXPECT_EQ(main->size(), QSize(900, 700));

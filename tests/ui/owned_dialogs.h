@@ -74,6 +74,10 @@ inline void pressFirstButton(QWidget* window) {
   if (auto* box = qobject_cast<QMessageBox*>(window)) box->buttons().value(0)->click();
 }
 
+inline void pressRetry(QWidget* window) {
+  if (auto* box = qobject_cast<QMessageBox*>(window)) box->button(QMessageBox::Retry)->click();
+}
+
 inline void reject(QWidget* window) {
   if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
 }
@@ -96,8 +100,16 @@ inline std::vector<ScriptStep> wizardScript(const std::string& odbcSource) {
                        control<QComboBox>(login, "cbODBC")->setCurrentIndex(-1);
                        click(login, "btnOK");
                      }},
-      ExpectedWindow{"no data source message", message("No ODBC data source is selected."), wizard, true,
-                     pressFirstButton},
+      ExpectedWindow{"no data source message",
+                     messageStartingWith(ui::messageDialogText("The databases could not be listed:\r"
+                                                               "No ODBC data source is selected.")),
+                     wizard, true, pressRetry},
+      ExpectedWindow{"database login again", named("frmLogin"), wizard, true,
+                     [source](QWidget* login) {
+                       auto* sources = control<QComboBox>(login, "cbODBC");
+                       sources->setCurrentIndex(sources->findText(source));
+                       click(login, "btnOK");
+                     }},
       ExpectedWindow{"wizard", named("frmAppWiz"), mainWindow, true, nullptr},
       ActionWhile{"choose the sample database and edit the structures", wizard,
                   [source] {
@@ -125,7 +137,7 @@ inline std::vector<ScriptStep> wizardScript(const std::string& odbcSource) {
                        QTest::keyClick(name, Qt::Key_Return);
                      }},
       ExpectedWindow{"structure editor message",
-                     message(QString::fromLatin1(ui::TfrmUserDefData::kDuplicateStructureMessage)),
+                     messageStartingWith(ui::messageDialogText(ui::TfrmUserDefData::kDuplicateStructureMessage)),
                      structureEditor, true, pressFirstButton},
       ExpectedWindow{"structure editor after its message", named("frmUserDefData"), wizard, true,
                      [](QWidget* editor) {

@@ -79,16 +79,20 @@ class ModalWatcher {
 
 // The help pages the build places beside the program.
 inline constexpr const char* kHelpPages[] = {"vntl_Submit.rtf", "vntl_ProjectOptions.rtf"};
+// The welcome page the build places beside the program.
+inline constexpr const char* kWelcomePage = "AppHelp/index.html";
 
 // A program folder of its own for one test: the ini file, the settings file
 // and the data folders live in it. It starts with the program's help pages,
-// copied from the build's program folder (where the test programs run); a
-// test of a missing page removes it.
+// and its welcome page, copied from the build's program folder (where the
+// test programs run); a test of a missing page removes it.
 class ProgramFolder : public TempFolder {
  public:
   ProgramFolder() {
     const auto buildFolder = ui::ProgramPaths::ofRunningProgram().folder;
     for (const char* page : kHelpPages) std::filesystem::copy_file(buildFolder / page, path() / page);
+    std::filesystem::create_directories(path() / "AppHelp");
+    std::filesystem::copy_file(buildFolder / kWelcomePage, path() / kWelcomePage);
   }
   ui::ProgramPaths paths() const { return ui::ProgramPaths::inFolder(path()); }
 };

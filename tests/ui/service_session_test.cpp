@@ -20,6 +20,8 @@
 #include <functional>
 #include <map>
 
+#include "../service/canned_replies.h"
+#include "../service/loopback_server.h"
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
 #include "ini/ini_file.h"
@@ -285,17 +287,114 @@ TEST_F(ServiceSessionTest, StoredLogonLogsOnAndARefusedOneLeavesNoSession) {
   EXPECT_NE(ui::WebAppDataModule->SessionID(), reply.substr(reply.find(':') + 1));  // a new session
   EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 0);
 
-  // A wrong password: the service refuses, the dialog closes all the same,
-  // no message, and the earlier session is forgotten.
+  // A wrong password: the service refuses (its reply holds no colon). The
+  // dialog says so and stays open, the earlier session is forgotten and the
+  // wrong password is not stored; the user then cancels.
   main->frameProjects()->showWelcomeTab();
   {
     ModalWatcher watcher(logonWith({"bob", "wrong", false, ""}));
     main->findChild<QAction*>("actLogon")->trigger();
-    EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin"}));
+    EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
+    const auto message = std::find_if(watcher.seen().begin(), watcher.seen().end(), [](const auto& dialog) {
+      return dialog.objectName == "MessageDialog";
+    });
+    ASSERT_NE(message, watcher.seen().end());
+    EXPECT_EQ(
+        message->text.toStdString(),
+        "The Quillmar server refused the logon.\nCheck the login ID and the password and try again. A new "
+        "user needs a login ID that is not registered yet.");
+    EXPECT_EQ(message->icon, QMessageBox::Critical);
+  }
+  EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Rejected);
+  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+  EXPECT_EQ(IniFile(folder.paths().iniFile).ReadString("DnmrLogin", "PWD", ""), stored("right"));
+  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 1);  // nothing further happened
+
+  // Corrected in the open dialog, the logon goes through.
+  {
+    ModalWatcher watcher([](QWidget* dialog) {
+      if (dialog->objectName() != "frmVantrelLogin") return ModalWatcher::defaultAnswer(dialog);
+      if (dialog->property("corrected").toBool()) return;
+      dialog->setProperty("corrected", true);
+      dialog->findChild<QLineEdit*>("edtPassword")->setText("wrong");
+      QTimer::singleShot(0, dialog, [dialog] {
+        dialog->findChild<QPushButton*>("btnOK")->click();  // refused: the message, the dialog stays
+        dialog->findChild<QLineEdit*>("edtPassword")->setText("right");
+        dialog->findChild<QPushButton*>("btnOK")->click();
+      });
+    });
+    main->findChild<QAction*>("actLogon")->trigger();
+    EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin", "MessageDialog"}));
   }
   EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Accepted);
-  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
-  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 1);  // nothing further happened
+  EXPECT_FALSE(ui::WebAppDataModule->SessionID().empty());
+  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 0);
+}
+
+// A logon service on loopback that answers Login with the reply a case
+// sets: a reply that gives no session id is a refusal the dialog says, and
+// it stays open with nothing stored.
+TEST_F(ServiceSessionTest, ReplyWithoutASessionIsARefusalTheDialogSays) {
+  quillmar::service::test::LoopbackServer server;
+  std::string reply;
+  server.http().Post("/", [&reply](const httplib::Request&, httplib::Response& response) {
+    response.set_content(quillmar::service::test::scalarReply(
+                             "Login", "<return xsi:type=\"xsd:string\">" + reply + "</return>"),
+                         "text/xml");
+  });
+  server.start();
+  start();
+  auto* login = ui::frmVantrelLogin;
+  ui::WebAppDataModule->SetServerHost("127.0.0.1");
+  ui::WebAppDataModule->SetServerPort(std::to_string(server.port()));
+  struct Case {
+    std::string reply;
+    bool refused;
+  };
+  for (const Case& c :
+       {Case{"Logon refused.", true}, Case{"", true}, Case{"7:", true}, Case{"7:S-1", false}}) {
+    SCOPED_TRACE(c.reply);
+    reply = c.reply;
+    ui::WebAppDataModule->SetSID("previous-session");
+    ModalWatcher watcher([](QWidget* dialog) {
+      if (dialog->objectName() != "frmVantrelLogin") return ModalWatcher::defaultAnswer(dialog);
+      if (dialog->property("answered").toBool()) return static_cast<QDialog*>(dialog)->reject();
+      if (dialog->property("typed").toBool()) return;
+      dialog->setProperty("typed", true);
+      dialog->findChild<QLineEdit*>("edtUserID")->setText("ann");
+      dialog->findChild<QLineEdit*>("edtPassword")->setText("pw");
+      QTimer::singleShot(0, dialog, [dialog] {
+        dialog->findChild<QPushButton*>("btnOK")->click();
+        dialog->setProperty("answered", true);
+      });
+    });
+    main->findChild<QAction*>("actLogon")->trigger();
+    login->setProperty("typed", false);
+    login->setProperty("answered", false);
+    std::vector<QString> seen;
+    for (const auto& dialog : watcher.seen()) {
+      if (seen.empty() || seen.back() != dialog.objectName) seen.push_back(dialog.objectName);
+    }
+    if (c.refused) {
+      ASSERT_EQ(seen, (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
+      const auto message = std::find_if(watcher.seen().begin(), watcher.seen().end(), [](const auto& dialog) {
+        return dialog.objectName == "MessageDialog";
+      });
+      EXPECT_EQ(
+          message->text.toStdString(),
+          "The Quillmar server refused the logon.\nCheck the login ID and the password and try again. A "
+          "new user needs a login ID that is not registered yet.");
+      EXPECT_EQ(message->icon, QMessageBox::Critical);
+      EXPECT_EQ(login->result(), QDialog::Rejected);
+      EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+      EXPECT_FALSE(IniFile(folder.paths().iniFile).SectionExists("DnmrLogin"));
+    } else {
+      EXPECT_EQ(seen, (std::vector<QString>{"frmVantrelLogin"}));
+      EXPECT_EQ(login->result(), QDialog::Accepted);
+      EXPECT_EQ(ui::WebAppDataModule->SessionID(), "S-1");
+      EXPECT_EQ(IniFile(folder.paths().iniFile).ReadString("DnmrLogin", "UID", ""), "ann");
+    }
+  }
 }
 
 }  // namespace

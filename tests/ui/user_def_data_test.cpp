@@ -315,6 +315,88 @@ TEST_F(UserDefDataTest, DeletingTheOnlyMemberEmptiesItsRow) {
   EXPECT_FALSE(enabled(*form, "btnDelMember"));
 }
 
+// Names the wizard's name check refuses would block every database: the
+// editor refuses them with the reason, naming the structure and its file.
+// The entry or cell opens again with what was typed; nothing is saved.
+TEST_F(UserDefDataTest, HostileNamesAreRefusedWithTheReason) {
+  auto form = createForm();
+  click(*form, "btnNewComplex");
+  click(*form, "btnOK");
+  form->show();
+  const std::string structure =
+      "the structure \"UserDefined1\" (file " + (uds() / "UserDefined1.dat").string() + ")";
+  const std::string illegal =
+      ", which no name of the service may hold (the illegal characters are: space . \" : ; } { [ ] ! @ $ % ^ "
+      "& * ( ) "
+      "` #).";
+  const std::string gridFile = file("UserDefined1.dat");
+  struct Case {
+    std::string typed;
+    std::string holds;
+  };
+  const std::vector<Case> cases = {{"Order:Line", "\":\""},
+                                   {"a;b", "\";\""},
+                                   {"Say\"Hi\"", "\"\"\""},
+                                   {"tick`tock", "\"`\""},
+                                   {" x:y;z ", "\":\" and \";\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // As a structure name.
+    std::size_t before = watcher.seen().size();
+    renameEntry(*form, 0, QString::fromStdString(c.typed));
+    waitForDialogs(before + 1);
+    ASSERT_EQ(watcher.seen().size(), before + 1);
+    EXPECT_EQ(watcher.seen().back().text.toStdString(),
+              "\"" + c.typed + "\" cannot be the name of " + structure + ": it holds " + c.holds + illegal);
+    EXPECT_EQ(watcher.seen().back().icon, QMessageBox::Critical);
+    auto* nameEditor = types(*form)->findChild<QLineEdit*>("NameEditor");
+    ASSERT_NE(nameEditor, nullptr);
+    EXPECT_EQ(nameEditor->text().toStdString(), c.typed);
+    QTest::keyClick(nameEditor, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(listEntries(*form), QStringList{"UserDefined1"});
+
+    // As a member name.
+    before = watcher.seen().size();
+    typeIntoCell(*form, 0, 1, QString::fromStdString(c.typed));
+    waitForDialogs(before + 1);
+    ASSERT_EQ(watcher.seen().size(), before + 1);
+    EXPECT_EQ(watcher.seen().back().text.toStdString(), "\"" + c.typed +
+                                                            "\" cannot be the name of a member of " +
+                                                            structure + ": it holds " + c.holds + illegal);
+    auto* cellEditor = grid(*form)->findChild<QLineEdit*>("TextEditor");
+    ASSERT_NE(cellEditor, nullptr);
+    EXPECT_EQ(cellEditor->text().toStdString(), c.typed);
+    QTest::keyClick(cellEditor, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(rows(*form), QStringList{"Member1|String|64|"});
+  }
+  click(*form, "btnOK");
+  EXPECT_EQ(file("UDS.dat"), "UserDefined1\r\n");
+  EXPECT_EQ(file("UserDefined1.dat"), gridFile);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(uds())) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"UDS.dat", "UserDefined1.dat"}));
+}
+
+// An emptied member row that gets a name again: choosing "String" gives it
+// the usual length, so that its file reads back.
+TEST_F(UserDefDataTest, StringForAnEmptiedRowGivesTheUsualLength) {
+  writeFile("UDS.dat", "One\r\n");
+  writeFile("One.dat", "5,2\r\n" + kTitlesAndWidths);
+  auto form = createForm();
+  EXPECT_EQ(rows(*form), QStringList{"|||"});
+  typeIntoCell(*form, 0, 1, "Street");
+  auto* combo = editCell<QComboBox>(*form, 0, 2, "TypeEditor");
+  ASSERT_NE(combo, nullptr);
+  combo->setCurrentIndex(combo->findText("String"));
+  emit combo->activated(combo->currentIndex());
+  pressReturn(combo);
+  EXPECT_EQ(rows(*form), QStringList{"Street|String|64|"});
+  EXPECT_EQ(file("One.dat"), "5,2\r\n" + kTitlesAndWidths + "1,1,Street\r\n2,1,String\r\n3,1,64\r\n");
+}
+
 TEST_F(UserDefDataTest, SelectionChangeSavesTheMembersShownBefore) {
   auto form = createForm();
   click(*form, "btnNewComplex");
@@ -343,7 +425,12 @@ TEST_F(UserDefDataTest, RenamingAStructure) {
   renameEntry(*form, 1, "shop_ITEMS_");
   waitForDialogs(1);
   ASSERT_EQ(watcher.seen().size(), 1u);
-  EXPECT_EQ(watcher.seen()[0].text, "Structure already exists. Please use a unique name for the structure.");
+  // The message names the structure that has the name, and its file.
+  EXPECT_EQ(
+      watcher.seen()[0].text.toStdString(),
+      "Structure already exists. Please use a unique name for the structure.\n\"shop_ITEMS_\" is the name of "
+      "the structure \"Shop_Items_\" (file " +
+          (uds() / "Shop_Items_.dat").string() + ").");
   EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
   EXPECT_EQ(listEntries(*form), (QStringList{"Shop_Items_", "UserDefined1"}));
   auto* editor = types(*form)->findChild<QLineEdit*>("NameEditor");
@@ -354,21 +441,39 @@ TEST_F(UserDefDataTest, RenamingAStructure) {
   EXPECT_EQ(listEntries(*form), (QStringList{"Shop_Items_", "Evil_"}));
   EXPECT_TRUE(fs::exists(uds() / "Evil_.dat"));
 
-  // A name without a usable file name keeps the old name.
-  for (const QString& typed : {QString("123"), QString("UDS"), QString(" ./ ")}) {
-    renameEntry(*form, 1, typed);
-    EXPECT_EQ(listEntries(*form), (QStringList{"Shop_Items_", "Evil_"})) << typed.toStdString();
+  // A name without a usable file name keeps the old name, and the message
+  // says why.
+  const std::string empty =
+      "nothing is left of it once leading digits and underscores are removed (blanks and [ ] { } \\ | ' ( ) "
+      "* & ^ % "
+      "$ # @ ! . , / become \"_\")";
+  const std::string evil = "the structure \"Evil_\" (file " + (uds() / "Evil_.dat").string() + ")";
+  for (const auto& [typed, reason] : {std::pair<std::string, std::string>{"123", empty},
+                                      {"UDS", "its file would be UDS.dat, the list of the structures"},
+                                      {" ./ ", empty}}) {
+    const std::size_t before = watcher.seen().size();
+    renameEntry(*form, 1, QString::fromStdString(typed));
+    waitForDialogs(before + 1);
+    ASSERT_EQ(watcher.seen().size(), before + 1) << typed;
+    EXPECT_EQ(watcher.seen().back().text.toStdString(),
+              "\"" + typed + "\" cannot be the name of " + evil + ": " + reason + ".");
+    auto* reopened = types(*form)->findChild<QLineEdit*>("NameEditor");
+    ASSERT_NE(reopened, nullptr) << typed;
+    EXPECT_EQ(reopened->text().toStdString(), typed);
+    QTest::keyClick(reopened, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(listEntries(*form), (QStringList{"Shop_Items_", "Evil_"})) << typed;
   }
   EXPECT_FALSE(fs::exists(uds() / "UDS.dat"));
-  EXPECT_EQ(watcher.seen().size(), 1u);
 
   click(*form, "btnOK");
   EXPECT_EQ(file("UDS.dat"), "Shop_Items_\r\nEvil_\r\n");
-  // Nothing was written outside the folder; the help pages the program
-  // folder starts with are the only other files.
+  // Nothing was written outside the folder; the help pages and the welcome
+  // page the program folder starts with are the only other files.
   std::vector<std::string> outside;
   const auto startedWith = [this](const fs::path& path) {
-    return std::any_of(std::begin(quillmar::testing::kHelpPages), std::end(quillmar::testing::kHelpPages),
+    return path == folder.path() / quillmar::testing::kWelcomePage ||
+           std::any_of(std::begin(quillmar::testing::kHelpPages), std::end(quillmar::testing::kHelpPages),
                        [&](const char* page) { return path == folder.path() / page; });
   };
   for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
@@ -430,7 +535,7 @@ TEST_F(UserDefDataTest, ReadsTheListAndFilesAtCreation) {
   waitForDialogs(1);
   ASSERT_EQ(watcher.seen().size(), 1u);
   EXPECT_EQ(watcher.seen()[0].text.toStdString(),
-            "File contains no data or corrupt file " + (uds() / "Broken.dat").string());
+            "Structure \"Broken\": File contains no data or corrupt file " + (uds() / "Broken.dat").string());
   EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
   EXPECT_EQ(rows(*form), QStringList{"|||"});
   types(*form)->setCurrentRow(0);
