@@ -1,6 +1,7 @@
 // kestrin-local: the local stand-in of the online service. Serves the SOAP
 // operations the desktop program calls, the server-address file, the upload
-// page and project downloads on loopback until SIGINT or SIGTERM.
+// page and project downloads on loopback, and builds submitted projects,
+// until SIGINT or SIGTERM.
 #include <signal.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "cipher/cipher_key_setting.h"
 #include "localservice/http_service.h"
 #include "localservice/kestrin_service.h"
+#include "localservice/project_builder.h"
 #include "localservice/service_config.h"
 #include "localservice/service_store.h"
 
@@ -34,7 +36,12 @@ int run(const ServiceConfig& config) {
   makePrivateFolder(config.storage / "kestrinProjects");
 
   ServiceStore store(config.database);
-  KestrinService service(store, cipherKey, config.sessionLifetime);
+  ProjectBuilderOptions building;
+  building.uploadFolder = config.storage / "uploads";
+  building.downloadFolder = config.storage / "kestrinProjects";
+  building.delay = config.buildDelay;
+  ProjectBuilder builder(store, building);
+  KestrinService service(store, cipherKey, config.sessionLifetime, &builder);
   HttpServiceOptions options;
   options.publicHost = config.publicHost;
   options.uploadFolder = config.storage / "uploads";
