@@ -1,6 +1,5 @@
 #include "localservice/http_front.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,9 +13,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -213,8 +213,13 @@ class HttpFront::Impl {
     return m_limits.transferTime + std::chrono::seconds(bytes / m_limits.transferBytesPerSecond);
   }
 
-  void log(const std::string& line) const {
-    if (m_log) m_log(logSafeText(line));
+  // One line per request refused here, when the service logs requests.
+  void logRefusal(std::string_view method, std::string_view path, int status,
+                  const std::string& reason) const {
+    if (!m_log) return;
+    m_log(logSafeText(std::string(method.empty() ? "-" : method) + " " +
+                      std::string(path.empty() ? "-" : path) + " " + std::to_string(status) +
+                      " refused: " + reason));
   }
 
   void loop() {
@@ -428,8 +433,7 @@ class HttpFront::Impl {
   // Answers the request itself and closes the connection afterwards.
   void refuse(Connection& connection, int status, std::string_view method, std::string_view path,
               const std::string& reason) {
-    log(std::string(method.empty() ? "-" : method) + " " + std::string(path.empty() ? "-" : path) + " " +
-        std::to_string(status) + " refused: " + reason);
+    logRefusal(method, path, status, reason);
     const RequestHandler::Refusal refusal = m_handler.refusal(status, method, path, reason);
     m_buffered -= connection.reserved;
     connection.reserved = 0;
@@ -481,7 +485,7 @@ class HttpFront::Impl {
       Connection& connection = m_connections.at(id);
       if ((connection.state == State::Head && !connection.in.empty()) || connection.state == State::Body) {
         // One try to say why; the client has had its time.
-        log(connection.head.method + " " + connection.head.path + " 408 refused: the request took too long");
+        logRefusal(connection.head.method, connection.head.path, 408, "The request took too long.");
         static constexpr std::string_view kTimeout =
             "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         ::send(connection.socket, kTimeout.data(), kTimeout.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
