@@ -29,6 +29,16 @@ void makePrivateFolder(const std::filesystem::path& folder) {
 }
 
 int run(const ServiceConfig& config) {
+  // Signals are taken by this thread alone (sigwait below): blocked before
+  // any thread starts (the builder's, the HTTP front's, a database
+  // driver's), so that every thread inherits the mask and none of them is
+  // ended by a stop signal's default action.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
   const std::string cipherKey =
       quillmar::cipher::cipherKeyFrom(std::getenv(quillmar::cipher::kCipherKeyVariable), config.settingsFile);
   makePrivateFolder(config.storage);
@@ -49,14 +59,6 @@ int run(const ServiceConfig& config) {
   options.cipherKey = cipherKey;
   options.logRequests = config.logRequests;
   HttpService http(service, options);
-
-  // Signals are taken by this thread alone (sigwait below); the listener
-  // threads inherit the mask.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   const int port = http.listen(config.bindAddress, config.port);
   http.setSoapPort(port);
