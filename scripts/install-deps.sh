@@ -14,7 +14,7 @@ packages=(
   postgresql postgresql-client mariadb-server mariadb-client sqlite3
   g++-multilib clang libclang-rt-14-dev libxml2-utils curl
   openjdk-17-jdk-headless fp-compiler mono-mcs
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils imagemagick openbox unzip
 )
 
 missing=()

@@ -1,76 +1,79 @@
 #include "localservice/http_service.h"
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <stdexcept>
+#include <cstring>
+#include <functional>
 
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
 #include "localservice/file_names.h"
 #include "localservice/kestrin_service.h"
+#include "localservice/soap_message.h"
+#include "localservice/stored_files.h"
+#include "localservice/wire_text.h"
 
 namespace quillmar::localservice {
 
 namespace {
 
-constexpr std::size_t kMaxRequestBytes = 64 * 1024 * 1024;
-
 std::string encrypted(const std::string& text, const std::string& key) {
   return cipher::Escape(cipher::EncryptString(text, key));
 }
 
-// Writes the bytes to folder/name through a temporary file in the same folder
-// and a rename, so a reader never sees half a file and a link at the name is
-// replaced, not followed.
-bool storeFile(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
-  std::string pattern = (folder / ".upload-XXXXXX").string();
-  const int descriptor = ::mkstemp(pattern.data());
-  if (descriptor < 0) return false;
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (count <= 0) break;
-    written += static_cast<std::size_t>(count);
-  }
-  const bool complete = written == bytes.size() && ::fsync(descriptor) == 0;
-  ::close(descriptor);
-  if (!complete || ::rename(pattern.c_str(), (folder / name).c_str()) != 0) {
-    ::unlink(pattern.c_str());
-    return false;
-  }
-  return true;
-}
+constexpr std::string_view kSoapPath = "/";
+constexpr std::string_view kUploadPath = "/ASPUpload/Upload-Base.ASP";
 
-// Reads a regular file of the folder without following a link at its name.
-bool readDownload(const std::filesystem::path& folder, const std::string& name, std::string& bytes) {
-  const int descriptor = ::open((folder / name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  struct stat status {};
-  bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-  if (ok) {
-    bytes.assign(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t count = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-      if (count <= 0) break;
-      done += static_cast<std::size_t>(count);
-    }
-    bytes.resize(done);
+// A request read whole by the front, and the answer written back to it.
+class BufferStream : public httplib::Stream {
+ public:
+  BufferStream(const std::string& request, const PeerAddress& peer) : m_request(request), m_peer(peer) {}
+
+  bool is_readable() const override { return m_readAt < m_request.size(); }
+  bool is_writable() const override { return true; }
+  ssize_t read(char* ptr, size_t size) override {
+    const std::size_t count = std::min(size, m_request.size() - m_readAt);
+    std::memcpy(ptr, m_request.data() + m_readAt, count);
+    m_readAt += count;
+    return static_cast<ssize_t>(count);
   }
-  ::close(descriptor);
-  return ok;
-}
+  ssize_t write(const char* ptr, size_t size) override {
+    m_answer.append(ptr, size);
+    return static_cast<ssize_t>(size);
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    ip = m_peer.remoteIp;
+    port = m_peer.remotePort;
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    ip = m_peer.localIp;
+    port = m_peer.localPort;
+  }
+  // No socket: the front owns it.
+  socket_t socket() const override { return INVALID_SOCKET; }
+
+  std::string& answer() { return m_answer; }
+
+ private:
+  const std::string& m_request;
+  const PeerAddress& m_peer;
+  std::size_t m_readAt = 0;
+  std::string m_answer;
+};
 
 }  // namespace
+
+// cpp-httplib's routing, request reading and answer writing over a request
+// that the front has already read whole.
+class HttpService::Router : public httplib::Server {
+ public:
+  bool answer(httplib::Stream& stream, bool closeConnection, bool& connectionClosed) {
+    return process_request(stream, closeConnection, connectionClosed, nullptr);
+  }
+};
 
 std::string serverAddressFileText(const std::string& host, int port, const std::string& cipherKey) {
   return "[Server]\r\nUrl=" + encrypted(host, cipherKey) +
@@ -78,22 +81,12 @@ std::string serverAddressFileText(const std::string& host, int port, const std::
 }
 
 HttpService::HttpService(KestrinService& service, HttpServiceOptions options)
-    : m_service(service), m_options(std::move(options)) {}
-
-HttpService::~HttpService() {
-  stop();
-  wait();
-}
-
-void HttpService::installRoutes(httplib::Server& server) {
-  server.set_payload_max_length(kMaxRequestBytes);
-  // Reuse of an address in TIME_WAIT only: the library's default also sets
-  // SO_REUSEPORT, which lets a second service bind a port that one already
-  // listens on and then takes a share of its requests.
-  server.set_socket_options([](socket_t socket) {
-    const int yes = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+    : m_service(service), m_options(std::move(options)), m_router(std::make_unique<Router>()) {
+  httplib::Server& server = *m_router;
+  server.set_payload_max_length(kMaxUploadBytes);
+  server.set_keep_alive_max_count(m_options.limits.requestsPerConnection);
+  server.set_keep_alive_timeout(
+      std::chrono::duration_cast<std::chrono::seconds>(m_options.limits.headTime).count());
 
   server.Post("/", [this](const httplib::Request& request, httplib::Response& response) {
     const SoapHttpReply reply = m_service.handle(request.body);
@@ -127,7 +120,7 @@ void HttpService::installRoutes(httplib::Server& server) {
                const std::string name = request.matches[1];
                std::string bytes;
                if (!isPlainFileName(name) || !name.ends_with(".zip") ||
-                   !readDownload(m_options.downloadFolder, name, bytes)) {
+                   !readStoredFile(m_options.downloadFolder, name, kMaxDownloadBytes, bytes)) {
                  response.status = 404;
                  response.set_content("Not found", "text/plain");
                  return;
@@ -137,41 +130,54 @@ void HttpService::installRoutes(httplib::Server& server) {
 
   if (m_options.logRequests) {
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-      std::fprintf(stderr, "kestrin-local: %s %s %d\n", request.method.c_str(), request.path.c_str(),
-                   response.status);
+      std::fprintf(stderr, "kestrin-local: %s %s %d\n", logSafeText(request.method).c_str(),
+                   logSafeText(request.path).c_str(), response.status);
     });
   }
+  std::function<void(const std::string&)> log;
+  if (m_options.logRequests)
+    log = [](const std::string& line) { std::fprintf(stderr, "kestrin-local: %s\n", line.c_str()); };
+  RequestHandler& handler = *this;
+  m_front = std::make_unique<HttpFront>(handler, m_options.limits, std::move(log));
 }
 
-int HttpService::listen(const std::string& address, int port) {
-  auto server = std::make_unique<httplib::Server>();
-  installRoutes(*server);
-  const int bound =
-      port == 0 ? server->bind_to_any_port(address) : (server->bind_to_port(address, port) ? port : -1);
-  if (bound < 0) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
-  m_servers.push_back(std::move(server));
-  return bound;
+HttpService::~HttpService() {
+  stop();
+  wait();
 }
 
-void HttpService::start() {
-  for (auto& server : m_servers) {
-    httplib::Server* listener = server.get();
-    m_threads.emplace_back([listener] { listener->listen_after_bind(); });
+std::size_t HttpService::bodyLimit(std::string_view method, std::string_view path) const {
+  if (method == "POST" && path == kUploadPath) return kMaxUploadBytes;
+  return kMaxRequestBytes;
+}
+
+HttpService::Refusal HttpService::refusal(int, std::string_view method, std::string_view path,
+                                          const std::string& reason) const {
+  if (method == "POST" && path == kSoapPath)
+    return {"text/xml; charset=utf-8", soapFaultReply(SoapFault(SoapFault::Side::Client, reason))};
+  return {"text/plain", reason};
+}
+
+FrontAnswer HttpService::answer(const std::string& request, const PeerAddress& peer, bool lastOnConnection) {
+  BufferStream stream(request, peer);
+  bool connectionClosed = false;
+  bool answered = false;
+  try {
+    answered = m_router->answer(stream, lastOnConnection, connectionClosed);
+  } catch (...) {
+    answered = false;
   }
-  // A stop before a listener's loop has begun would be lost; wait for them.
-  for (auto& server : m_servers)
-    for (int tries = 0; tries < 5000 && !server->is_running(); ++tries)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!answered || stream.answer().empty())
+    return {"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", true};
+  return {std::move(stream.answer()), lastOnConnection || connectionClosed};
 }
 
-void HttpService::stop() {
-  for (auto& server : m_servers) server->stop();
-}
+int HttpService::listen(const std::string& address, int port) { return m_front->listen(address, port); }
 
-void HttpService::wait() {
-  for (auto& thread : m_threads)
-    if (thread.joinable()) thread.join();
-  m_threads.clear();
-}
+void HttpService::start() { m_front->start(); }
+
+void HttpService::stop() { m_front->stop(); }
+
+void HttpService::wait() { m_front->wait(); }
 
 }  // namespace quillmar::localservice

@@ -70,8 +70,11 @@ pq7_date_t utcNow() {
 }
 
 KestrinService::KestrinService(ServiceStore& store, std::string cipherKey,
-                               std::chrono::seconds sessionLifetime)
-    : m_store(store), m_cipherKey(std::move(cipherKey)), m_sessionLifetime(sessionLifetime) {}
+                               std::chrono::seconds sessionLifetime, ProjectBuilder* builder)
+    : m_store(store),
+      m_cipherKey(std::move(cipherKey)),
+      m_sessionLifetime(sessionLifetime),
+      m_builder(builder) {}
 
 SoapHttpReply KestrinService::handle(std::string_view requestBody) {
   static const std::set<std::string, std::less<>> kPortTypeOperations = {"ExecuteSQL",
@@ -200,6 +203,7 @@ std::string KestrinService::insertProjectRecord(const SoapRequest& request) {
   const project_t project = request.projectOf(record);
   if (project.i_UID != caller.uid) throw refused("The record's i-UID is not the caller's user id.");
   m_store.insertProject(project);
+  if (m_builder) m_builder->schedule({project.i_UID, project.sz_SID, project.sz_DatabaseName});
   return soapIntReply("InsertProjectRecord", 0);
 }
 

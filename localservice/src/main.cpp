@@ -1,6 +1,7 @@
 // kestrin-local: the local stand-in of the online service. Serves the SOAP
 // operations the desktop program calls, the server-address file, the upload
-// page and project downloads on loopback until SIGINT or SIGTERM.
+// page and project downloads on loopback, and builds submitted projects,
+// until SIGINT or SIGTERM.
 #include <signal.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "cipher/cipher_key_setting.h"
 #include "localservice/http_service.h"
 #include "localservice/kestrin_service.h"
+#include "localservice/project_builder.h"
 #include "localservice/service_config.h"
 #include "localservice/service_store.h"
 
@@ -27,6 +29,16 @@ void makePrivateFolder(const std::filesystem::path& folder) {
 }
 
 int run(const ServiceConfig& config) {
+  // Signals are taken by this thread alone (sigwait below): blocked before
+  // any thread starts (the builder's, the HTTP front's, a database
+  // driver's), so that every thread inherits the mask and none of them is
+  // ended by a stop signal's default action.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
   const std::string cipherKey =
       quillmar::cipher::cipherKeyFrom(std::getenv(quillmar::cipher::kCipherKeyVariable), config.settingsFile);
   makePrivateFolder(config.storage);
@@ -34,7 +46,12 @@ int run(const ServiceConfig& config) {
   makePrivateFolder(config.storage / "kestrinProjects");
 
   ServiceStore store(config.database);
-  KestrinService service(store, cipherKey, config.sessionLifetime);
+  ProjectBuilderOptions building;
+  building.uploadFolder = config.storage / "uploads";
+  building.downloadFolder = config.storage / "kestrinProjects";
+  building.delay = config.buildDelay;
+  ProjectBuilder builder(store, building);
+  KestrinService service(store, cipherKey, config.sessionLifetime, &builder);
   HttpServiceOptions options;
   options.publicHost = config.publicHost;
   options.uploadFolder = config.storage / "uploads";
@@ -42,14 +59,6 @@ int run(const ServiceConfig& config) {
   options.cipherKey = cipherKey;
   options.logRequests = config.logRequests;
   HttpService http(service, options);
-
-  // Signals are taken by this thread alone (sigwait below); the listener
-  // threads inherit the mask.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   const int port = http.listen(config.bindAddress, config.port);
   http.setSoapPort(port);

@@ -31,6 +31,7 @@ constexpr Option kOptions[] = {
     {"--db-password", "DbPassword", true},
     {"--settings", "Settings", true},
     {"--session-hours", "SessionHours", true},
+    {"--build-delay", "BuildDelay", true},
     {"--log", "Log", false},
 };
 
@@ -56,7 +57,7 @@ std::string serviceUsage() {
   return "usage: kestrin-local [--config FILE] [--bind ADDRESS] [--port N] [--web-port N] [--host NAME]\n"
          "                     [--storage DIR] [--db-client odbc|postgresql|mysql] [--db-connect TEXT]\n"
          "                     [--db-user USER] [--db-password PASSWORD] [--settings FILE]\n"
-         "                     [--session-hours N] [--log]\n";
+         "                     [--session-hours N] [--build-delay SECONDS] [--log]\n";
 }
 
 ServiceConfig parseServiceConfig(const std::vector<std::string>& arguments) {
@@ -114,6 +115,8 @@ ServiceConfig parseServiceConfig(const std::vector<std::string>& arguments) {
   if (const auto* v = value("Settings")) config.settingsFile = *v;
   if (const auto* v = value("SessionHours"))
     config.sessionLifetime = std::chrono::hours(numberIn("SessionHours", *v, 1, 24 * 365));
+  if (const auto* v = value("BuildDelay"))
+    config.buildDelay = std::chrono::seconds(numberIn("BuildDelay", *v, 0, kMaxBuildDelaySeconds));
   if (const auto* v = value("Log")) config.logRequests = *v == "1" || *v == "true";
   if (config.publicHost.empty() || config.publicHost.find_first_of(":/ \t\r\n") != std::string::npos)
     throw ConfigError("Host must be a host name or address without scheme, port or path");

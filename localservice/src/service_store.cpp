@@ -231,4 +231,44 @@ long ServiceStore::deleteProjects(std::int32_t uid, std::string_view sessionId) 
   }
 }
 
+long ServiceStore::markProjectBuilt(const ProjectKey& project) {
+  std::lock_guard lock(m_mutex);
+  try {
+    SACommand command(&m_bound,
+                      "UPDATE Project SET Status = 1, DateProcessed = :1 "
+                      "WHERE UID = :2 AND SID = :3 AND DatabaseName = :4");
+    command.Param(1).setAsDateTime(SADateTime::currentDateTime());
+    command.Param(2).setAsLong(project.uid);
+    command.Param(3).setAsString(SAString(project.sessionId));
+    command.Param(4).setAsString(SAString(project.databaseName));
+    command.Execute();
+    const long rows = command.RowsAffected();
+    command.Close();
+    return rows;
+  } catch (const SAException& error) {
+    throw StoreError("cannot mark the project built: " + std::string(error.what()));
+  }
+}
+
+std::vector<ServiceStore::ProjectKey> ServiceStore::unbuiltProjects(std::size_t maxCount) {
+  std::lock_guard lock(m_mutex);
+  std::vector<ProjectKey> found;
+  try {
+    SACommand query(&m_bound,
+                    "SELECT UID, SID, DatabaseName FROM Project WHERE Status = 0 ORDER BY DateCreated, SID");
+    query.Execute();
+    while (found.size() < maxCount && query.FetchNext()) {
+      ProjectKey key;
+      key.uid = static_cast<std::int32_t>(query.Field(1).asLong());
+      key.sessionId = query.Field(2).asString().str();
+      key.databaseName = query.Field(3).asString().str();
+      found.push_back(std::move(key));
+    }
+    query.Close();
+  } catch (const SAException& error) {
+    throw StoreError("cannot read the projects to build: " + std::string(error.what()));
+  }
+  return found;
+}
+
 }  // namespace quillmar::localservice

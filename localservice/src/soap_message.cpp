@@ -1,5 +1,6 @@
 #include "localservice/soap_message.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <sstream>
@@ -42,13 +43,22 @@ std::string namespaceOf(pugi::xml_node node) {
   return std::string();
 }
 
+// The value of an attribute with its references decoded.
+std::string attributeText(pugi::xml_attribute attribute) {
+  DecodedText decoded = decodeXmlReferences(attribute.value());
+  if (decoded.problem)
+    throw SoapFault(SoapFault::Side::Client,
+                    "The attribute " + std::string(attribute.name()) + " " + *decoded.problem + ".");
+  return std::move(decoded.text);
+}
+
 bool isNil(pugi::xml_node element) {
   for (const pugi::xml_attribute attribute : element.attributes()) {
     std::string_view name = attribute.name();
     const std::size_t colon = name.find(':');
     if (colon != std::string_view::npos) name = name.substr(colon + 1);
     if (name == "nil") {
-      const std::string_view value = attribute.value();
+      const std::string value = attributeText(attribute);
       return value == "true" || value == "1";
     }
   }
@@ -153,12 +163,20 @@ void addDate(pugi::xml_node parent, const char* name, const pq7_date_t& date) {
 }  // namespace
 
 SoapRequest SoapRequest::parse(std::string_view body) {
+  if (body.size() > kMaxRequestBytes)
+    throw SoapFault(SoapFault::Side::Client,
+                    "The request is larger than " + std::to_string(kMaxRequestBytes) + " bytes.");
+  if (static_cast<std::size_t>(std::count(body.begin(), body.end(), '<')) > kMaxRequestTags)
+    throw SoapFault(SoapFault::Side::Client,
+                    "The request holds more than " + std::to_string(kMaxRequestTags) + " tags.");
   SoapRequest request;
   request.m_document = std::make_shared<pugi::xml_document>();
   const pugi::xml_parse_result parsed = request.m_document->load_buffer(
       body.data(), body.size(),
-      // A text made of blanks alone is a value too.
-      pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+      // A text made of blanks alone is a value too. References are left in
+      // place and decoded where a text is read (decodeXmlReferences), so that
+      // one that decodes to a NUL cannot cut a text short unseen.
+      (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!parsed)
     throw SoapFault(SoapFault::Side::Client,
                     std::string("The request is no XML document: ") + parsed.description() + ".");
@@ -186,8 +204,9 @@ SoapRequest SoapRequest::parse(std::string_view body) {
   for (pugi::xml_node node = body_.first_child(); node;) {
     if (node.type() == pugi::node_element) {
       if (const pugi::xml_attribute id = node.attribute("id")) {
-        if (!request.m_byId.emplace(id.value(), node).second)
-          throw SoapFault(SoapFault::Side::Client, "The id " + std::string(id.value()) + " is given twice.");
+        const std::string name = attributeText(id);
+        if (!request.m_byId.emplace(name, node).second)
+          throw SoapFault(SoapFault::Side::Client, "The id " + name + " is given twice.");
       }
     }
     // Depth-first walk without recursion.
@@ -208,7 +227,8 @@ pugi::xml_node SoapRequest::resolve(pugi::xml_node element) const {
     if (!href) return element;
     if (hop == kMaxReferenceHops)
       throw SoapFault(SoapFault::Side::Client, "The references of the request form a cycle.");
-    const std::string_view target = href.value();
+    const std::string decodedTarget = attributeText(href);
+    const std::string_view target = decodedTarget;
     if (target.empty() || target.front() != '#')
       throw SoapFault(SoapFault::Side::Client, "The reference " + std::string(target) + " is not local.");
     const auto found = m_byId.find(std::string(target.substr(1)));
@@ -231,8 +251,17 @@ std::string SoapRequest::textOf(pugi::xml_node element) {
   if (isNil(element)) return std::string();
   std::string text;
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
-    else if (child.type() == pugi::node_element) throw badValue(element, "a text");
+    if (child.type() == pugi::node_pcdata) {
+      const DecodedText decoded = decodeXmlReferences(child.value());
+      if (decoded.problem)
+        throw SoapFault(SoapFault::Side::Client,
+                        "The element " + std::string(localName(element)) + " " + *decoded.problem + ".");
+      text += decoded.text;
+    } else if (child.type() == pugi::node_cdata) {
+      text += child.value();
+    } else if (child.type() == pugi::node_element) {
+      throw badValue(element, "a text");
+    }
   }
   return text;
 }

@@ -1,6 +1,7 @@
-// libFuzzer target: kestrin-local's reading of a request body (envelope,
-// references, record members, the accepted deletion text, upload names) and
-// the reply written from what was read, which must stay well-formed XML.
+// libFuzzer target: kestrin-local's reading of a request (the head as the
+// HTTP front reads it; the body: envelope, XML references, record members,
+// the accepted deletion text, upload names) and the reply written from what
+// was read, which must stay well-formed XML.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 
 #include "localservice/delete_statement.h"
 #include "localservice/file_names.h"
+#include "localservice/request_head.h"
 #include "localservice/soap_message.h"
+#include "localservice/wire_text.h"
 
 using namespace quillmar::localservice;
 
@@ -19,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sessionIdOfProjectDelete(input);
   uploadStoreName(input);
   isPlainFileName(input);
+  decodeXmlReferences(input);
+  logSafeText(input);
+  const RequestHead head = readRequestHead(input);
+  if (head.refusal == 0 && head.method.empty()) std::abort();
+  withoutExpectHeaders(input);
   try {
     const SoapRequest request = SoapRequest::parse(input);
     const pugi::xml_node record = request.parameter("m-RecPtr");

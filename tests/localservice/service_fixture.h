@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "db_statements.h"
 #include "localservice/http_service.h"
 #include "localservice/kestrin_service.h"
+#include "localservice/project_builder.h"
 #include "localservice/service_store.h"
 #include "sqlapi/sqlapi.h"
 
@@ -156,15 +158,27 @@ class ServiceTest : public ::testing::TestWithParam<TestServer> {
     fs::remove_all(m_folder, ignored);
   }
 
+  // The service with the HTTP limits of m_limits and a project builder
+  // without delay whose log lines go to builderLog().
   void startService(std::chrono::seconds lifetime = std::chrono::hours(1)) {
     DatabaseLogin database{m_login.client, m_login.dbString, m_login.user, m_login.password};
     m_store = std::make_unique<ServiceStore>(database);
-    m_service = std::make_unique<KestrinService>(*m_store, kCipherKey, lifetime);
+    ProjectBuilderOptions building;
+    building.uploadFolder = m_folder / "uploads";
+    building.downloadFolder = m_folder / "kestrinProjects";
+    building.delay = std::chrono::seconds(0);
+    building.log = [this](const std::string& line) {
+      std::lock_guard lock(m_builderLogMutex);
+      m_builderLog.push_back(line);
+    };
+    m_builder = std::make_unique<ProjectBuilder>(*m_store, building);
+    m_service = std::make_unique<KestrinService>(*m_store, kCipherKey, lifetime, m_builder.get());
     HttpServiceOptions options;
     options.publicHost = "127.0.0.1";
     options.uploadFolder = m_folder / "uploads";
     options.downloadFolder = m_folder / "kestrinProjects";
     options.cipherKey = kCipherKey;
+    options.limits = m_limits;
     m_http = std::make_unique<HttpService>(*m_service, options);
     m_port = m_http->listen("127.0.0.1", 0);
     m_http->setSoapPort(m_port);
@@ -174,7 +188,13 @@ class ServiceTest : public ::testing::TestWithParam<TestServer> {
   void stopService() {
     m_http.reset();
     m_service.reset();
+    m_builder.reset();
     m_store.reset();
+  }
+
+  std::vector<std::string> builderLog() {
+    std::lock_guard lock(m_builderLogMutex);
+    return m_builderLog;
   }
 
   Reply post(const std::string& body) {
@@ -279,9 +299,13 @@ class ServiceTest : public ::testing::TestWithParam<TestServer> {
   std::string m_databaseName;
   fs::path m_folder;
   int m_port = 0;
+  HttpLimits m_limits;
   std::unique_ptr<ServiceStore> m_store;
+  std::unique_ptr<ProjectBuilder> m_builder;
   std::unique_ptr<KestrinService> m_service;
   std::unique_ptr<HttpService> m_http;
+  std::mutex m_builderLogMutex;
+  std::vector<std::string> m_builderLog;
   static inline int s_counter = 0;
 };
 

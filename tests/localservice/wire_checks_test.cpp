@@ -1,19 +1,30 @@
 // The parts of kestrin-local that read client input before any database is
 // involved: the accepted deletion text, upload and download names, password
-// hashes, record texts and SOAP request reading.
+// hashes, record texts, XML references, SOAP request reading and its limits,
+// the options; and the project archive the service writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "localservice/delete_statement.h"
 #include "localservice/file_names.h"
 #include "localservice/password_hash.h"
+#include "localservice/request_head.h"
+#include "localservice/service_config.h"
 #include "localservice/soap_message.h"
 #include "localservice/wire_text.h"
+#include "localservice/zip_archive.h"
+#include "zip_reader.h"
 
 namespace {
 
 using namespace quillmar::localservice;
+using quillmar::localservice::testing::readZip;
+using quillmar::localservice::testing::unzipCheck;
+using quillmar::localservice::testing::ZipContents;
 
 struct DeleteCase {
   const char* statement;
@@ -206,6 +217,209 @@ TEST(SoapReplies, EscapeEveryTextAndStayWellFormed) {
             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
             "<SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode><faultstring>not offered"
             "</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+}
+
+TEST(XmlReferences, DecodedOrRefused) {
+  const std::pair<std::string, std::string> decoded[] = {
+      {"", ""},
+      {"plain ]]> text", "plain ]]> text"},
+      {"a&lt;b&gt;c&amp;d&quot;e&apos;f", "a<b>c&d\"e'f"},
+      {"&#65;&#x42;&#x00043;&#0068;", "ABCD"},
+      {"&#233;&#x20AC;&#x10FFFF;", "\xC3\xA9\xE2\x82\xAC\xF4\x8F\xBF\xBF"},
+      {"&#9;&#10;&#13;", "\t\n\r"},
+      {"&amp;#0;", "&#0;"},  // an escaped ampersand starts no reference
+  };
+  for (const auto& [raw, text] : decoded) {
+    const DecodedText result = decodeXmlReferences(raw);
+    EXPECT_FALSE(result.problem.has_value()) << raw << ": " << result.problem.value_or("");
+    EXPECT_EQ(result.text, text) << raw;
+  }
+  const char* refused[] = {
+      "&#0;",   "cut&#0;here", "&#x0;",    "&#00000;", "&#X0;",      "&#x;",           "&#;",   "&#1;",
+      "&#x1F;", "&#xD800;",    "&#xFFFE;", "&#xFFFF;", "&#x110000;", "&#99999999999;", "&#-1;", "&#x41G;",
+      "&#65",   "&foo;",       "a & b",    "&amp",     "&;",         "&AMP;",
+  };
+  for (const char* raw : refused) EXPECT_TRUE(decodeXmlReferences(raw).problem.has_value()) << raw;
+}
+
+TEST(LogText, ControlCharactersCannotEndOrForgeALine) {
+  EXPECT_EQ(logSafeText("db\nkestrin-local: forged\r\x1B[31m\x7F\tend \xC3\xA9\xFF"),
+            "db\xEF\xBF\xBDkestrin-local: forged\xEF\xBF\xBD\xEF\xBF\xBD[31m\xEF\xBF\xBD\xEF\xBF\xBD"
+            "end \xC3\xA9\xEF\xBF\xBD");
+}
+
+std::string insertCall(const std::string& inner, const std::string& trailer = std::string()) {
+  return std::string(kEnvelopeStart) + "<NS1:InsertProjectRecord xmlns:NS1=\"urn:KestrinService\">" + inner +
+         "</NS1:InsertProjectRecord>" + trailer + kEnvelopeEnd;
+}
+
+TEST(SoapRequest, ReferencesToNulAreRefusedWhereverTextIsRead) {
+  const auto refusedAt = [](const std::string& body) -> std::string {
+    try {
+      const SoapRequest request = SoapRequest::parse(body);
+      request.textParameter("session-token");
+      request.projectOf(request.parameter("m-RecPtr"));
+    } catch (const SoapFault& fault) {
+      return fault.what();
+    }
+    return "accepted";
+  };
+  const std::string record = "<sz-SID>S</sz-SID>";
+  const std::pair<std::string, std::string> cases[] = {
+      {insertCall("<session-token>t&#0;x</session-token><m-RecPtr>" + record + "</m-RecPtr>"),
+       "The element session-token holds the character reference &#0; which names no character XML can "
+       "carry."},
+      {insertCall("<session-token>t</session-token><m-RecPtr><sz-SID>S&#x0;x</sz-SID></m-RecPtr>"),
+       "The element sz-SID holds the character reference &#x0; which names no character XML can carry."},
+      {insertCall("<session-token>t</session-token><m-RecPtr href=\"#1&#0;x\"/>",
+                  "<r id=\"1\">" + record + "</r>"),
+       "The attribute href holds the character reference &#0; which names no character XML can carry."},
+      {insertCall("<session-token>t</session-token><m-RecPtr href=\"#1\"/>",
+                  "<r id=\"1&#0;\">" + record + "</r>"),
+       "The attribute id holds the character reference &#0; which names no character XML can carry."},
+      {insertCall("<session-token xsi:nil=\"true&#0;x\"/><m-RecPtr>" + record + "</m-RecPtr>"),
+       "The attribute xsi:nil holds the character reference &#0; which names no character XML can carry."},
+      {insertCall("<session-token>a &amp b</session-token><m-RecPtr>" + record + "</m-RecPtr>"),
+       "The element session-token holds an '&' that starts no reference."},
+  };
+  for (const auto& [body, fault] : cases) EXPECT_EQ(refusedAt(body), fault) << body;
+
+  // Inside a CDATA section "&#0;" is text like any other; escaped references
+  // decode, also in attributes.
+  const SoapRequest request = SoapRequest::parse(
+      insertCall("<session-token><![CDATA[&#0;]]>&amp;&#x41;</session-token><m-RecPtr href=\"#r&#x31;\"/>",
+                 "<r id=\"r1\"><sz-SID>S&lt;1</sz-SID></r>"));
+  EXPECT_EQ(request.textParameter("session-token"), "&#0;&A");
+  EXPECT_STREQ(request.projectOf(request.parameter("m-RecPtr")).sz_SID, "S<1");
+}
+
+TEST(SoapRequest, SizeAndTagLimits) {
+  const std::string base = insertCall("<session-token>t</session-token>");
+  const auto padded = [&](std::size_t size) {
+    return insertCall("<session-token>t</session-token>", std::string(size - base.size(), ' '));
+  };
+  const auto tagged = [&](std::size_t tags) {
+    std::string padding;
+    for (std::size_t at = std::count(base.begin(), base.end(), '<'); at < tags; ++at) padding += "<p/>";
+    return insertCall("<session-token>t</session-token>", padding);
+  };
+  ASSERT_EQ(padded(kMaxRequestBytes).size(), kMaxRequestBytes);
+  EXPECT_EQ(SoapRequest::parse(padded(kMaxRequestBytes)).textParameter("session-token"), "t");
+  EXPECT_EQ(SoapRequest::parse(tagged(kMaxRequestTags)).textParameter("session-token"), "t");
+  const std::pair<std::string, std::string> refused[] = {
+      {padded(kMaxRequestBytes + 1), "The request is larger than 65536 bytes."},
+      {tagged(kMaxRequestTags + 1), "The request holds more than 4096 tags."},
+      // The tags are counted before anything is parsed.
+      {std::string(kMaxRequestTags + 1, '<'), "The request holds more than 4096 tags."},
+  };
+  for (const auto& [body, fault] : refused) {
+    try {
+      SoapRequest::parse(body);
+      ADD_FAILURE() << "accepted a body of " << body.size() << " bytes";
+    } catch (const SoapFault& error) {
+      EXPECT_EQ(std::string(error.what()), fault);
+      EXPECT_EQ(error.side(), SoapFault::Side::Client);
+    }
+  }
+}
+
+TEST(ProjectArchive, OneStoredEntryThatZipReadersAccept) {
+  EXPECT_EQ(crc32Of(""), 0u);
+  EXPECT_EQ(crc32Of("123456789"), 0xCBF43926u);  // the CRC-32 check value
+  std::string everyByte;
+  for (int value = 0; value < 256; ++value) everyByte += static_cast<char>(value);
+  struct Case {
+    std::string name;
+    std::string content;
+    std::uint16_t flags;
+  };
+  const Case cases[] = {
+      {"SalesABC123.Xml", "<?xml version=\"1.0\"?>\r\n<Database/>\r\n", 0},
+      {"empty.Xml", "", 0},
+      {"binary.Xml", everyByte + std::string(70000, '\0') + everyByte, 0},
+      {"Ventes \xC3\xA9t\xC3\xA9.Xml", "caf\xC3\xA9", 0x0800},  // a UTF-8 name is marked as such
+  };
+  std::tm modified{};
+  modified.tm_year = 2024 - 1900;
+  modified.tm_mon = 1;
+  modified.tm_mday = 29;
+  modified.tm_hour = 23;
+  modified.tm_min = 59;
+  modified.tm_sec = 58;
+  for (const Case& c : cases) {
+    const std::string zip = storedZipArchive(c.name, c.content, modified);
+    const ZipContents read = readZip(zip);
+    ASSERT_EQ(read.problem, "") << c.name;
+    ASSERT_EQ(read.entries.size(), 1u) << c.name;
+    EXPECT_EQ(read.entries[0].name, c.name);
+    EXPECT_EQ(read.entries[0].content, c.content) << c.name;
+    EXPECT_EQ(read.entries[0].flags, c.flags) << c.name;
+    bool ran = false;
+    EXPECT_EQ(unzipCheck(zip, c.content, ran), std::nullopt) << c.name;
+    if (!ran)
+      std::printf("unzip is not installed: %s was checked by the test's reader only\n", c.name.c_str());
+  }
+  // The date of the entry in DOS form: 2024-02-29 23:59:58.
+  const std::string zip = storedZipArchive("a", "b", modified);
+  EXPECT_EQ(static_cast<unsigned char>(zip[10]) | static_cast<unsigned char>(zip[11]) << 8,
+            (23 << 11) | (59 << 5) | 29);
+  EXPECT_EQ(static_cast<unsigned char>(zip[12]) | static_cast<unsigned char>(zip[13]) << 8,
+            (44 << 9) | (2 << 5) | 29);
+  EXPECT_THROW(storedZipArchive(std::string(65536, 'n'), "", modified), std::length_error);
+}
+
+TEST(RequestHeads, MethodPathAndAnnouncedLength) {
+  struct Case {
+    std::string head;
+    int refusal;
+    std::string method, path;
+    std::size_t length;
+    bool expectsContinue;
+  };
+  const Case cases[] = {
+      {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 2048\r\n\r\n", 0, "POST", "/", 2048, false},
+      {"POST /ASPUpload/Upload-Base.ASP?x=1 HTTP/1.1\r\ncontent-length:\t7 \r\nEXPECT: 100-Continue\r\n\r\n",
+       0, "POST", "/ASPUpload/Upload-Base.ASP", 7, true},
+      {"GET /ServerUrl.txt#top HTTP/1.0\r\n\r\n", 0, "GET", "/ServerUrl.txt", 0, false},
+      {"POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n", 0, "POST", "/", 5, false},
+      // A line without a colon is no header; folding is not read.
+      {"POST / HTTP/1.1\r\nnonsense\r\nContent-Length: 3\r\n\r\n", 0, "POST", "/", 3, false},
+      {"POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\n", 400, "", "", 0, false},
+      {"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400, "", "", 0, false},
+      {"POST / HTTP/1.1\r\nContent-Length: 1e9\r\n\r\n", 400, "", "", 0, false},
+      {"POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", 400, "", "", 0, false},
+      {"POST / HTTP/1.1\r\nContent-Length:\r\n\r\n", 400, "", "", 0, false},
+      {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 411, "", "", 0, false},
+      {"POST / HTTP/1.1\r\ntransfer-encoding: identity\r\nContent-Length: 1\r\n\r\n", 411, "", "", 0, false},
+      {"POST /\r\n\r\n", 400, "", "", 0, false},
+      {" / HTTP/1.1\r\n\r\n", 400, "", "", 0, false},
+      {"POST  HTTP/1.1\r\n\r\n", 400, "", "", 0, false},
+      {"no line end", 400, "", "", 0, false},
+  };
+  for (const Case& c : cases) {
+    const RequestHead head = readRequestHead(c.head);
+    EXPECT_EQ(head.refusal, c.refusal) << c.head;
+    if (c.refusal != 0) {
+      EXPECT_FALSE(head.reason.empty()) << c.head;
+      continue;
+    }
+    EXPECT_EQ(head.method, c.method) << c.head;
+    EXPECT_EQ(head.path, c.path) << c.head;
+    EXPECT_EQ(head.bodyLength, c.length) << c.head;
+    EXPECT_EQ(head.expectsContinue, c.expectsContinue) << c.head;
+  }
+  EXPECT_EQ(withoutExpectHeaders(
+                "POST / HTTP/1.1\r\nExpect: 100-continue\r\nHost: x\r\nexpect:100-continue\r\n\r\n"),
+            "POST / HTTP/1.1\r\nHost: x\r\n\r\n");
+}
+
+TEST(ServiceOptions, BuildDelayIsWholeSecondsUpToADay) {
+  EXPECT_EQ(parseServiceConfig({}).buildDelay, std::chrono::seconds(5));
+  EXPECT_EQ(parseServiceConfig({"--build-delay", "0"}).buildDelay, std::chrono::seconds(0));
+  EXPECT_EQ(parseServiceConfig({"--build-delay", "86400"}).buildDelay, std::chrono::seconds(86400));
+  for (const char* refused : {"-1", "86401", "1.5", "", " 5", "5s", "soon", "99999999999"})
+    EXPECT_THROW(parseServiceConfig({"--build-delay", refused}), ConfigError) << refused;
+  EXPECT_THROW(parseServiceConfig({"--build-delay"}), ConfigError);
 }
 
 }  // namespace

@@ -13,20 +13,29 @@
 //
 // The desktop program sends its upload to the default HTTP port of the host,
 // whatever the SOAP port is, so the service can listen on a second port.
+//
+// Connections are read by the HttpFront (http_front.h) under its limits; the
+// pages are routed by cpp-httplib. A request body may be at most
+// kMaxUploadBytes for the upload page and kMaxRequestBytes (soap_message.h)
+// for every other request, SOAP included; a larger one is refused with 413
+// before it is read (for SOAP with a fault in the body).
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
+#include <string_view>
 
-namespace httplib {
-class Server;
-}
+#include "localservice/http_front.h"
 
 namespace quillmar::localservice {
 
 class KestrinService;
+
+// The largest body of an upload request (the whole multipart form).
+inline constexpr std::size_t kMaxUploadBytes = 64 * 1024 * 1024;
+// The largest file served from the download folder.
+inline constexpr std::size_t kMaxDownloadBytes = 65 * 1024 * 1024;
 
 struct HttpServiceOptions {
   std::string publicHost = "127.0.0.1";  // host name written into ServerUrl.txt
@@ -35,9 +44,10 @@ struct HttpServiceOptions {
   std::filesystem::path downloadFolder;
   std::string cipherKey;
   bool logRequests = false;  // one line per request on standard error
+  HttpLimits limits;
 };
 
-class HttpService {
+class HttpService : private RequestHandler {
  public:
   HttpService(KestrinService& service, HttpServiceOptions options);
   ~HttpService();
@@ -57,12 +67,17 @@ class HttpService {
   void wait();
 
  private:
-  void installRoutes(httplib::Server& server);
+  class Router;
+
+  std::size_t bodyLimit(std::string_view method, std::string_view path) const override;
+  Refusal refusal(int status, std::string_view method, std::string_view path,
+                  const std::string& reason) const override;
+  FrontAnswer answer(const std::string& request, const PeerAddress& peer, bool lastOnConnection) override;
 
   KestrinService& m_service;
   HttpServiceOptions m_options;
-  std::vector<std::unique_ptr<httplib::Server>> m_servers;
-  std::vector<std::thread> m_threads;
+  std::unique_ptr<Router> m_router;
+  std::unique_ptr<HttpFront> m_front;
 };
 
 // The text of ServerUrl.txt for a host and port under a cipher key.

@@ -14,7 +14,8 @@
 //       accepted, for a session id of one of the caller's projects; answers
 //       the number of projects deleted.
 //   InsertProjectRecord(session-token, m-RecPtr)  adds the caller's project
-//       (its i-UID must be the caller's); answers 0.
+//       (its i-UID must be the caller's) and hands it to the project builder,
+//       when there is one; answers 0.
 //
 // The session token is Escape(EncryptString(UID + ":" + session id)); it is
 // accepted when it decrypts under the service's key to a session of that user
@@ -26,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "localservice/project_builder.h"
 #include "localservice/service_store.h"
 #include "localservice/soap_message.h"
 
@@ -38,7 +40,10 @@ struct SoapHttpReply {
 
 class KestrinService {
  public:
-  KestrinService(ServiceStore& store, std::string cipherKey, std::chrono::seconds sessionLifetime);
+  // The builder, when given, builds every project added; it must outlive
+  // the service.
+  KestrinService(ServiceStore& store, std::string cipherKey, std::chrono::seconds sessionLifetime,
+                 ProjectBuilder* builder = nullptr);
 
   // Answers one SOAP request body; never throws.
   SoapHttpReply handle(std::string_view requestBody);
@@ -60,6 +65,7 @@ class KestrinService {
   ServiceStore& m_store;
   std::string m_cipherKey;
   std::chrono::seconds m_sessionLifetime;
+  ProjectBuilder* m_builder;
 };
 
 // The current time in UTC as a record date (valid 1).

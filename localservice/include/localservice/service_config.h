@@ -22,6 +22,8 @@
 //                                           its CipherKey, unless
 //                                           QUILLMAR_CIPHER_KEY is set
 //   --session-hours N SessionHours   24
+//   --build-delay N   BuildDelay     5      seconds from a project's submission
+//                                           to its build, 0 to 86400
 //   --log             Log            0      one line per request on stderr
 
 #include <chrono>
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "localservice/project_builder.h"
 #include "localservice/service_store.h"
 
 namespace quillmar::localservice {
@@ -48,6 +51,7 @@ struct ServiceConfig {
   DatabaseLogin database;
   std::filesystem::path settingsFile;
   std::chrono::seconds sessionLifetime{24 * 3600};
+  std::chrono::seconds buildDelay{5};
   bool logRequests = false;
   bool showHelp = false;
 };

@@ -71,6 +71,19 @@ class ServiceStore {
   // Deletes the user's projects with that session id; answers how many.
   long deleteProjects(std::int32_t uid, std::string_view sessionId);
 
+  // What names a project for its build: owner, session id, database name.
+  struct ProjectKey {
+    std::int32_t uid = 0;
+    std::string sessionId;
+    std::string databaseName;
+  };
+  // Marks the projects of that key built: Status 1, DateProcessed the current
+  // local time (as the library stamps DateCreated). Answers how many rows
+  // changed: 0 when the project was deleted meanwhile.
+  long markProjectBuilt(const ProjectKey& project);
+  // The projects not built yet (Status 0), oldest first, at most maxCount.
+  std::vector<ProjectKey> unbuiltProjects(std::size_t maxCount);
+
  private:
   void createTablesWhenMissing();
 

@@ -20,6 +20,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +35,14 @@ namespace quillmar::localservice {
 
 inline constexpr const char* kServiceNamespace = "urn:KestrinService";
 
+// What one request may hold. The largest request the desktop program sends
+// is about 2 kB with some 60 tags; the limits bound what parsing one request
+// may allocate (a few hundred kilobytes).
+inline constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+// Every '<' of the body counts: start, end and empty-element tags,
+// comments, CDATA sections, declarations.
+inline constexpr std::size_t kMaxRequestTags = 4096;
+
 // A request the service refuses, or a failure of the service, answered as a
 // SOAP fault.
 class SoapFault : public std::runtime_error {
@@ -46,8 +55,13 @@ class SoapFault : public std::runtime_error {
   Side m_side;
 };
 
-// A parsed request. Throws SoapFault (Client) from parse when the body is no
-// SOAP 1.1 envelope with an operation of the service's namespace.
+// A parsed request. Throws SoapFault (Client) from parse when the body is
+// over the limits above, or no SOAP 1.1 envelope with an operation of the
+// service's namespace.
+//
+// Texts and the attribute values read here (id, href, nil) are decoded by
+// decodeXmlReferences: a reference that is unknown or names a character XML
+// cannot carry (&#0; among them) is refused with a fault wherever it is read.
 class SoapRequest {
  public:
   static SoapRequest parse(std::string_view body);
@@ -62,7 +76,8 @@ class SoapRequest {
   pugi::xml_node member(pugi::xml_node record, std::string_view wireName) const;
 
   // Values. Each throws SoapFault (Client) naming the element when the value
-  // is not of the type. A nil element (xsi:nil="true") reads as empty text.
+  // is not of the type or holds a reference it cannot decode. A nil element
+  // (xsi:nil="true") reads as empty text.
   static std::string textOf(pugi::xml_node element);
   static std::int32_t intOf(pugi::xml_node element);
   static bool boolOf(pugi::xml_node element);
