@@ -54,7 +54,12 @@ done < "$list"
 [ "${#programs[@]}" -gt 0 ] || { echo "bench: no benchmark named $*" >&2; exit 2; }
 
 state="$root/build/bench-db"
-cleanup() { "$here/stop-databases.sh" "$state" || true; }
+results=$(mktemp)
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+  "$here/stop-databases.sh" "$state" || true
+  rm -f "$results"
+}
 trap cleanup EXIT
 "$here/start-databases.sh" "$state"
 # shellcheck disable=SC1091
@@ -63,8 +68,6 @@ export QT_QPA_PLATFORM=offscreen
 
 logs="$root/build/release/bench-logs"
 mkdir -p "$logs"
-results=$(mktemp)
-trap 'cleanup; rm -f "$results"' EXIT
 failed=0
 for program in "${programs[@]}"; do
   name=$(basename "$program")
@@ -74,11 +77,18 @@ for program in "${programs[@]}"; do
   timeout --kill-after=60 "$limit" "$program" 2>&1 | tee "$logs/$name.log"
   status=${PIPESTATUS[0]}
   set -e
+  reported=$(grep -c '^RESULT ' "$logs/$name.log" || true)
   grep '^RESULT ' "$logs/$name.log" >> "$results" || true
-  if [ "$status" -ne 0 ]; then
-    failed=1
+  reason=""
+  if [ "$status" -eq 124 ]; then
+    reason="timed out after $limit s"
+  elif [ "$status" -ne 0 ]; then
     reason="exit status $status"
-    [ "$status" -eq 124 ] && reason="timed out after $limit s"
+  elif [ "$reported" -eq 0 ]; then
+    reason="no RESULT line"
+  fi
+  if [ -n "$reason" ]; then
+    failed=1
     echo "RESULT name=$name failed=$reason" >> "$results"
   fi
 done
