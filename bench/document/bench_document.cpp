@@ -1,47 +1,52 @@
-// Benchmark of the metadata document: write a document of 5,000 objects with
-// 20 fields each and read it back into a data model, against
-// `xmllint --format` of the same file (output discarded). Prints the ratio at
-// the end; the goal is no slower than xmllint.
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// The metadata document: writing a document of 5,000 objects with 20 fields
+// each and reading it back into a data model, against `xmllint --format` of
+// the same document (its output discarded). Goal: at most 0.5 times
+// xmllint's time, judged on the median of the paired rounds' ratios.
+//
+// Checked after every run: the model read back equals the model written,
+// object for object and field for field (names with quotes, "<", ">" and "&"
+// among them), and xmllint succeeded; once, before the rounds, xmllint's
+// formatted output read as a document gives the same model too.
+//
+//   bench_document [--rounds=N]   (N at least 10; 15 by default)
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "paired_report.h"
+#include "paired_rounds.h"
+#include "scratch.h"
 #include "schema/metadata_document.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace quillmar::schema;
+using quillmar::bench::BenchFailure;
 
-const std::filesystem::path& documentPath() {
-  static const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                            ("quillmar_bench_document_" + std::to_string(getpid()) + ".Xml");
-  return path;
-}
+constexpr std::size_t kObjects = 5000;
+constexpr int kFieldsPerObject = 20;
 
+// Views first, then tables, each numbered by its place: the order and the
+// numbers the document gives back, so that the model read must equal it. No
+// name holds a blank (a system name, never written).
 ArrayOfTables makeModel() {
-  ArrayOfTables model(5000);
+  ArrayOfTables model(kObjects);
+  const std::size_t views = kObjects / 3;
   for (std::size_t i = 0; i < model.size(); ++i) {
     TableView_record& object = model[i];
     object.Selected = true;
-    object.ObjType = i % 3 == 0 ? 'V' : 'T';
+    object.ObjType = i < views ? 'V' : 'T';
     object.ReadOnly = object.ObjType == 'V';
-    object.ObjName = "Object_" + std::to_string(i);
-    object.ObjModuleName = object.ObjName;
-    object.ObjClassName = "C" + object.ObjName;
+    object.ObjName = "Object_" + std::to_string(i) + (i % 7 == 0 ? "_O'Brien&<Sons>\"" : "");
+    object.ObjModuleName = "Object_" + std::to_string(i);
+    object.ObjClassName = "C" + object.ObjModuleName;
     object.ObjID = static_cast<std::int32_t>(i);
-    for (int f = 0; f < 20; ++f) {
-      object.Fields.push_back({"Field_" + std::to_string(f), f % 2 ? "varchar" : "int", f % 2 ? 64 : 0,
-                               f == 0, f == 0, f == 5 ? "a \"quoted\" <comment> & more" : ""});
+    for (int f = 0; f < kFieldsPerObject; ++f) {
+      object.Fields.push_back({"Field_" + std::to_string(f), f % 2 ? "varchar" : "int",
+                               f % 2 ? 64 + static_cast<std::int32_t>(i % 100) : 0, f == 0,
+                               f == 0 && i % 2 == 0,
+                               f == 5 ? "a \"quoted\" <comment> & more\tand a tab" : ""});
     }
   }
   return model;
@@ -56,74 +61,95 @@ MetadataDocumentValues values() {
   return v;
 }
 
-void BM_WriteAndReadDocument(benchmark::State& state) {
+// The first difference between the model read and the model written.
+std::string modelDifference(const ArrayOfTables& read, const ArrayOfTables& written) {
+  if (read.size() != written.size())
+    return std::to_string(read.size()) + " objects read, " + std::to_string(written.size()) + " written";
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const TableView_record& r = read[i];
+    const TableView_record& w = written[i];
+    if (r == w) continue;
+    const std::string where = "object " + std::to_string(i) + " ('" + w.ObjName + "')";
+    if (r.Fields.size() != w.Fields.size())
+      return where + ": " + std::to_string(r.Fields.size()) + " fields read, " +
+             std::to_string(w.Fields.size()) + " written";
+    for (std::size_t f = 0; f < r.Fields.size(); ++f) {
+      if (r.Fields[f] == w.Fields[f]) continue;
+      return where + ", field " + std::to_string(f) + ": read '" + r.Fields[f].FieldName + "' " +
+             r.Fields[f].FieldType + "(" + std::to_string(r.Fields[f].FieldLength) + ") comment '" +
+             r.Fields[f].FieldComment + "', written '" + w.Fields[f].FieldName + "' " +
+             w.Fields[f].FieldType + "(" + std::to_string(w.Fields[f].FieldLength) + ") comment '" +
+             w.Fields[f].FieldComment + "'";
+    }
+    return where + ": read '" + r.ObjName + "' type " + std::string(1, r.ObjType) + " id " +
+           std::to_string(r.ObjID);
+  }
+  return "";
+}
+
+// Reads a document, failing on a reading error.
+ArrayOfTables readChecked(const std::filesystem::path& path) {
+  std::string error;
+  ArrayOfTables model;
+  ReadDataModel(path, model, [&error](const std::string& text) { error = text; });
+  if (!error.empty()) throw BenchFailure("reading " + path.string() + ": " + error);
+  return model;
+}
+
+int run(int argc, char** argv) {
+  const int rounds = quillmar::bench::roundsFromArguments(argc, argv, 15);
+  const quillmar::bench::TempFolder folder("quillmar_bench_document_");
   const ArrayOfTables model = makeModel();
-  for (auto _ : state) {
-    int illegal = 0;
-    WriteMetadataXml(documentPath(), values(), model, illegal);
-    ArrayOfTables read;
-    ReadDataModel(documentPath(), read, nullptr);
-    if (read.size() != model.size()) state.SkipWithError("the document did not read back");
-    benchmark::DoNotOptimize(read.data());
-  }
-}
-
-int runDiscardingOutput(const std::vector<std::string>& arguments) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void BM_XmllintFormat(benchmark::State& state) {
+  const std::filesystem::path ourDocument = folder.path() / "ours.Xml";
+  const std::filesystem::path peerDocument = folder.path() / "peer.Xml";
   int illegal = 0;
-  WriteMetadataXml(documentPath(), values(), makeModel(), illegal);
-  for (auto _ : state) {
-    if (runDiscardingOutput({"xmllint", "--format", documentPath().string()}) != 0) {
-      state.SkipWithError("xmllint is not available or failed");
-      break;
-    }
+  WriteMetadataXml(peerDocument, values(), model, illegal);
+
+  quillmar::bench::Program xmllint;
+  xmllint.arguments = {"xmllint", "--format", peerDocument.string()};
+  {
+    // xmllint reads the whole document: its formatted text is the same model.
+    quillmar::bench::Program formatted = xmllint;
+    formatted.output = folder.path() / "formatted.Xml";
+    const int status = quillmar::bench::runProgram(formatted);
+    if (status != 0) throw BenchFailure(quillmar::bench::describeExit(formatted, status));
+    const std::string difference = modelDifference(readChecked(formatted.output), model);
+    if (!difference.empty()) throw BenchFailure("xmllint's formatted document differs: " + difference);
+    std::filesystem::remove(formatted.output);
   }
+  std::printf("document of %zu objects x %d fields: %ju bytes\n", kObjects, kFieldsPerObject,
+              static_cast<std::uintmax_t>(std::filesystem::file_size(peerDocument)));
+
+  ArrayOfTables read;
+  quillmar::bench::Side ours;
+  ours.name = "WriteMetadataXml + ReadDataModel, 5,000 objects";
+  ours.run = [&] {
+    int illegalNames = 0;
+    WriteMetadataXml(ourDocument, values(), model, illegalNames);
+    read.clear();
+    ReadDataModel(ourDocument, read, nullptr);
+  };
+  ours.check = [&] {
+    const std::string difference = modelDifference(read, model);
+    if (!difference.empty())
+      throw BenchFailure("the model read back differs from the one written: " + difference);
+    read.clear();
+  };
+  int status = 0;
+  quillmar::bench::Side peer;
+  peer.name = "xmllint --format of the same document";
+  peer.run = [&] { status = quillmar::bench::runProgram(xmllint); };
+  peer.check = [&] {
+    if (status != 0) throw BenchFailure(quillmar::bench::describeExit(xmllint, status));
+  };
+
+  const auto times = quillmar::bench::runPairedRounds(ours, {peer}, rounds);
+  quillmar::bench::printReport(quillmar::bench::comparisonOf(times, 0, "document_5000", 0.5));
+  return 0;
 }
-
-BENCHMARK(BM_WriteAndReadDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_XmllintFormat)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-// Keeps the real time per iteration of every run for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0 && !run.error_occurred)
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::error_code error;
-  std::filesystem::remove(documentPath(), error);
-  const auto ours = reporter.times.find("BM_WriteAndReadDocument");
-  const auto peer = reporter.times.find("BM_XmllintFormat");
-  if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0) {
-    std::printf("write+read / xmllint --format = %.2f (goal: at most 1.00)\n", ours->second / peer->second);
-  }
-  return 0;
+  return quillmar::bench::benchMain("bench_document", [&] { return run(argc, argv); });
 }

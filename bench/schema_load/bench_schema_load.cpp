@@ -1,264 +1,226 @@
-// Benchmark of the generator's whole model load: building a generator from a
-// live database (tables, views, the columns of each), the way the wizard
-// does when a database is chosen, against the server's own schema dump of the
-// same database (pg_dump --schema-only, mysqldump --no-data; output
-// discarded), at 100, 1,000 and 5,000 tables.
+// The generator's whole model load: building a generator from a live
+// database (tables, views, the columns of each), the way the wizard does when
+// a database is chosen, in paired rounds against a command-line peer on the
+// same database (its output discarded):
 //
-// The two sides run interleaved, pair by pair (the order alternating), and
-// each pair gives one ratio load/dump; the median and the spread of the
-// ratios are printed per server and size. Each load is checked: the number of
-// objects, of fields and of identity fields must match the database.
+//   MariaDB, 1,000 and 5,000 tables: the mysql client running the project's
+//     own bulk columns script (the loader's DatabaseColumns script, marker
+//     filled) alone; goal at most 1.2 times its time;
+//   PostgreSQL, 100, 1,000 and 5,000 tables: pg_dump --schema-only; goal at
+//     most 0.5 times its time.
+//
+// Goals are judged on the median of the per-round ratios. Checked after
+// every load: the model holds exactly the database's tables and views, each
+// with its columns in order, their types, lengths and identity marks as the
+// database was made; after every peer run its exit status; once per size,
+// before the rounds, the peer's output (every table's and view's column in
+// the mysql client's rows; every table and view in pg_dump's).
 //
 // Needs the test servers (source build/db/env.sh); a server that is not
-// configured is left out. The databases quillmar_load_bench_<tables> are
-// created on first use and kept, so later runs reuse them; one that is
-// incomplete is made again. The program folder is the folder of this
-// executable (the build copies Metadata/ and Data/ beside it).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+// configured is left out. Each size's database quillmar_load_bench_<pid>_<n>
+// is made for the run and dropped after it, also when the run fails. The
+// program folder is the folder of this executable (the build copies
+// Metadata/ and Data/ beside it).
+//
+//   bench_schema_load [--rounds=N]   (N at least 10; 15 by default)
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_schema.h"
 #include "codegen/web_service_code_gen.h"
 #include "db_env.h"
-#include "ratio_spread.h"
+#include "paired_report.h"
+#include "paired_rounds.h"
 #include "schema/metadata_connection.h"
 #include "schema/schema_reader.h"
-#include "sqlapi/sqlapi.h"
-
-extern char** environ;
+#include "scratch.h"
+#include "scratch_database.h"
 
 namespace {
 
-using quillmar::bench::quantile;
-
+using namespace quillmar::bench;
 using quillmar::codegen::TWebServiceCodeGen;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
 
-constexpr int kPairs = 11;
-constexpr int kSizes[] = {100, 1000, 5000};
-constexpr int kColumnsPerTable = 6;
-constexpr int kColumnsPerView = 2;
+constexpr int kMySqlSizes[] = {1000, 5000};
+constexpr int kPostgresSizes[] = {100, 1000, 5000};
 
-int viewCount(int tables) { return tables / 100; }
-std::string databaseName(int tables) { return "quillmar_load_bench_" + std::to_string(tables); }
-
-bool isMySql(const ServerLogin& login) { return login.server == TestServer::MySql; }
-std::string hostOf(const ServerLogin& login) { return login.dbString.substr(0, login.dbString.find('@')); }
-
-std::pair<std::string, std::string> splitHost(const std::string& hostAndPort) {
-  const std::size_t colon = hostAndPort.find(':');
-  if (colon == std::string::npos) return {hostAndPort, ""};
-  return {hostAndPort.substr(0, colon), hostAndPort.substr(colon + 1)};
+// The mysql client's rows (tab-separated) must hold each table's and view's
+// columns exactly once, as an object name followed by the column's name.
+std::string mysqlOutputDifference(const std::string& output, int tables) {
+  std::map<std::string, int> seen;
+  std::size_t lines = 0;
+  for (std::size_t start = 0; start < output.size();) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    std::vector<std::string> values;
+    for (std::size_t at = start; at <= end;) {
+      std::size_t tab = output.find('\t', at);
+      if (tab == std::string::npos || tab > end) tab = end;
+      values.push_back(output.substr(at, tab - at));
+      at = tab + 1;
+    }
+    for (std::size_t v = 0; v + 1 < values.size(); ++v) {
+      if (values[v].starts_with("bench_")) ++seen[values[v] + "." + values[v + 1]];
+    }
+    ++lines;
+    start = end + 1;
+  }
+  const int views = viewCount(tables);
+  const std::size_t rows = static_cast<std::size_t>(tables) * std::size(kColumns) + views * kViewColumns;
+  if (lines != rows) return std::to_string(lines) + " rows, expected " + std::to_string(rows);
+  for (int i = 0; i < tables + views; ++i) {
+    const bool view = i >= tables;
+    const std::string name = objectName(i, tables);
+    for (std::size_t c = 0; c < (view ? kViewColumns : std::size(kColumns)); ++c) {
+      const auto found = seen.find(name + "." + kColumns[c].name);
+      if (found == seen.end() || found->second != 1)
+        return "no single row for " + name + "." + kColumns[c].name;
+    }
+  }
+  return "";
 }
 
-void connect(SAConnection& connection, const ServerLogin& login, const std::string& dbString) {
-  connection.Connect(dbString, login.user, login.password, static_cast<SAClient_t>(login.client));
-  connection.setAutoCommit(true);
-}
-
-void execute(SAConnection& connection, const std::string& sql) {
-  SACommand command(&connection, sql);
-  command.Execute();
-}
-
-long long countOf(SAConnection& connection, const std::string& sql) {
-  SACommand command(&connection, sql);
-  command.Execute();
-  long long count = -1;
-  if (command.FetchNext()) count = command.Field(1).asLong();
-  command.Close();
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
   return count;
 }
 
-// The number of base tables and of views of the connected database.
-std::pair<long long, long long> objectCounts(SAConnection& db, const ServerLogin& login) {
-  const std::string where = isMySql(login) ? "table_schema = database()" : "table_schema = current_schema()";
-  return {countOf(db, "select count(*) from information_schema.tables where " + where +
-                          " and table_type = 'BASE TABLE'"),
-          countOf(db, "select count(*) from information_schema.views where " + where)};
-}
-
-// Makes the benchmark database of that size unless a complete one is there.
-void ensureDatabase(const ServerLogin& login, int tables) {
-  const std::string name = databaseName(tables);
-  const std::string dbString = hostOf(login) + "@" + name;
-  const int views = viewCount(tables);
-  try {
-    SAConnection db;
-    connect(db, login, dbString);
-    if (objectCounts(db, login) == std::pair<long long, long long>(tables, views)) return;
-  } catch (const SAException&) {
-    // Not there yet.
-  }
-  std::printf("%s: creating %s (%d tables, %d views), once\n", login.name.c_str(), name.c_str(), tables,
-              views);
+void runSize(const std::filesystem::path& programFolder, const ServerLogin& login, int tables, int rounds,
+             const quillmar::bench::TempFolder& folder) {
+  const bool mysql = login.server == TestServer::MySql;
+  ScratchDatabase database(
+      login, "quillmar_load_bench_" + std::to_string(::getpid()) + "_" + std::to_string(tables));
+  std::printf("%s: making %s (%d tables, %d views)\n", login.name.c_str(), database.name().c_str(), tables,
+              viewCount(tables));
   std::fflush(stdout);
-  {
-    SAConnection admin;
-    connect(admin, login, login.dbString);
-    execute(admin, "DROP DATABASE IF EXISTS " + name + (isMySql(login) ? "" : " WITH (FORCE)"));
-    execute(admin, "CREATE DATABASE " + name);
-  }
-  SAConnection db;
-  connect(db, login, dbString);
-  const bool mysql = isMySql(login);
-  const std::string identity = mysql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY";
-  const std::string dateTime = mysql ? "datetime" : "timestamp";
-  for (int i = 0; i < tables; ++i) {
-    execute(db, "CREATE TABLE bench_" + std::to_string(i) + " (id " + identity +
-                    ", name varchar(40), amount decimal(10,2), created " + dateTime +
-                    ", active smallint, note varchar(200))");
-  }
-  // The views last: their number marks the database as complete.
-  for (int i = 0; i < views; ++i) {
-    execute(db, "CREATE VIEW bench_view_" + std::to_string(i) + " AS SELECT id, name FROM bench_" +
-                    std::to_string(i));
-  }
-}
+  database.create(databaseStatements(mysql, tables));
+  const auto [host, port] = [&] {
+    const std::string server = database.host();
+    const std::size_t colon = server.find(':');
+    return colon == std::string::npos ? std::pair{server, std::string()}
+                                      : std::pair{server.substr(0, colon), server.substr(colon + 1)};
+  }();
 
-int runDiscardingOutput(const std::vector<std::string>& arguments,
-                        const std::vector<std::string>& extraEnvironment) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> environment(extraEnvironment);
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+  std::unique_ptr<quillmar::schema::MetadataConnection> connection;
+  std::unique_ptr<quillmar::schema::SchemaReader> reader;
+  std::unique_ptr<TWebServiceCodeGen> gen;
+  const auto connect = [&] {
+    gen.reset();
+    reader.reset();
+    connection = std::make_unique<quillmar::schema::MetadataConnection>(programFolder);
+    reader = std::make_unique<quillmar::schema::SchemaReader>(*connection);
+    connection->ConnectMetadata(login.user, login.password, login.client, 0, database.host(), "");
+  };
+  connect();
 
-using Clock = std::chrono::steady_clock;
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// One whole model load, timed; false (with a message) when the model does not
-// match the database.
-bool timeLoad(const std::filesystem::path& programFolder, const ServerLogin& login, int tables, double& ms) {
-  quillmar::schema::MetadataConnection connection(programFolder);
-  quillmar::schema::SchemaReader reader(connection);
-  connection.ConnectMetadata(login.user, login.password, login.client, 0, hostOf(login), "");
-  const Clock::time_point start = Clock::now();
-  const TWebServiceCodeGen gen(databaseName(tables), programFolder / "vordex", &reader, false, "");
-  ms = millisecondsSince(start);
-
-  std::size_t fields = 0;
-  std::size_t identities = 0;
-  for (const auto& object : gen.Tables) {
-    fields += object.Fields.size();
-    identities += static_cast<std::size_t>(std::count_if(object.Fields.begin(), object.Fields.end(),
-                                                         [](const auto& f) { return f.FieldIdentity; }));
-  }
-  const int views = viewCount(tables);
-  const std::size_t expectedFields =
-      static_cast<std::size_t>(tables * kColumnsPerTable + views * kColumnsPerView);
-  // MariaDB marks every table's AUTO_INCREMENT column; PostgreSQL has no
-  // identity query.
-  const std::size_t expectedIdentities = isMySql(login) ? static_cast<std::size_t>(tables) : 0;
-  if (gen.Tables.size() != static_cast<std::size_t>(tables + views) || gen.CountViews() != views ||
-      fields != expectedFields || identities != expectedIdentities) {
-    std::fprintf(stderr, "%s, %d tables: the model is wrong: %zu objects, %zu fields, %zu identities\n",
-                 login.name.c_str(), tables, gen.Tables.size(), fields, identities);
-    return false;
-  }
-  return true;
-}
-
-bool timeDump(const ServerLogin& login, int tables, double& ms) {
-  const auto [host, port] = splitHost(hostOf(login));
-  std::vector<std::string> command;
-  std::vector<std::string> environment;
-  if (isMySql(login)) {
-    command = {"mysqldump", "--no-data", "-h", host, "-P", port, "-u", login.user, databaseName(tables)};
-    environment = {"MYSQL_PWD=" + login.password};
+  quillmar::bench::Program peerProgram;
+  std::string peerName;
+  if (mysql) {
+    // The loader's own script, as it fills it in for this database.
+    const std::string script =
+        quillmar::schema::ReplaceMarker(connection->DatabaseColumnsScript(), "{{__DB_NAME__}}",
+                                        quillmar::schema::SqlStringContent(database.name(), login.client));
+    if (script.empty()) throw BenchFailure("the MariaDB scripts have no DatabaseColumns script");
+    peerProgram.arguments = {
+        "mysql", "--no-defaults", "--batch", "--skip-column-names", "-h", host,  "-P", port,
+        "-u",    login.user,      "-D",      database.name(),       "-e", script};
+    peerProgram.environment = {"MYSQL_PWD=" + login.password};
+    peerName = "mysql client running the bulk columns script";
   } else {
-    command = {"pg_dump", "--schema-only", "-h", host, "-p", port, "-U", login.user, databaseName(tables)};
-    environment = {"PGPASSWORD=" + login.password};
+    peerProgram.arguments = {"pg_dump", "--schema-only", "-h",           host, "-p", port,
+                             "-U",      login.user,      database.name()};
+    peerProgram.environment = {"PGPASSWORD=" + login.password};
+    peerName = "pg_dump --schema-only";
   }
-  const Clock::time_point start = Clock::now();
-  const int status = runDiscardingOutput(command, environment);
-  ms = millisecondsSince(start);
-  if (status != 0) {
-    std::fprintf(stderr, "%s: %s failed (status %d)\n", login.name.c_str(), command[0].c_str(), status);
-    return false;
+  {
+    quillmar::bench::Program captured = peerProgram;
+    captured.output = folder.path() / "peer.out";
+    const int status = quillmar::bench::runProgram(captured);
+    if (status != 0) throw BenchFailure(quillmar::bench::describeExit(captured, status));
+    const std::string output = quillmar::bench::readFile(captured.output);
+    std::string difference;
+    if (mysql) {
+      difference = mysqlOutputDifference(output, tables);
+    } else {
+      const std::size_t tablesDumped = occurrences(output, "CREATE TABLE public.bench_");
+      const std::size_t viewsDumped = occurrences(output, "CREATE VIEW public.bench_view_");
+      if (tablesDumped != static_cast<std::size_t>(tables) ||
+          viewsDumped != static_cast<std::size_t>(viewCount(tables)))
+        difference =
+            std::to_string(tablesDumped) + " tables and " + std::to_string(viewsDumped) + " views dumped";
+    }
+    if (!difference.empty())
+      throw BenchFailure(peerName + ": its output differs from the database: " + difference);
+    std::filesystem::remove(captured.output);
   }
-  return true;
+
+  quillmar::bench::Side ours;
+  ours.name = login.name + ", " + std::to_string(tables) + " tables: model load";
+  ours.prepare = connect;
+  ours.run = [&] {
+    gen = std::make_unique<TWebServiceCodeGen>(database.name(), programFolder / "vordex", reader.get(), false,
+                                               "");
+  };
+  ours.check = [&] {
+    const std::string difference = modelDifference(gen->Tables, mysql, tables);
+    gen.reset();
+    if (!difference.empty()) throw BenchFailure("the model differs from the database: " + difference);
+  };
+  int status = 0;
+  quillmar::bench::Side peer;
+  peer.name = peerName;
+  peer.run = [&] { status = quillmar::bench::runProgram(peerProgram); };
+  peer.check = [&] {
+    if (status != 0) throw BenchFailure(quillmar::bench::describeExit(peerProgram, status));
+  };
+
+  const auto times = quillmar::bench::runPairedRounds(ours, {peer}, rounds);
+  quillmar::bench::printReport(quillmar::bench::comparisonOf(
+      times, 0, std::string("schema_load_") + (mysql ? "mariadb_" : "postgres_") + std::to_string(tables),
+      mysql ? 1.2 : 0.5));
 }
 
-bool runSize(const std::filesystem::path& programFolder, const ServerLogin& login, int tables) {
-  ensureDatabase(login, tables);
-  const char* peer = isMySql(login) ? "mysqldump --no-data" : "pg_dump --schema-only";
-  double load = 0;
-  double dump = 0;
-  // One unmeasured pair to warm the server's caches.
-  if (!timeLoad(programFolder, login, tables, load) || !timeDump(login, tables, dump)) return false;
-  std::vector<double> loads, dumps, ratios;
-  for (int pair = 0; pair < kPairs; ++pair) {
-    const bool loadFirst = pair % 2 == 0;
-    if (loadFirst && !timeLoad(programFolder, login, tables, load)) return false;
-    if (!timeDump(login, tables, dump)) return false;
-    if (!loadFirst && !timeLoad(programFolder, login, tables, load)) return false;
-    loads.push_back(load);
-    dumps.push_back(dump);
-    ratios.push_back(load / dump);
-  }
-  std::sort(loads.begin(), loads.end());
-  std::sort(dumps.begin(), dumps.end());
-  std::sort(ratios.begin(), ratios.end());
-  std::printf(
-      "%-8s %5d tables: load model %8.1f ms, %s %8.1f ms (medians); ratio median %.2f, "
-      "quartiles %.2f-%.2f, range %.2f-%.2f over %d pairs (goal: at most 0.50)\n",
-      login.name.c_str(), tables, quantile(loads, 0.5), peer, quantile(dumps, 0.5), quantile(ratios, 0.5),
-      quantile(ratios, 0.25), quantile(ratios, 0.75), ratios.front(), ratios.back(), kPairs);
-  std::fflush(stdout);
-  return true;
-}
-
-}  // namespace
-
-int main() {
+int run(int argc, char** argv) {
+  const int rounds = quillmar::bench::roundsFromArguments(argc, argv, 15);
   std::vector<ServerLogin> servers;
   for (TestServer server : {TestServer::Postgres, TestServer::MySql}) {
     if (auto login = quillmar::testing::serverLogin(server)) servers.push_back(*login);
   }
-  if (servers.empty()) {
-    std::fprintf(stderr, "bench_schema_load: no test server configured (source build/db/env.sh)\n");
-    return 1;
-  }
+  if (servers.empty()) throw BenchFailure("no test server configured (source build/db/env.sh)");
   const std::filesystem::path programFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const quillmar::bench::TempFolder folder("quillmar_bench_schema_load_");
+  // Every size is measured, also after one failed; the run fails if any did.
   bool ok = true;
   for (const ServerLogin& login : servers) {
-    for (int tables : kSizes) {
-      try {
-        ok = runSize(programFolder, login, tables) && ok;
-      } catch (const SAException& e) {
-        std::fprintf(stderr, "%s, %d tables: %s\n", login.name.c_str(), tables, e.ErrText().c_str());
-        ok = false;
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s, %d tables: %s\n", login.name.c_str(), tables, e.what());
-        ok = false;
-      }
+    const bool mysql = login.server == TestServer::MySql;
+    const std::vector<int> sizes =
+        mysql ? std::vector<int>(std::begin(kMySqlSizes), std::end(kMySqlSizes))
+              : std::vector<int>(std::begin(kPostgresSizes), std::end(kPostgresSizes));
+    for (const int tables : sizes) {
+      ok = quillmar::bench::benchMain("bench_schema_load",
+                                      [&] {
+                                        runSize(programFolder, login, tables, rounds, folder);
+                                        return 0;
+                                      }) == 0 &&
+           ok;
+      quillmar::bench::throwIfStopRequested();
     }
   }
   return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return quillmar::bench::benchMain("bench_schema_load", [&] { return run(argc, argv); });
 }

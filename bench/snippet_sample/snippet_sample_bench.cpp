@@ -6,56 +6,43 @@
 // template and the member lines, made once before the rounds) filled.
 // What the tool adds is its own work: reading the document for its model
 // and service name, the member emitters, the indentation, and the files.
+// Goal: at most 1.2 times the engine's time (wall-clock, the tool's files
+// included), judged on the median of the paired rounds' ratios.
 //
-// The two sides run interleaved in paired rounds, taking turns at going
-// first; every round checks that the tool's sample equals the engine's code
-// text with the engine's members text at the marker, indented like it. The
-// run prints the median and spread of the per-round ratios of wall-clock
-// time (the tool's files included) and of CPU time (goal: below 1.2, the
-// tool's steps adding less than 20 %).
+// Checked after every run: the tool's sample, read from the file it wrote,
+// and the engine's text (the code text with the members text at the marker,
+// indented like it) both equal the engine's text made once before the
+// rounds.
 //
-//   bench_snippet_sample [--rounds=N]   (N at least 10; 21 by default)
+//   bench_snippet_sample [--rounds=N]   (N at least 10; 51 by default)
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <time.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
-#include "ratio_spread.h"
+#include "paired_report.h"
+#include "paired_rounds.h"
+#include "scratch.h"
 #include "tollery/member_emitters.h"
 #include "tollery/snippet_generation.h"
 #include "wide_table.h"
 
 namespace {
 
-using quillmar::bench::quantile;
+using namespace quillmar::bench;
 
 namespace fs = std::filesystem;
 using quillmar::codegen::ReplaceAll;
 using quillmar::codegen::TWebServiceCodeGen;
-using Clock = std::chrono::steady_clock;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A table of 200 columns of the classes a desktop sample can hold, the
 // first one an identity.
-quillmar::schema::ArrayOfTables wideModel() { return quillmar::bench::wideTable({"varchar", "int", "float", "datetime", "bit", "numeric", "nvarchar", "smallint"}); }
+quillmar::schema::ArrayOfTables wideModel() {
+  return wideTable({"varchar", "int", "float", "datetime", "bit", "numeric", "nvarchar", "smallint"});
+}
 
 // The same local time for every date member, so that every sample is equal.
 std::tm pinnedTime() {
@@ -69,20 +56,6 @@ std::tm pinnedTime() {
   return time;
 }
 
-// The process's CPU time in seconds: the time the work itself took, without
-// the waits of a loaded machine (printed beside the wall-clock times).
-double cpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Wall-clock and CPU seconds of one side of a round.
-struct Timing {
-  double wall;
-  double cpu;
-};
-
 struct Setup {
   fs::path folder;    // the program folder
   fs::path document;  // vntlProjects/Bench.xml
@@ -91,10 +64,11 @@ struct Setup {
   quillmar::tollery::SnippetChoice choice;
 };
 
-Setup prepare() {
+// The program folder (made empty by the caller) with the type map, the two
+// templates and the document.
+Setup prepare(const fs::path& folder) {
   Setup s;
-  s.folder = fs::temp_directory_path() / ("quillmar_bench_snippet_" + std::to_string(::getpid()));
-  fs::remove_all(s.folder);
+  s.folder = folder;
   fs::create_directories(s.folder / "Data" / "CodeTemplates");
   fs::create_directories(s.folder / "vntlProjects");
   const fs::path data = fs::path(QUILLMAR_SOURCE_DIR) / "data" / "Data";
@@ -104,7 +78,7 @@ Setup prepare() {
   s.codeTemplate = s.folder / "Data" / "CodeTemplates" / "TDT_InsertRecord.CPP";
 
   s.document = s.folder / "vntlProjects" / "Bench.xml";
-  quillmar::bench::writeBenchDocument(s.document, wideModel());
+  writeBenchDocument(s.document, wideModel());
 
   s.choice.AppKind = 2;
   s.choice.AppPrefix = "TDT_";
@@ -129,15 +103,9 @@ Setup prepare() {
 }
 
 // The engine's side: both fills, each with a generator of its own built
-// from the document; the sample as the engine's texts give it.
-Timing timeEngine(const Setup& s, std::string& sample) {
-  const auto wallStart = Clock::now();
-  const double cpuStart = cpuSeconds();
-  std::string code;
-  std::string members;
+// (and released) from the document, as the tool builds and releases its own.
+void engineFills(const Setup& s, std::string& code, std::string& members) {
   {
-    // Built and released inside the timing, as the tool builds and releases
-    // its own.
     TWebServiceCodeGen codeGenerator("", s.folder / "vordex", nullptr, false, s.document);
     code = codeGenerator.ProcessTemplate(s.codeTemplate, 0);
   }
@@ -145,83 +113,54 @@ Timing timeEngine(const Setup& s, std::string& sample) {
     TWebServiceCodeGen membersGenerator("", s.folder / "vordex", nullptr, false, s.document);
     members = membersGenerator.ProcessTemplateText(s.membersText, 0);
   }
-  const Timing timing{std::chrono::duration<double>(Clock::now() - wallStart).count(),
-                      cpuSeconds() - cpuStart};
-  // The marker stands after two blanks in the template: every members line
-  // after the first takes them.
+}
+
+// The sample as the engine's two texts give it: the marker stands after two
+// blanks in the template, so every members line after the first takes them.
+std::string engineSample(const std::string& code, const std::string& members) {
+  if (members.size() < 2) throw BenchFailure("the members fill gave no text");
   const std::string indented = ReplaceAll(members.substr(0, members.size() - 2), "\r\n", "\r\n  ", false);
-  sample = ReplaceAll(code, "{{__TOLLERY_MEMBERS__}}", indented + "\r\n", false);
-  benchmark::DoNotOptimize(sample.data());
-  return timing;
+  return ReplaceAll(code, "{{__TOLLERY_MEMBERS__}}", indented + "\r\n", false);
 }
 
-// The tool's side: one generation; its time, and the sample it wrote.
-Timing timeTool(const Setup& s, std::string& sample) {
-  const auto wallStart = Clock::now();
-  const double cpuStart = cpuSeconds();
-  const quillmar::tollery::SampleResult result =
-      quillmar::tollery::GenerateSample(s.folder, s.document, s.choice, pinnedTime);
-  const Timing timing{std::chrono::duration<double>(Clock::now() - wallStart).count(),
-                      cpuSeconds() - cpuStart};
-  sample = result.failed ? std::string() : readFile(result.outputPath);
-  return timing;
-}
+int run(int argc, char** argv) {
+  const int rounds = roundsFromArguments(argc, argv, 51);
+  const TempFolder folder("quillmar_bench_snippet_");
+  const Setup s = prepare(folder.path());
+  std::string code;
+  std::string members;
+  engineFills(s, code, members);
+  const std::string reference = engineSample(code, members);
 
-void printRatios(const char* what, const std::vector<double>& ratios) {
-  std::printf(
-      "GenerateSample / engine %s ratio: median %.3f, quartiles %.3f .. %.3f, range %.3f .. %.3f (goal: "
-      "below 1.2)\n",
-      what, quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75), quantile(ratios, 0.0),
-      quantile(ratios, 1.0));
+  quillmar::tollery::SampleResult result;
+  Side tool;
+  tool.name = "GenerateSample, TDT_InsertRecord.CPP, 200 columns";
+  tool.run = [&] { result = quillmar::tollery::GenerateSample(s.folder, s.document, s.choice, pinnedTime); };
+  tool.check = [&] {
+    if (result.failed) throw BenchFailure("the generation failed");
+    if (readFile(result.outputPath) != reference)
+      throw BenchFailure("the tool's sample differs from the engine's texts");
+  };
+  Side engine;
+  engine.name = "the engine's two fills alone";
+  engine.run = [&] {
+    engineFills(s, code, members);
+    keep(code.data());
+    keep(members.data());
+  };
+  engine.check = [&] {
+    if (engineSample(code, members) != reference)
+      throw BenchFailure("the engine's texts changed between fills");
+  };
+
+  const auto times = runPairedRounds(tool, {engine}, rounds);
+  std::printf("sample of TDT_InsertRecord.CPP for 200 columns: %zu bytes\n", reference.size());
+  printReport(comparisonOf(times, 0, "snippet_sample", 1.2));
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 21;
-  for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]).starts_with("--rounds=")) rounds = std::max(10, std::atoi(argv[i] + 9));
-  const Setup s = prepare();
-
-  std::string toolSample;
-  std::string engineSample;
-  timeTool(s, toolSample);  // warm-up, untimed
-  timeEngine(s, engineSample);
-
-  std::vector<double> wallRatios, cpuRatios, toolWall, engineWall, toolCpu, engineCpu;
-  bool agree = true;
-  for (int round = 0; round < rounds && agree; ++round) {
-    Timing tool{};
-    Timing engine{};
-    if (round % 2 == 0) {
-      tool = timeTool(s, toolSample);
-      engine = timeEngine(s, engineSample);
-    } else {
-      engine = timeEngine(s, engineSample);
-      tool = timeTool(s, toolSample);
-    }
-    if (toolSample.empty() || toolSample != engineSample) {
-      std::fprintf(stderr, "round %d: the tool's sample differs from the engine's texts\n", round);
-      agree = false;
-    }
-    toolWall.push_back(tool.wall);
-    engineWall.push_back(engine.wall);
-    toolCpu.push_back(tool.cpu);
-    engineCpu.push_back(engine.cpu);
-    wallRatios.push_back(tool.wall / engine.wall);
-    cpuRatios.push_back(tool.cpu / engine.cpu);
-  }
-  fs::remove_all(s.folder);
-  if (!agree) return 1;
-
-  std::printf("sample of TDT_InsertRecord.CPP for 200 columns: %zu bytes; %d paired rounds, texts agree\n",
-              toolSample.size(), rounds);
-  std::printf(
-      "GenerateSample: median %.3f ms wall, %.3f ms CPU   engine fills alone: median %.3f ms wall, %.3f ms "
-      "CPU\n",
-      quantile(toolWall, 0.5) * 1e3, quantile(toolCpu, 0.5) * 1e3, quantile(engineWall, 0.5) * 1e3,
-      quantile(engineCpu, 0.5) * 1e3);
-  printRatios("wall-clock", wallRatios);
-  printRatios("CPU-time", cpuRatios);
-  return 0;
+  return quillmar::bench::benchMain("bench_snippet_sample", [&] { return run(argc, argv); });
 }

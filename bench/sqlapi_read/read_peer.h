@@ -25,6 +25,11 @@ struct ReadTotals {
   bool operator==(const ReadTotals&) const = default;
 };
 
+// What both readers must see in the table the set-up statements make: ids 1
+// to kBenchRows, name 'name number <id>', created 2001-01-01 00:00:00 plus
+// id * 97 seconds, amount id * 0.25, flag true where id is a multiple of 3.
+ReadTotals expectedTotals();
+
 struct ReadPeer {
   std::string backendName;  // "PostgreSQL"
   std::string clientName;   // "libpq"

@@ -1,8 +1,19 @@
 // Reads a 100,000-row table through SACommand and through each server's own
-// C client, the two interleaved (client, SACommand, client, SACommand...), and
-// prints the median of the paired ratios SACommand / client with their
-// spread. Each read opens its own connection, sets its session up the same
-// way, reads inside a transaction and checks what it read against the other.
+// C client (libpq, libmariadb) in paired rounds, the order alternating, and
+// reports the median and spread of the ratios SACommand / client. Goal: at
+// most 1.1 times the client, judged on the median. Each read opens its own
+// connection, sets its session up the same way and reads inside a
+// transaction.
+//
+// Checked after every read: what the reader saw (rows, sums of the ids, of
+// the names' lengths, of the dates, of the amounts, and the count of true
+// flags) equals what the set-up statements put into the table.
+//
+// Needs the test servers (source build/db/env.sh); a server that is not
+// configured is left out. The table qsa_bench<pid> is dropped at the end,
+// also when the run fails.
+//
+//   sqlapi_read_bench [--rounds=N]   (N at least 10; 21 by default)
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "ratio_spread.h"
+#include "paired_report.h"
+#include "paired_rounds.h"
 #include "read_peer.h"
+#include "scratch.h"
 #include "sqlapi/sqlapi.h"
 
 namespace quillmar::bench {
@@ -23,8 +36,6 @@ std::vector<ReadPeer>& peers() {
   static std::vector<ReadPeer> list;
   return list;
 }
-
-constexpr int kRounds = 15;  // paired rounds; at least ten ratios
 
 std::string withTable(std::string sql, const std::string& table) {
   for (std::size_t at = sql.find("{table}"); at != std::string::npos; at = sql.find("{table}"))
@@ -62,85 +73,77 @@ ReadTotals readWithSACommand(const testing::ServerLogin& login, const std::strin
   return totals;
 }
 
-template <typename Read>
-double milliseconds(ReadTotals& totals, Read read) {
-  const auto start = std::chrono::steady_clock::now();
-  totals = read();
-  const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count();
+std::string describe(const ReadTotals& t) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "rows %lld, id sum %lld, name bytes %lld, date sum %lld, amount sum %.2f, true %lld", t.rows,
+                t.idSum, t.textBytes, t.dateSum, t.amountSum, t.trueCount);
+  return text;
 }
 
-// Answers false when the two readers disagree or a statement fails.
-bool runPeer(const ReadPeer& peer) {
+void checkTotals(const ReadTotals& got, const char* reader) {
+  static const ReadTotals expected = expectedTotals();
+  if (!(got == expected))
+    throw BenchFailure(std::string(reader) + " read " + describe(got) + "; the table holds " +
+                       describe(expected));
+}
+
+// Measures one backend; throws BenchFailure when a reader reads wrong values
+// or a statement fails.
+void runPeer(const ReadPeer& peer, int rounds) {
   const auto login = testing::serverLogin(peer.server);
   if (!login) {
     std::printf("%-12s not configured; skipped\n", peer.backendName.c_str());
-    return true;
+    return;
   }
   const std::string table = "qsa_bench" + std::to_string(::getpid());
   SAConnection setup;
-  try {
-    connect(setup, *login);
-    for (const std::string& sql : peer.setupSql) {
-      SACommand command(&setup, SAString(withTable(sql, table)));
-      command.Execute();
-    }
-    setup.Commit();
-  } catch (const SAException& e) {
-    std::fprintf(stderr, "%s: setting up the table failed: %s\n", peer.backendName.c_str(),
-                 e.ErrText().c_str());
-    return false;
-  }
-
-  bool ok = true;
-  std::vector<double> clientTimes;
-  std::vector<double> directTimes;
-  std::vector<double> ratios;
-  try {
-    for (int round = 0; round < kRounds; ++round) {
-      ReadTotals direct;
-      ReadTotals viaClient;
-      const double directTime = milliseconds(direct, [&] { return peer.readDirect(*login, table); });
-      const double clientTime = milliseconds(viaClient, [&] { return readWithSACommand(*login, table); });
-      if (!(viaClient == direct) || viaClient.rows != kBenchRows) {
-        std::fprintf(stderr, "%s: the readers disagree (rows %lld / %lld)\n", peer.backendName.c_str(),
-                     viaClient.rows, direct.rows);
-        ok = false;
-        break;
-      }
-      directTimes.push_back(directTime);
-      clientTimes.push_back(clientTime);
-      ratios.push_back(clientTime / directTime);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: reading failed: %s\n", peer.backendName.c_str(), e.what());
-    ok = false;
-  }
-  if (ok) {
-    std::printf(
-        "%-12s %d rows x 5 columns, %d paired rounds: SACommand median %.1f ms, %s median "
-        "%.1f ms\n",
-        peer.backendName.c_str(), kBenchRows, kRounds, quantile(clientTimes, 0.5), peer.clientName.c_str(),
-        quantile(directTimes, 0.5));
-    std::printf(
-        "%-12s ratio SACommand / %s: median %.3f, quartiles %.3f - %.3f, range %.3f - %.3f "
-        "(goal <= 1.30)\n",
-        peer.backendName.c_str(), peer.clientName.c_str(), quantile(ratios, 0.5), quantile(ratios, 0.25),
-        quantile(ratios, 0.75), quantile(ratios, 0.0), quantile(ratios, 1.0));
-  }
-  try {
+  connect(setup, *login);
+  const ScopeGuard dropTable(peer.backendName + ": dropping " + table, [&] {
     setup.Rollback();
-    SACommand drop(&setup, SAString("DROP TABLE " + table));
+    SACommand drop(&setup, SAString("DROP TABLE IF EXISTS " + table));
     drop.Execute();
     setup.Commit();
-  } catch (const SAException& e) {
-    std::fprintf(stderr, "%s: dropping %s failed: %s\n", peer.backendName.c_str(), table.c_str(),
-                 e.ErrText().c_str());
+  });
+  for (const std::string& sql : peer.setupSql) {
+    SACommand command(&setup, SAString(withTable(sql, table)));
+    command.Execute();
   }
-  return ok;
+  setup.Commit();
+
+  ReadTotals viaClient;
+  ReadTotals direct;
+  Side ours;
+  ours.name = peer.backendName + ": SACommand, 100,000 rows x 5 columns";
+  ours.run = [&] { viaClient = readWithSACommand(*login, table); };
+  ours.check = [&] { checkTotals(viaClient, "SACommand"); };
+  Side native;
+  native.name = peer.clientName + " directly";
+  native.run = [&] { direct = peer.readDirect(*login, table); };
+  native.check = [&] { checkTotals(direct, peer.clientName.c_str()); };
+
+  const PairedTimes times = runPairedRounds(ours, {native}, rounds);
+  printReport(comparisonOf(times, 0, "sqlapi_read_" + peer.clientName, 1.1));
 }
 
 }  // namespace
+
+ReadTotals expectedTotals() {
+  using namespace std::chrono;
+  ReadTotals totals;
+  const sys_days start = year{2001} / January / 1;
+  for (long long id = 1; id <= kBenchRows; ++id) {
+    ++totals.rows;
+    totals.idSum += id;
+    totals.textBytes += static_cast<long long>(("name number " + std::to_string(id)).size());
+    const long long seconds = id * 97;
+    const year_month_day date{start + days{seconds / 86400}};
+    totals.dateSum += static_cast<long long>(static_cast<unsigned>(date.day())) * 86400 + seconds % 86400;
+    totals.amountSum += static_cast<double>(id) * 0.25;
+    totals.trueCount += id % 3 == 0 ? 1 : 0;
+  }
+  return totals;
+}
 
 bool registerReadPeer(ReadPeer peer) {
   peers().push_back(std::move(peer));
@@ -149,11 +152,22 @@ bool registerReadPeer(ReadPeer peer) {
 
 }  // namespace quillmar::bench
 
-int main() {
-  auto& list = quillmar::bench::peers();
-  std::sort(list.begin(), list.end(),
-            [](const auto& a, const auto& b) { return a.backendName < b.backendName; });
-  bool ok = true;
-  for (const auto& peer : list) ok = quillmar::bench::runPeer(peer) && ok;
-  return ok ? 0 : 1;
+int main(int argc, char** argv) {
+  return quillmar::bench::benchMain("sqlapi_read_bench", [&] {
+    const int rounds = quillmar::bench::roundsFromArguments(argc, argv, 21);
+    auto& list = quillmar::bench::peers();
+    std::sort(list.begin(), list.end(),
+              [](const auto& a, const auto& b) { return a.backendName < b.backendName; });
+    // Every backend is measured, also after one failed; the run fails if any did.
+    bool ok = true;
+    for (const auto& peer : list) {
+      ok = quillmar::bench::benchMain("sqlapi_read_bench",
+                                      [&] {
+                                        quillmar::bench::runPeer(peer, rounds);
+                                        return 0;
+                                      }) == 0 &&
+           ok;
+    }
+    return ok ? 0 : 1;
+  });
 }
