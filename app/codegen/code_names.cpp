@@ -70,7 +70,8 @@ constexpr std::string_view kPascalKeywords =
     "out packed procedure program property raise record reintroduce repeat resourcestring self set "
     "shl shr string then threadvar to try type unit until uses var while with xor";
 constexpr std::string_view kCSharpKeywords =
-    "abstract as base bool break byte case catch char checked class const continue decimal default "
+    "__arglist __makeref __reftype __refvalue abstract as base bool break byte case catch char checked class "
+    "const continue decimal default "
     "delegate do double else enum event explicit extern false finally fixed float for foreach goto "
     "if implicit in int interface internal is lock long namespace new null object operator out "
     "override params private protected public readonly ref return sbyte sealed short sizeof "

@@ -1,7 +1,6 @@
 #include "silver/silver_text.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -16,22 +15,6 @@ namespace quillmar::silver {
 namespace {
 
 constexpr std::string_view kMarkerStart = "{{__";
-
-// The keywords of C#, which a name can be only with an "@" before it, in
-// ascending order (the four undocumented ones included).
-constexpr std::array<std::string_view, 81> kCSharpKeywords = {
-    "__arglist", "__makeref", "__reftype", "__refvalue", "abstract",  "as",         "base",      "bool",
-    "break",     "byte",      "case",      "catch",      "char",      "checked",    "class",     "const",
-    "continue",  "decimal",   "default",   "delegate",   "do",        "double",     "else",      "enum",
-    "event",     "explicit",  "extern",    "false",      "finally",   "fixed",      "float",     "for",
-    "foreach",   "goto",      "if",        "implicit",   "in",        "int",        "interface", "internal",
-    "is",        "lock",      "long",      "namespace",  "new",       "null",       "object",    "operator",
-    "out",       "override",  "params",    "private",    "protected", "public",     "readonly",  "ref",
-    "return",    "sbyte",     "sealed",    "short",      "sizeof",    "stackalloc", "static",    "string",
-    "struct",    "switch",    "this",      "throw",      "true",      "try",        "typeof",    "uint",
-    "ulong",     "unchecked", "unsafe",    "ushort",     "using",     "virtual",    "void",      "volatile",
-    "while"};
-static_assert(std::ranges::is_sorted(kCSharpKeywords));
 
 bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -135,7 +118,8 @@ std::string ClrIdentifier(std::string_view name) {
 
 std::string CSharpIdentifier(std::string_view name) {
   std::string out = ClrIdentifier(name);
-  if (std::binary_search(kCSharpKeywords.begin(), kCSharpKeywords.end(), out)) out.insert(out.begin(), '@');
+  // A keyword is a name only with an "@" before it.
+  if (codegen::IsKeyword(codegen::CodeLanguage::CSharp, out)) out.insert(out.begin(), '@');
   return out;
 }
 
