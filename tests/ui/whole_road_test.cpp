@@ -392,7 +392,11 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
                            control<QRadioButton>(options, "cbProfessional")->click();
                            control<QPushButton>(options, "btnOK")->click();
                          }},
-          ExpectedWindow{"upload confirmation", quillmar::testing::message(kSuccessText), wizard, true,
+          // Owned and top-most; not held to centring: shown as the project
+          // options close, its frame at times stays unknown to Qt (openbox
+          // under load), so neither the program nor the test can place it
+          // by its frame (as with the upload's failure in owned_dialogs.h).
+          ExpectedWindow{"upload confirmation", quillmar::testing::message(kSuccessText), wizard, false,
                          [](QWidget* box) { qobject_cast<QMessageBox*>(box)->buttons().value(0)->click(); }},
       },
       [] { mainAction("actNewApp")->trigger(); });
