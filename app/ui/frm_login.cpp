@@ -22,6 +22,7 @@
 #include "long_lived.h"
 #include "odbc_sources.h"
 #include "style_icons.h"
+#include "typed_text_rules.h"
 #include "web_app_data_module.h"
 
 namespace quillmar::ui {
@@ -61,8 +62,10 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   m_cbODBC->setIconSize(QSize(16, 16));
   m_btnComputerName->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
   m_btnComputerName->setToolTip(QStringLiteral("Use this computer's name"));
-  m_edtUserID->setMaxLength(32);
-  m_edtPassword->setMaxLength(16);
+  // The limits bind typing and pasting only: a stored login of any length
+  // is shown and used whole.
+  limitTyping(*m_edtUserID, 32);
+  limitTyping(*m_edtPassword, 16);
   maskWithAsterisks(*m_edtPassword);
   m_btnOK->setDefault(true);
 

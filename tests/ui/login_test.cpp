@@ -82,11 +82,20 @@ TEST_F(LoginTest, FirstStartDefaults) {
   ASSERT_FALSE(computer.isEmpty());
   EXPECT_EQ(serverText(*login), computer);
   EXPECT_EQ(control<QLineEdit>(*login, "edtUserID")->text(), "");
-  EXPECT_EQ(control<QLineEdit>(*login, "edtUserID")->maxLength(), 32);
   auto* password = control<QLineEdit>(*login, "edtPassword");
   EXPECT_EQ(password->text(), "");
-  EXPECT_EQ(password->maxLength(), 16);
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  // Typing stops at 32 and 16 characters (a limit on typing only, see
+  // StoredLoginLongerThanTheTypingLimitsIsUsedWhole).
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login.get()));
+  QTest::keyClicks(control<QLineEdit>(*login, "edtUserID"), QString(40, QLatin1Char('u')));
+  EXPECT_EQ(control<QLineEdit>(*login, "edtUserID")->text(), QString(32, QLatin1Char('u')));
+  QTest::keyClicks(password, QString(20, QLatin1Char('p')));
+  EXPECT_EQ(password->text(), QString(16, QLatin1Char('p')));
+  control<QLineEdit>(*login, "edtUserID")->clear();
+  password->clear();
+  login->hide();
   EXPECT_FALSE(shown(*login, "edtOracleSID"));
   EXPECT_FALSE(shown(*login, "lblOracleSID"));
   EXPECT_FALSE(shown(*login, "cbODBC"));
@@ -422,6 +431,59 @@ TEST_F(LoginOkTest, OkHandsTheLoginToConnectMetadata) {
     } else {
       EXPECT_TRUE(watcher.seen().empty());
     }
+  }
+}
+
+// The boxes' limits (login name 32, password 16 characters) bind typing
+// only: a stored login of any length is shown, used and stored back whole.
+TEST_F(LoginOkTest, StoredLoginLongerThanTheTypingLimitsIsUsedWhole) {
+  struct Case {
+    std::string userId;
+    std::string password;
+    // What typing "xy" at the end of each box leaves.
+    std::string typedUserId;
+    std::string typedPassword;
+  };
+  const std::string user40 = std::string(24, 'u') + "@example.invalid";
+  const std::vector<Case> cases = {
+      {user40, "pass-word-of-20-char", user40, "pass-word-of-20-char"},  // past both limits
+      {std::string(32, 'a'), "sixteen-chars-pw", std::string(32, 'a'), "sixteen-chars-pw"},       // at them
+      {std::string(31, 'b'), "fifteen-chars-p", std::string(31, 'b') + "x", "fifteen-chars-px"},  // one short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.userId + " / " + c.password);
+    folder.write("vordex.ini",
+                 "[LOGIN]\nDatabaseType=2\nSERVER_IP=db.example\nUserID=" + c.userId + "\nPassword=" +
+                     quillmar::cipher::Escape(quillmar::cipher::EncryptString(c.password, kKey)) + "\n");
+    const auto login = createLogin();
+    login->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(login.get()));
+    auto* userId = control<QLineEdit>(*login, "edtUserID");
+    auto* password = control<QLineEdit>(*login, "edtPassword");
+    EXPECT_EQ(userId->text().toStdString(), c.userId);
+    EXPECT_EQ(password->text().toStdString(), c.password);
+    QTest::keyClicks(userId, "xy");
+    QTest::keyClicks(password, "xy");
+    EXPECT_EQ(userId->text().toStdString(), c.typedUserId);
+    EXPECT_EQ(password->text().toStdString(), c.typedPassword);
+
+    ModalWatcher watcher;
+    control<QPushButton>(*login, "btnOK")->click();
+    EXPECT_EQ(login->LoginName(), c.typedUserId);
+    EXPECT_EQ(login->Password(), c.typedPassword);
+    EXPECT_EQ(ui::WebAppDataModule->metadata().DbUserID(), c.typedUserId);
+    EXPECT_EQ(ui::WebAppDataModule->metadata().DbPassword(), c.typedPassword);
+    EXPECT_EQ(std::string(libraryConnection().user_id), c.typedUserId);
+    EXPECT_EQ(std::string(libraryConnection().password), c.typedPassword);
+    EXPECT_TRUE(watcher.seen().empty());
+
+    login->SaveUserData();
+    const IniFile ini(folder.paths().iniFile);
+    EXPECT_EQ(ini.ReadString("LOGIN", "UserID", ""), c.typedUserId);
+    EXPECT_EQ(quillmar::cipher::DecryptString(
+                  quillmar::cipher::Unescape(ini.ReadString("LOGIN", "Password", "")), kKey),
+              c.typedPassword);
+    login->hide();
   }
 }
 
