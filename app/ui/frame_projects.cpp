@@ -145,12 +145,6 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
                      "QTreeView::item:selected { background: palette(highlight); "
                      "color: palette(highlighted-text); }"));
 
-  // One image for each of the statuses 0 (submitted), 1 (built, ready to
-  // download) and 2.
-  m_statusImages[0] = style()->standardIcon(QStyle::SP_FileDialogInfoView);
-  m_statusImages[1] = style()->standardIcon(QStyle::SP_DialogApplyButton);
-  m_statusImages[2] = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-
   connect(m_lvProjects, &QTreeWidget::itemSelectionChanged, this, [this] { lvProjectsSelectItem(); });
 
   auto* layout = new QVBoxLayout(this);
@@ -174,6 +168,14 @@ void TframeProjects::ShowWelcomePage() {
   m_welcome->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
 }
 
+const QIcon& TframeProjects::statusImage(int status) {
+  static constexpr QStyle::StandardPixmap kImages[3] = {
+      QStyle::SP_FileDialogInfoView, QStyle::SP_DialogApplyButton, QStyle::SP_MessageBoxWarning};
+  QIcon& image = m_statusImages[status];
+  if (image.isNull()) image = style()->standardIcon(kImages[status]);
+  return image;
+}
+
 void TframeProjects::AddProjectRows(const service::ArrayOfproject_t& projects) {
   for (const service::project_t& project : projects) {
     const QString submitted = submittedText(project.d_DateCreated);
@@ -185,7 +187,7 @@ void TframeProjects::AddProjectRows(const service::ArrayOfproject_t& projects) {
     row->setText(kColumnSessionId, text(project.sz_SID));
     row->setText(kColumnStatus, QString::number(project.i_Status));
     if (project.i_Status >= 0 && project.i_Status <= 2)
-      row->setIcon(kColumnImage, m_statusImages[project.i_Status]);
+      row->setIcon(kColumnImage, statusImage(project.i_Status));
     m_lvProjects->addTopLevelItem(row);
   }
 }

@@ -89,6 +89,11 @@ class TframeProjects : public QWidget {
   QTreeWidget* projectList() const noexcept { return m_lvProjects; }
 
  private:
+  // The image of status 0 (submitted), 1 (built, ready to download) or 2,
+  // made when the first row needs it: the first picture of the window shows
+  // no rows.
+  const QIcon& statusImage(int status);
+
   std::filesystem::path m_programFolder;
   TfrmVantrelMain* m_mainWindow;
   QTabWidget* m_pageControl;

@@ -6,6 +6,7 @@
 
 #include "cipher/cipher_key_setting.h"
 
+#include "first_paint.h"
 #include "frm_app_wiz.h"
 #include "frm_brenvale.h"
 #include "frm_code_params.h"
@@ -90,6 +91,41 @@ Startup::Startup(ProgramPaths paths) : m_paths(std::move(paths)), m_objects(std:
   QCoreApplication::setApplicationName(
       QString::fromLatin1(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())));
   warnWhenSettingsExposed(m_paths.folder);
+
+  Objects& o = *m_objects;
+  // Dialogs belong to the main window so that they are shown over it.
+  const auto owner = [&o]() -> QWidget* { return o.main.get(); };
+  // The Silverlight windows work on the page of the layout module.
+  const auto layoutModule = []() -> TLayoutDM& {
+    if (LayoutDM == nullptr) throw std::runtime_error("The Silverlight page module was not created.");
+    return *LayoutDM;
+  };
+  const ProgramPaths& p = m_paths;
+  m_steps = {
+      {"TfrmVantrelMain", [&o, &p] { createInto(o.main, frmVantrelMain, p); }},
+      {"TfrmLogin", [&o, &p, owner] { createInto(o.login, frmLogin, p, owner()); }},
+      {"TfrmAppWiz", [&o, &p, owner] { createInto(o.appWiz, frmAppWiz, p, owner()); }},
+      {"TfrmUserDefData", [&o, &p, owner] { createInto(o.userDefData, frmUserDefData, p.folder, owner()); }},
+      {"TWebAppDataModule", [&o, &p] { createInto(o.dataModule, WebAppDataModule, p); }},
+      {"TfrmReplace", [&o, owner] { createInto(o.replace, frmReplace, owner()); }},
+      {"TfrmVantrelLogin", [&o, &p, owner] { createInto(o.vantrelLogin, frmVantrelLogin, p, owner()); }},
+      {"TfrmProjOptions", [&o, &p, owner] { createInto(o.projOptions, frmProjOptions, p.folder, owner()); }},
+      {"TOrvix", [&o, &p, owner] { createInto(o.orvix, Orvix, p.folder, owner()); }},
+      {"TGUI", [&o, owner] { createInto(o.gui, GUI, owner()); }},
+      {"TfrmTolleryMain", [&o, &p, owner] { createInto(o.tolleryMain, frmTolleryMain, p.folder, owner()); }},
+      {"TfrmQueryBuilder", [&o, owner] { createInto(o.queryBuilder, frmQueryBuilder, owner()); }},
+      {"TPellmorDM", [&o, &p] { createInto(o.pellmor, PellmorDM, p.folder); }},
+      {"TLayoutDM", [&o] { createInto(o.layout, LayoutDM); }},
+      {"TfrmBrenvale",
+       [&o, &p, owner, layoutModule] {
+         createInto(o.brenvale, frmBrenvale, p.folder, layoutModule(), owner());
+       }},
+      {"TfrmCodeParams",
+       [&o, &p, owner, layoutModule] {
+         createInto(o.codeParams, frmCodeParams, p.folder, layoutModule(), owner());
+       }},
+  };
+  m_stepRan.assign(m_steps.size(), false);
 }
 
 Startup::~Startup() {
@@ -112,46 +148,56 @@ Startup::~Startup() {
   destroy(o.main, frmVantrelMain);
 }
 
+namespace {
+
+// Indices into the fixed order.
+constexpr std::size_t kMainWindowStep = 0;
+constexpr std::size_t kDataModuleStep = 4;
+constexpr std::size_t kMessageModuleStep = 9;
+
+}  // namespace
+
+void Startup::createSteps(const std::vector<std::size_t>& indices) {
+  for (const std::size_t index : indices) {
+    if (m_stepRan[index]) continue;
+    // Each once: a step that failed is not tried again.
+    m_stepRan[index] = true;
+    for (std::string& name : createInOrder({m_steps[index]})) m_created.push_back(std::move(name));
+  }
+}
+
 const std::vector<std::string>& Startup::CreateObjects() {
-  Objects& o = *m_objects;
-  // Dialogs belong to the main window so that they are shown over it.
-  const auto owner = [&o]() -> QWidget* { return o.main.get(); };
-  // The Silverlight windows work on the page of the layout module.
-  const auto layoutModule = []() -> TLayoutDM& {
-    if (LayoutDM == nullptr) throw std::runtime_error("The Silverlight page module was not created.");
-    return *LayoutDM;
-  };
-  const std::vector<CreationStep> steps = {
-      {"TfrmVantrelMain", [&] { createInto(o.main, frmVantrelMain, m_paths); }},
-      {"TfrmLogin", [&] { createInto(o.login, frmLogin, m_paths, owner()); }},
-      {"TfrmAppWiz", [&] { createInto(o.appWiz, frmAppWiz, m_paths, owner()); }},
-      {"TfrmUserDefData", [&] { createInto(o.userDefData, frmUserDefData, m_paths.folder, owner()); }},
-      {"TWebAppDataModule", [&] { createInto(o.dataModule, WebAppDataModule, m_paths); }},
-      {"TfrmReplace", [&] { createInto(o.replace, frmReplace, owner()); }},
-      {"TfrmVantrelLogin", [&] { createInto(o.vantrelLogin, frmVantrelLogin, m_paths, owner()); }},
-      {"TfrmProjOptions", [&] { createInto(o.projOptions, frmProjOptions, m_paths.folder, owner()); }},
-      {"TOrvix", [&] { createInto(o.orvix, Orvix, m_paths.folder, owner()); }},
-      {"TGUI", [&] { createInto(o.gui, GUI, owner()); }},
-      {"TfrmTolleryMain", [&] { createInto(o.tolleryMain, frmTolleryMain, m_paths.folder, owner()); }},
-      {"TfrmQueryBuilder", [&] { createInto(o.queryBuilder, frmQueryBuilder, owner()); }},
-      {"TPellmorDM", [&] { createInto(o.pellmor, PellmorDM, m_paths.folder); }},
-      {"TLayoutDM", [&] { createInto(o.layout, LayoutDM); }},
-      {"TfrmBrenvale", [&] { createInto(o.brenvale, frmBrenvale, m_paths.folder, layoutModule(), owner()); }},
-      {"TfrmCodeParams", [&] { createInto(o.codeParams, frmCodeParams, m_paths.folder, layoutModule(), owner()); }},
-  };
-  m_created = createInOrder(steps);
+  std::vector<std::size_t> all(m_steps.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  createSteps(all);
+  return m_created;
+}
+
+const std::vector<std::string>& Startup::CreateFirstPaintObjects() {
+  createSteps({kMainWindowStep, kDataModuleStep, kMessageModuleStep});
   return m_created;
 }
 
 int Startup::Run() {
   if (frmVantrelMain == nullptr) return 1;
+  whenFirstPainted(*frmVantrelMain, [this] {
+    if (exitAfterFirstPaintRequested()) {
+      // For start-up measurements: say what was painted, then end as the
+      // program ends when its main window closes, without the closing's work.
+      std::printf("first paint: %s\n", frmVantrelMain->windowTitle().toUtf8().constData());
+      std::fflush(stdout);
+      QCoreApplication::exit(0);
+      return;
+    }
+    CreateObjects();
+  });
   frmVantrelMain->show();
   return QApplication::exec();
 }
 
 int runProgram() {
   Startup startup(ProgramPaths::ofRunningProgram());
-  startup.CreateObjects();
+  startup.CreateFirstPaintObjects();
   return startup.Run();
 }
 

@@ -41,19 +41,36 @@ class Startup {
   Startup(const Startup&) = delete;
   Startup& operator=(const Startup&) = delete;
 
-  // Step 2: creates the sixteen long-lived objects, each once. Answers the
-  // names of those created.
+  // Step 2: creates the sixteen long-lived objects that do not exist yet,
+  // each once, in the fixed order. Answers the names of the objects created
+  // so far, in the order they were created.
   const std::vector<std::string>& CreateObjects();
 
+  // The part of step 2 that the main window's first picture needs: the main
+  // window, the data module (its show handler loads the service's address
+  // into it) and the message module (which reports what that loading finds).
+  // The objects between them in the fixed order do not use either at
+  // creation, so creating these two early changes nothing they see.
+  const std::vector<std::string>& CreateFirstPaintObjects();
+
   // Step 3: shows the main window and runs the message loop until it closes.
+  // Right after the main window's first paint, the objects not created yet
+  // are created (CreateObjects) before any input is handled; with
+  // QUILLMAR_EXIT_AFTER_FIRST_PAINT=1 the program prints
+  // "first paint: <title>" instead and ends.
   int Run();
 
   const ProgramPaths& paths() const noexcept { return m_paths; }
 
  private:
   struct Objects;
+  // Runs the steps of the given indices that have not run yet, in order.
+  void createSteps(const std::vector<std::size_t>& indices);
+
   ProgramPaths m_paths;
   std::unique_ptr<Objects> m_objects;
+  std::vector<CreationStep> m_steps;  // the sixteen, in the fixed order
+  std::vector<bool> m_stepRan;
   std::vector<std::string> m_created;
 };
 
