@@ -14,8 +14,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "app_context.h"
 #include "frm_vantrel_main.h"
-#include "long_lived.h"
 #include "service/date_conversion.h"
 #include "service/kestrin_service.h"
 #include "service/service_errors.h"
@@ -91,7 +91,7 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
     if (link.isLocalFile() || link.isRelative()) {
       m_welcome->setSource(link);
     } else {
-      OpenUrlOrExplain("the link of the welcome page", link);
+      OpenUrlOrExplain("the link of the welcome page", link, context().gui());
     }
   });
 
@@ -197,20 +197,24 @@ void TframeProjects::RefreshProjects() {
   {
     UpdatesLocked locked(*m_lvProjects);
     m_lvProjects->clear();
-    if (WebAppDataModule == nullptr) return;
+    TWebAppDataModule* const dataModule = context().dataModule();
+    if (dataModule == nullptr) return;
     service::ArrayOfproject_t projects;
     try {
-      auto portType =
-          service::GetPortType(WebAppDataModule->ServiceAddress(), WebAppDataModule->ServiceOptions());
-      projects = portType->GetProjectRecordSet(WebAppDataModule->GetSessionToken(), "", 1,
-                                               service::kProjectListLimit);
+      auto portType = service::GetPortType(dataModule->ServiceAddress(), dataModule->ServiceOptions());
+      projects =
+          portType->GetProjectRecordSet(dataModule->GetSessionToken(), "", 1, service::kProjectListLimit);
     } catch (const service::ServiceCallError& error) {
-      failure = ServiceFailureText(error, WebAppDataModule->ServiceAddress());  // the list stays empty
+      failure = ServiceFailureText(error, dataModule->ServiceAddress());  // the list stays empty
     }
     if (!failure) AddProjectRows(projects);
   }
   // Shown once the list repaints again.
-  if (failure) ShowServiceFailure(*failure, this);
+  if (failure) ShowServiceFailure(context().gui(), *failure, this);
+}
+
+AppContext& TframeProjects::context() const {
+  return m_mainWindow != nullptr ? m_mainWindow->context() : AppContext::detached();
 }
 
 void TframeProjects::lvProjectsSelectItem() {
