@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -55,6 +57,38 @@ TEST(Startup, CreatesTheSixteenObjectsOnceInOrder) {
   EXPECT_EQ(quillmar::testing::program().mainWindow(), nullptr);
   EXPECT_EQ(quillmar::testing::program().dataModule(), nullptr);
   EXPECT_EQ(quillmar::testing::program().gui(), nullptr);
+}
+
+TEST(Startup, RunMakesTheOtherObjectsRightAfterTheMainWindowsFirstPaint) {
+  ProgramFolder folder;
+  ModalWatcher watcher;
+  ui::Startup startup(folder.paths());
+  ASSERT_EQ(startup.CreateFirstPaintObjects(),
+            (std::vector<std::string>{"TfrmVantrelMain", "TWebAppDataModule", "TGUI"}));
+  // Once every object exists the main window is closed and the loop ends.
+  std::vector<std::string> made;
+  QTimer poll;
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (startup.context().created().size() < 16 && waited.elapsed() < 20000) return;
+    made = startup.context().created();
+    poll.stop();
+    startup.context().mainWindow()->close();
+    // The tests' application does not end when its last window closes.
+    QCoreApplication::exit(0);
+  });
+  poll.start(10);
+  EXPECT_EQ(startup.Run(), 0);
+  const std::vector<std::string> expected = {
+      "TfrmVantrelMain", "TWebAppDataModule", "TGUI",
+      "TfrmLogin",       "TfrmAppWiz",        "TfrmUserDefData",
+      "TfrmReplace",     "TfrmVantrelLogin",  "TfrmProjOptions",
+      "TOrvix",          "TfrmTolleryMain",   "TfrmQueryBuilder",
+      "TPellmorDM",      "TLayoutDM",         "TfrmBrenvale",
+      "TfrmCodeParams",
+  };
+  EXPECT_EQ(made, expected);
 }
 
 TEST(Startup, AFailingCreationIsReportedAndTheNextOneRuns) {
