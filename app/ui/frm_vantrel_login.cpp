@@ -16,7 +16,6 @@
 #include "form_layout.h"
 #include "gui.h"
 #include "ini/ini_file.h"
-#include "long_lived.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
 #include "service_failure.h"
@@ -31,10 +30,11 @@ namespace {
 
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
-// The configured key, or empty text when none is configured.
-std::string keyOrEmpty() {
+// The configured key, or empty text when none is configured (or there is no
+// data module).
+std::string keyOrEmpty(const TWebAppDataModule* dataModule) {
   try {
-    return WebAppDataModule != nullptr ? WebAppDataModule->CipherKey() : std::string();
+    return dataModule != nullptr ? dataModule->CipherKey() : std::string();
   } catch (const cipher::CipherError&) {
     return {};
   }
@@ -42,9 +42,10 @@ std::string keyOrEmpty() {
 
 }  // namespace
 
-TfrmVantrelLogin::TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent)
+TfrmVantrelLogin::TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent, AppContext& context)
     : QDialog(parent),
       m_iniFile(paths.iniFile),
+      m_context(context),
       m_edtUserID(named(new QLineEdit, "edtUserID")),
       m_edtPassword(named(new QLineEdit, "edtPassword")),
       m_lblPassword2(named(new QLabel(QStringLiteral("&Confirm Password:")), "lblPassword2")),
@@ -164,7 +165,7 @@ void TfrmVantrelLogin::edtUserIDChange() {
 
 void TfrmVantrelLogin::LoadLogin() {
   const service::StoredLogin current{text(m_edtUserID), text(m_edtPassword)};
-  const std::string key = keyOrEmpty();
+  const std::string key = keyOrEmpty(m_context.dataModule());
   service::StoredLogin login = current;
   if (!key.empty()) {
     login = service::LoadLogin(m_iniFile, current, key);
@@ -180,31 +181,33 @@ void TfrmVantrelLogin::LoadLogin() {
 }
 
 void TfrmVantrelLogin::SaveLogin() {
-  const std::string key = WebAppDataModule != nullptr ? WebAppDataModule->CipherKey() : std::string();
+  const TWebAppDataModule* dataModule = m_context.dataModule();
+  const std::string key = dataModule != nullptr ? dataModule->CipherKey() : std::string();
   service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, key);
 }
 
 void TfrmVantrelLogin::btnOKClick() {
-  if (WebAppDataModule == nullptr) return;
+  TWebAppDataModule* const dataModule = m_context.dataModule();
+  if (dataModule == nullptr) return;
   try {
     bool refused = false;
     {
       WaitCursor busy;
-      const service::LoginReply reply = service::Logon(
-          WebAppDataModule->session(), text(m_edtUserID), text(m_edtPassword), m_cbNew->isChecked(),
-          WebAppDataModule->CipherKey(), WebAppDataModule->ServiceOptions());
+      const service::LoginReply reply =
+          service::Logon(dataModule->session(), text(m_edtUserID), text(m_edtPassword), m_cbNew->isChecked(),
+                         dataModule->CipherKey(), dataModule->ServiceOptions());
       // A refused logon is not stored: the stored logon stays the last one
       // the service took.
       refused = reply.sessionId.empty();
       if (!refused) SaveLogin();
     }
     if (refused) {
-      if (GUI != nullptr) GUI->ShowMessageDialog(kRefusedLogonMessage, mtError, mbOK, 0, this);
+      if (TGUI* gui = m_context.gui()) gui->ShowMessageDialog(kRefusedLogonMessage, mtError, mbOK, 0, this);
       return;
     }
     accept();
   } catch (const service::ServiceCallError& failure) {
-    ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()), this);
+    ShowServiceFailure(m_context.gui(), ServiceFailureText(failure, dataModule->ServiceAddress()), this);
   } catch (const std::exception& e) {
     ShowException(e.what());
   }

@@ -49,7 +49,7 @@
 #include "ui/frm_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/gui.h"
-#include "ui/long_lived.h"
+#include "test_program.h"
 #include "ui/startup.h"
 #include "ui/web_app_data_module.h"
 #include "x_display.h"
@@ -202,7 +202,7 @@ T* control(const QWidget* window, const char* name) {
 }
 
 QAction* mainAction(const char* name) {
-  auto* action = ui::frmVantrelMain->findChild<QAction*>(QString::fromLatin1(name));
+  auto* action = quillmar::testing::program().mainWindow()->findChild<QAction*>(QString::fromLatin1(name));
   EXPECT_NE(action, nullptr) << "the main window has no command " << name;
   return action;
 }
@@ -220,7 +220,7 @@ std::ostream& operator<<(std::ostream& out, const ProjectRow& row) {
 
 std::vector<ProjectRow> projectRows() {
   std::vector<ProjectRow> rows;
-  QTreeWidget* list = ui::frmVantrelMain->frameProjects()->projectList();
+  QTreeWidget* list = quillmar::testing::program().mainWindow()->frameProjects()->projectList();
   for (int index = 0; index < list->topLevelItemCount(); ++index) {
     const QTreeWidgetItem* item = list->topLevelItem(index);
     rows.push_back({item->text(ui::kColumnDatabase).toStdString(),
@@ -269,7 +269,7 @@ class WholeRoadTest : public ::testing::Test {
   TempFolder downloads;
   std::unique_ptr<LocalService> service;
 
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
   int m_pictures = 0;
 };
 
@@ -299,22 +299,22 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
                                         base + "/ServerUrl.txt\nDownloadBase=" + base + "\n");
 
   // Start-up: the main window fetches the service's address when it shows.
-  m_startup = std::make_unique<ui::Startup>(folder.paths());
+  m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
   m_startup->CreateObjects();
-  ui::TfrmVantrelMain* main = ui::frmVantrelMain;
+  ui::TfrmVantrelMain* main = quillmar::testing::program().mainWindow();
   ASSERT_NE(main, nullptr);
   main->move(120, 80);
   main->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-  ASSERT_EQ(ui::WebAppDataModule->session().ServerHost(), service->address)
+  ASSERT_EQ(quillmar::testing::program().dataModule()->session().ServerHost(), service->address)
       << "the server-address file of " << base << " was not read";
-  ASSERT_EQ(ui::WebAppDataModule->session().ServerPort(), std::to_string(service->port));
+  ASSERT_EQ(quillmar::testing::program().dataModule()->session().ServerPort(), std::to_string(service->port));
 
   // New: the database login over the wizard, the wizard's pages, a renaming
   // of its names, Submit with the logon of a new user, the project options
   // and the upload's confirmation.
-  const auto wizard = [] { return static_cast<QWidget*>(ui::frmAppWiz); };
-  const auto mainWindow = [] { return static_cast<QWidget*>(ui::frmVantrelMain); };
+  const auto wizard = [] { return static_cast<QWidget*>(quillmar::testing::program().appWiz()); };
+  const auto mainWindow = [] { return static_cast<QWidget*>(quillmar::testing::program().mainWindow()); };
   std::string database;
   std::vector<std::string> classNames;
   run("new",
@@ -342,12 +342,13 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
           ExpectedWindow{"wizard", quillmar::testing::named("frmAppWiz"), mainWindow, true, nullptr},
           ActionWhile{"choose the database and rename", wizard,
                       [&database] {
-                        QWidget* w = ui::frmAppWiz;
+                        QWidget* w = quillmar::testing::program().appWiz();
                         auto* databases = control<QListWidget>(w, "lvDatabases");
                         ASSERT_EQ(databases->count(), 1) << "the wizard lists no database of the data source";
                         database = databases->item(0)->text().toStdString();
                         databases->setCurrentRow(0);
-                        ASSERT_NE(ui::frmAppWiz->CodeGen(), nullptr) << "choosing " << database << " failed";
+                        ASSERT_NE(quillmar::testing::program().appWiz()->CodeGen(), nullptr)
+                            << "choosing " << database << " failed";
                         control<QPushButton>(w, "btnNext")->click();
                         ASSERT_EQ(control<QStackedWidget>(w, "pcWizard")->currentIndex(),
                                   ui::TfrmAppWiz::kPageObjects)
@@ -364,7 +365,7 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
                          }},
           ActionWhile{"names, service parameters and submit", wizard,
                       [&classNames] {
-                        QWidget* w = ui::frmAppWiz;
+                        QWidget* w = quillmar::testing::program().appWiz();
                         auto* tables = control<QTreeWidget>(w, "lvTables");
                         for (int row = 0; row < tables->topLevelItemCount(); ++row)
                           classNames.push_back(tables->topLevelItem(row)->text(2).toStdString());
@@ -401,7 +402,8 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
       },
       [] { mainAction("actNewApp")->trigger(); });
   ASSERT_FALSE(database.empty()) << "no database was chosen";
-  EXPECT_FALSE(ui::frmAppWiz->isVisible()) << "the wizard stayed open after the submission";
+  EXPECT_FALSE(quillmar::testing::program().appWiz()->isVisible())
+      << "the wizard stayed open after the submission";
 
   // The names reached the wizard's list: some class names were renamed.
   EXPECT_TRUE(std::any_of(classNames.begin(), classNames.end(), [](const std::string& name) {
@@ -410,7 +412,7 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
 
   // The document written for the submission, under the database name and
   // the session id.
-  const std::string sessionId = ui::WebAppDataModule->SessionID();
+  const std::string sessionId = quillmar::testing::program().dataModule()->SessionID();
   ASSERT_FALSE(sessionId.empty()) << "no session after the submission";
   const fs::path document = folder.path() / "vntlProjects" / (database + sessionId + ".Xml");
   ASSERT_TRUE(fs::is_regular_file(document)) << "no document " << document;

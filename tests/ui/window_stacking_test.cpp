@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "owned_dialogs.h"
+#include "test_program.h"
 #include "x_display.h"
 
 namespace {
@@ -63,26 +64,26 @@ class WindowStackingTest : public ::testing::Test {
 TEST_F(WindowStackingTest, WizardAndEveryWindowItOpensShowOnTop) {
   QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, odbc);
   run("wizard", quillmar::testing::wizardScript(odbc.dbString),
-      [] { ui::frmVantrelMain->actNewAppExecute(); });
+      [] { quillmar::testing::program().mainWindow()->actNewAppExecute(); });
 }
 
 TEST_F(WindowStackingTest, MainWindowDialogsShowOnTop) {
   program->selectSampleProject();
   run("main", quillmar::testing::mainWindowScript(), [] {
-    ui::frmVantrelMain->About1Click();
-    ui::frmVantrelMain->actLogonExecute();
-    ui::frmVantrelMain->actDelProjectExecute();
+    quillmar::testing::program().mainWindow()->About1Click();
+    quillmar::testing::program().mainWindow()->actLogonExecute();
+    quillmar::testing::program().mainWindow()->actDelProjectExecute();
   });
 }
 
 TEST_F(WindowStackingTest, SnippetToolDialogsShowOnTop) {
   run("snippet", quillmar::testing::snippetToolScript(program->folder.path()),
-      [] { ui::frmVantrelMain->acTolleryExecute(); });
+      [] { quillmar::testing::program().mainWindow()->acTolleryExecute(); });
 }
 
 TEST_F(WindowStackingTest, SilverlightToolDialogsShowOnTop) {
   run("silverlight", quillmar::testing::silverlightToolScript(program->folder.path()),
-      [] { ui::frmVantrelMain->acSilverExecute(); });
+      [] { quillmar::testing::program().mainWindow()->acSilverExecute(); });
 }
 
 }  // namespace
