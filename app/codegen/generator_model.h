@@ -24,11 +24,6 @@ class GeneratorModel {
  public:
   schema::ArrayOfTables Tables;
 
-  // The loading rule for a model as the database listing gives it: every
-  // object selected, numbered by its place (ObjID), and named after ObjName
-  // with blanks as "_" (class "C" + name, module name).
-  static void ApplyLoadingRule(schema::ArrayOfTables& model);
-
   // The 21 characters blank . " : ; } { [ ] ! @ $ % ^ & * ( ) ` - # each
   // replaced by "_".
   static std::string MakeIdentifier(std::string_view text);
@@ -36,7 +31,6 @@ class GeneratorModel {
   // The source of the structure list and members that GetTables reads; none
   // for a model that stays as it is. Not owned.
   void SetDataModule(schema::StructureSource* dataModule) noexcept { m_dataModule = dataModule; }
-  schema::StructureSource* DataModule() const noexcept { return m_dataModule; }
 
   // Each changes the class name tail and the module name of every object
   // among the first CountObjects() that does not bear a system name.
@@ -75,6 +69,13 @@ class GeneratorModel {
   int GetLastFieldIndex(int objectIndex) const;
 
  protected:
+  // The loading rule for a model as the database listing gives it: every
+  // object selected, numbered by its place (ObjID), and named after ObjName
+  // with blanks as "_" (class "C" + name, module name).
+  static void ApplyLoadingRule(schema::ArrayOfTables& model);
+
+  schema::StructureSource* DataModule() const noexcept { return m_dataModule; }
+
   GeneratorModel() = default;
   ~GeneratorModel() = default;
   GeneratorModel(const GeneratorModel&) = default;

@@ -132,14 +132,6 @@ class TWebServiceCodeGen : public GeneratorModel {
   // process its pending messages; a fill without it simply runs.
   std::function<void()> ProcessMessages;
 
-  // Reads the SQLServer and WebService sections of the document. A missing
-  // section or value, or a ServerType or ServicePort that is not a decimal
-  // integer, throws std::runtime_error; what was read before stays.
-  void ReadProjectSettings(const std::filesystem::path& projectFile);
-  // Replaces Tables with the data model of the document (reading errors go
-  // to the data module's log; without one nothing is logged).
-  void LoadDataModelFromProject(const std::filesystem::path& projectFile);
-
   // The member name of a field in every generated record
   // (cpp::FieldMemberName).
   std::string MemberName(std::string_view fieldName, int code, bool skipUnsupported) const;
@@ -175,6 +167,14 @@ class TWebServiceCodeGen : public GeneratorModel {
   static std::string RemoveTableOnlyTags(std::string_view text);
 
  private:
+  // Reads the SQLServer and WebService sections of the document. A missing
+  // section or value, or a ServerType or ServicePort that is not a decimal
+  // integer, throws std::runtime_error; what was read before stays.
+  void ReadProjectSettings(const std::filesystem::path& projectFile);
+  // Replaces Tables with the data model of the document (reading errors go
+  // to the data module's log; without one nothing is logged).
+  void LoadDataModelFromProject(const std::filesystem::path& projectFile);
+
   // What both constructors do after the model is in place.
   void finishConstruction(const std::filesystem::path& programPath);
   void InitTablePlaceholders();
