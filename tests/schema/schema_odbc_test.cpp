@@ -25,6 +25,17 @@ using quillmar::testing::TestServer;
 using testing::TempProgramFolder;
 using testing::writeFile;
 
+// The fields of the sample's Employees table as the Access path reads them:
+// the auto-number an identity of 64 characters, the blob-free types mapped.
+ArrayOfFields employeesFields() {
+  return {{"EmployeeID", "uniqueidentifier", 64, false, true, ""},
+          {"LastName", "varchar", 20, false, false, ""},
+          {"FirstName", "varchar", 10, false, false, ""},
+          {"BirthDate", "datetime", 0, false, false, ""},
+          {"Salary", "float", 0, false, false, ""},
+          {"Active", "bit", 0, false, false, ""}};
+}
+
 class SchemaOdbcTest : public ::testing::Test {
  protected:
   SchemaOdbcTest() : connection(folder.path()), reader(connection) {}
@@ -74,13 +85,7 @@ TEST_F(SchemaOdbcTest, ColumnsAreMappedToSqlTypesAndAutoNumbersBecomeIdentities)
   reader.ConnectAccessDsn(login.dbString, "", "", database);
   ArrayOfFields fields;
   reader.GetTableFieldsAdo(database, "Employees", false, fields);
-  const ArrayOfFields expected{{"EmployeeID", "uniqueidentifier", 64, false, true, ""},
-                               {"LastName", "varchar", 20, false, false, ""},
-                               {"FirstName", "varchar", 10, false, false, ""},
-                               {"BirthDate", "datetime", 0, false, false, ""},
-                               {"Salary", "float", 0, false, false, ""},
-                               {"Active", "bit", 0, false, false, ""}};
-  EXPECT_EQ(fields, expected);
+  EXPECT_EQ(fields, employeesFields());
 
   // The picture (a blob) has no SQL name and is left out.
   reader.GetColumnsAdo(database, "Products", fields);
@@ -114,13 +119,7 @@ TEST_F(SchemaOdbcTest, ModelLoaderGivesEveryObjectItsOwnFields) {
   };
   const TableView_record* employees = find("Employees");
   ASSERT_NE(employees, nullptr);
-  const ArrayOfFields expected{{"EmployeeID", "uniqueidentifier", 64, false, true, ""},
-                               {"LastName", "varchar", 20, false, false, ""},
-                               {"FirstName", "varchar", 10, false, false, ""},
-                               {"BirthDate", "datetime", 0, false, false, ""},
-                               {"Salary", "float", 0, false, false, ""},
-                               {"Active", "bit", 0, false, false, ""}};
-  EXPECT_EQ(employees->Fields, expected);
+  EXPECT_EQ(employees->Fields, employeesFields());
   const TableView_record* details = find("Order Details");
   ASSERT_NE(details, nullptr);
   ASSERT_EQ(details->Fields.size(), 5u);
