@@ -44,12 +44,12 @@ std::vector<std::string> splitLines(std::string_view raw) {
 
 // The file's lines, ended as splitLines ends them.
 std::vector<std::string> readLines(const std::filesystem::path& path) {
-  return splitLines(codegen::ReadWholeFile(path));
+  return splitLines(codegen::ReadTemplateFile(path));
 }
 
 // A file (or link) already at the path is removed and the text written to a
 // new one: emptying a written file and writing it again, or renaming a new
-// one over it (schema::ReplaceFileText), makes ext4 start writing it out at
+// one over it (files::ReplaceFileText), makes ext4 start writing it out at
 // once, which costs more than making the text. These scratch files need no
 // replacement in one step. A link is thereby replaced, not written through.
 void writeText(const std::filesystem::path& path, std::string_view text) {
@@ -92,11 +92,13 @@ std::string_view ExtensionOf(int language) {
 }
 
 std::string_view OperationOf(int operation) {
-  static constexpr std::string_view kOperations[] = {"GetRecords", "DelRecords", "InsertRecord", "UpdateRecord"};
+  static constexpr std::string_view kOperations[] = {"GetRecords", "DelRecords", "InsertRecord",
+                                                     "UpdateRecord"};
   return operation >= 1 && operation <= 4 ? kOperations[operation - 1] : std::string_view();
 }
 
-std::filesystem::path ProjectFileOf(const std::filesystem::path& programFolder, std::string_view projectName) {
+std::filesystem::path ProjectFileOf(const std::filesystem::path& programFolder,
+                                    std::string_view projectName) {
   return programFolder / kProjectFolder / std::filesystem::path(std::string(projectName) + ".xml");
 }
 
@@ -164,7 +166,8 @@ std::filesystem::path SnippetGenerator::MembersFilePath(const SnippetChoice& cho
 void SnippetGenerator::CreateGenerator(const std::filesystem::path& documentPath) {
   Generator.reset();
   if (documentPath.empty()) throw std::invalid_argument("No project is chosen.");
-  auto generator = std::make_unique<codegen::TWebServiceCodeGen>("", ProgramFile(), nullptr, false, documentPath);
+  auto generator =
+      std::make_unique<codegen::TWebServiceCodeGen>("", ProgramFile(), nullptr, false, documentPath);
   for (schema::TableView_record& object : generator->Tables) object.Selected = true;
   generator->ProcessMessages = ProcessMessages;
   Generator = std::move(generator);
@@ -191,8 +194,8 @@ std::filesystem::path SnippetGenerator::writeMembersCode(const std::filesystem::
     if (!namesObject(index, dataModel.size()) || !namesObject(index, Generator->Tables.size()))
       throw std::out_of_range("No table is chosen.");
     const MemberOptions options{choice.VarName, choice.Comments, Clock};
-    EmitMembers(lines, dataModel[static_cast<std::size_t>(index)].Fields, *Generator, options, choice.Language,
-                choice.AppKind);
+    EmitMembers(lines, dataModel[static_cast<std::size_t>(index)].Fields, *Generator, options,
+                choice.Language, choice.AppKind);
     // The member lines are filled as the text they make, and only the
     // filled text is written: the file ends the same as writing the lines
     // and filling them from the file, without a second write and read.
@@ -209,7 +212,8 @@ std::filesystem::path SnippetGenerator::writeMembersCode(const std::filesystem::
 }
 
 SampleResult SnippetGenerator::GenerateSample(const std::filesystem::path& projectFile,
-                                              const schema::ArrayOfTables& dataModel, const SnippetChoice& choice) {
+                                              const schema::ArrayOfTables& dataModel,
+                                              const SnippetChoice& choice) {
   if (projectFile.empty()) return {{}, true};
   CreateGenerator(projectFile);
   const std::filesystem::path templatePath = TemplatePath(choice);
@@ -219,7 +223,8 @@ SampleResult SnippetGenerator::GenerateSample(const std::filesystem::path& proje
   // identifier rule.
   Generator->ServiceName = TPellmorDM::ReadNodeText(projectFile, "ServiceName");
   try {
-    if (!namesObject(choice.ObjectIndex, Generator->Tables.size())) throw std::out_of_range("No table is chosen.");
+    if (!namesObject(choice.ObjectIndex, Generator->Tables.size()))
+      throw std::out_of_range("No table is chosen.");
     std::string code = Generator->ProcessTemplate(templatePath, choice.ObjectIndex);
     if (choice.Language == 6) code = RemoveSourceLineTags(code);
     std::string membersText;
@@ -240,8 +245,9 @@ SampleResult SnippetGenerator::GenerateSample(const std::filesystem::path& proje
   }
 }
 
-SampleResult GenerateSample(const std::filesystem::path& programFolder, const std::filesystem::path& projectFile,
-                            const SnippetChoice& choice, const LocalClock& clock) {
+SampleResult GenerateSample(const std::filesystem::path& programFolder,
+                            const std::filesystem::path& projectFile, const SnippetChoice& choice,
+                            const LocalClock& clock) {
   schema::ArrayOfTables dataModel;
   TPellmorDM::LoadDataModel(projectFile, dataModel);
   SnippetGenerator generator(programFolder);
@@ -250,8 +256,8 @@ SampleResult GenerateSample(const std::filesystem::path& programFolder, const st
 }
 
 std::filesystem::path GenerateMembersCode(const std::filesystem::path& programFolder,
-                                          const std::filesystem::path& projectFile, const SnippetChoice& choice,
-                                          const LocalClock& clock) {
+                                          const std::filesystem::path& projectFile,
+                                          const SnippetChoice& choice, const LocalClock& clock) {
   schema::ArrayOfTables dataModel;
   TPellmorDM::LoadDataModel(projectFile, dataModel);
   SnippetGenerator generator(programFolder);

@@ -15,7 +15,6 @@
 #include "cipher/cipher_error.h"
 #include "form_layout.h"
 #include "gui.h"
-#include "ini/ini_file.h"
 #include "long_lived.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
@@ -31,13 +30,10 @@ namespace {
 
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
-// The configured key, or empty text when none is configured.
-std::string keyOrEmpty() {
-  try {
-    return WebAppDataModule != nullptr ? WebAppDataModule->CipherKey() : std::string();
-  } catch (const cipher::CipherError&) {
-    return {};
-  }
+// The configured cipher key; CipherError when there is none.
+std::string configuredKey() {
+  if (WebAppDataModule == nullptr) throw cipher::CipherError("The data module does not exist.");
+  return WebAppDataModule->CipherKey();
 }
 
 }  // namespace
@@ -163,25 +159,15 @@ void TfrmVantrelLogin::edtUserIDChange() {
 }
 
 void TfrmVantrelLogin::LoadLogin() {
-  const service::StoredLogin current{text(m_edtUserID), text(m_edtPassword)};
-  const std::string key = keyOrEmpty();
-  service::StoredLogin login = current;
-  if (!key.empty()) {
-    login = service::LoadLogin(m_iniFile, current, key);
-  } else {
-    // Without a key nothing can be decrypted (an empty key text would act as
-    // a key of zero bytes and give garbage): the texts are shown as stored.
-    const ini::IniFile ini(m_iniFile);
-    login.userId = ini.ReadString(service::kLoginSection, "UID", current.userId);
-    login.password = ini.ReadString(service::kLoginSection, "PWD", current.password);
-  }
+  // Without a key nothing can be decrypted: the texts are shown as stored.
+  const service::StoredLogin login =
+      service::LoadLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, configuredKey);
   m_edtUserID->setText(QString::fromStdString(login.userId));
   m_edtPassword->setText(QString::fromStdString(login.password));
 }
 
 void TfrmVantrelLogin::SaveLogin() {
-  const std::string key = WebAppDataModule != nullptr ? WebAppDataModule->CipherKey() : std::string();
-  service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, key);
+  service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, configuredKey);
 }
 
 void TfrmVantrelLogin::btnOKClick() {

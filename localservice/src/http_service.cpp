@@ -8,8 +8,7 @@
 #include <cstring>
 #include <functional>
 
-#include "cipher/rc_codecs.h"
-#include "cipher/rc_rndcrypt.h"
+#include "cipher/stored_form.h"
 #include "localservice/file_names.h"
 #include "localservice/kestrin_service.h"
 #include "localservice/soap_message.h"
@@ -21,7 +20,7 @@ namespace quillmar::localservice {
 namespace {
 
 std::string encrypted(const std::string& text, const std::string& key) {
-  return cipher::Escape(cipher::EncryptString(text, key));
+  return cipher::EncryptToStored(text, key);
 }
 
 constexpr std::string_view kSoapPath = "/";
