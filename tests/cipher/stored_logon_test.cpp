@@ -24,8 +24,9 @@ TEST(StoredForm, IsTheEscapedEncryptionAndReadsBack) {
   for (const std::string text : {"", "secret", "  padded  ", "caf\xC3\xA9 % +"}) {
     const std::string stored = EncryptToStored(text, kKey);
     EXPECT_EQ(stored, Escape(EncryptString(text, kKey))) << text;
-    EXPECT_EQ(stored.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789*-.@_%"),
-              std::string::npos);
+    EXPECT_EQ(
+        stored.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789*-.@_%"),
+        std::string::npos);
     if (!text.empty()) {
       EXPECT_EQ(DecryptStored(stored, kKey), DecryptString(Unescape(stored), kKey));
     }
@@ -62,7 +63,8 @@ TEST_F(StoredLogonTest, ALineBreakInAnyValueIsRefusedBeforeAnythingIsWritten) {
   for (const char* bad : {"a\nb", "a\rb", "\r\n"}) {
     ini::IniFile ini(file);
     try {
-      WriteStoredLogon(ini, "DnmrLogin", {{"X", "fine", "first"}, {"UID", bad, "logon id"}}, "PWD", "p", configured);
+      WriteStoredLogon(ini, "DnmrLogin", {{"X", "fine", "first"}, {"UID", bad, "logon id"}}, "PWD", "p",
+                       configured);
       FAIL() << "no error";
     } catch (const std::invalid_argument& e) {
       EXPECT_EQ(std::string(e.what()), "The logon id holds a line break");

@@ -20,13 +20,14 @@ TEST_P(TextLinesTable, SplitsAndEndsLines) {
   EXPECT_EQ(WithCrLfLineEnds(GetParam().text), GetParam().crLf);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextLinesTable,
-    ::testing::Values(LinesCase{"", {}, ""}, LinesCase{"a", {"a"}, "a\r\n"},
-                      LinesCase{"a\nb", {"a", "b"}, "a\r\nb\r\n"}, LinesCase{"a\r\nb\r\n", {"a", "b"}, "a\r\nb\r\n"},
-                      // A lone CR ends a line for SplitTextLines only.
-                      LinesCase{"a\rb\n", {"a", "b"}, "a\rb\r\n"}, LinesCase{"\n\n", {"", ""}, "\r\n\r\n"},
-                      LinesCase{"a\r", {"a"}, "a\r\n"}));
+INSTANTIATE_TEST_SUITE_P(Texts, TextLinesTable,
+                         ::testing::Values(LinesCase{"", {}, ""}, LinesCase{"a", {"a"}, "a\r\n"},
+                                           LinesCase{"a\nb", {"a", "b"}, "a\r\nb\r\n"},
+                                           LinesCase{"a\r\nb\r\n", {"a", "b"}, "a\r\nb\r\n"},
+                                           // A lone CR ends a line for SplitTextLines only.
+                                           LinesCase{"a\rb\n", {"a", "b"}, "a\rb\r\n"},
+                                           LinesCase{"\n\n", {"", ""}, "\r\n\r\n"},
+                                           LinesCase{"a\r", {"a"}, "a\r\n"}));
 
 TEST(ReadTextLines, ReadsTheLinesOrSaysWhyNot) {
   const testing::TempFolder folder;
