@@ -9,8 +9,7 @@
 #include <string_view>
 
 #include "cipher/cipher_key_setting.h"
-#include "cipher/rc_codecs.h"
-#include "cipher/rc_rndcrypt.h"
+#include "cipher/stored_form.h"
 #include "command_line.h"
 #include "guid/guid_utils.h"
 #include "quillmar/c_guard.h"
@@ -61,8 +60,7 @@ int pq7_DecryptString(const char* source, char* destination, int max_length) noe
       return -1;
     }
     const std::string key = quillmar::cipher::CipherKeySetting();
-    const std::string text =
-        quillmar::cipher::DecryptString(quillmar::cipher::Unescape(sourceText(source)), key);
+    const std::string text = quillmar::cipher::DecryptStored(sourceText(source), key);
     return copyResult(text, destination, max_length);
   });
 }
@@ -73,8 +71,7 @@ int pq7_EncryptString(const char* source, char* destination, int max_length) noe
       return -1;
     }
     const std::string key = quillmar::cipher::CipherKeySetting();
-    const std::string stored =
-        quillmar::cipher::Escape(quillmar::cipher::EncryptString(sourceText(source), key));
+    const std::string stored = quillmar::cipher::EncryptToStored(sourceText(source), key);
     return copyResult(stored, destination, max_length);
   });
 }

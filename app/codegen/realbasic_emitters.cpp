@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "cipher/windows1252.h"
+#include "text/windows1252.h"
 #include "codegen/code_names.h"
 #include "codegen/emitter_text.h"
 #include "codegen/web_util.h"
@@ -31,7 +31,7 @@ std::string escapeEachCharacter(std::string_view line) {
     const std::string_view character = line.substr(i, length);
     try {
       out.append(HtmlEscape(character));
-    } catch (const cipher::TextConversionError&) {
+    } catch (const windows1252::TextConversionError&) {
       out.append(character);
     }
     i += character.size();
@@ -107,7 +107,7 @@ std::string RbSourceLine(std::string_view line) {
   std::string escaped;
   try {
     escaped = HtmlEscape(line);
-  } catch (const cipher::TextConversionError&) {
+  } catch (const windows1252::TextConversionError&) {
     escaped = escapeEachCharacter(line);
   }
   return "<SourceLine>" + ReplaceText(escaped, "&quot;", "\"") + "</SourceLine>";

@@ -2,30 +2,22 @@
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "files/whole_file.h"
 #include "schema/grid_file.h"
 #include "text/ascii.h"
 
 namespace quillmar::codegen {
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  // Only a plain file (or a link to one) is read: a pipe would wait for a
-  // writer, a folder has no text.
-  std::error_code kindError;
-  if (!std::filesystem::is_regular_file(path, kindError))
+std::string ReadTemplateFile(const std::filesystem::path& path) {
+  std::string text;
+  if (files::ReadWholeFile(path, text) != 0)
     throw TemplateFileError("Cannot open file \"" + path.string() + "\"");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TemplateFileError("Cannot open file \"" + path.string() + "\"");
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) throw TemplateFileError("Cannot open file \"" + path.string() + "\"");
-  return std::move(content).str();
+  return text;
 }
 
-void SqlTypeMap::LoadFromFile(const std::filesystem::path& path) { LoadFromText(ReadWholeFile(path)); }
+void SqlTypeMap::LoadFromFile(const std::filesystem::path& path) { LoadFromText(ReadTemplateFile(path)); }
 
 void SqlTypeMap::LoadFromText(std::string_view text) {
   m_values.clear();

@@ -21,9 +21,10 @@ class TemplateFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The whole content of a file; TemplateFileError when it cannot be read or
-// is not a plain file (a folder, a pipe).
-std::string ReadWholeFile(const std::filesystem::path& path);
+// The whole content of a template or map file (files::ReadWholeFile);
+// TemplateFileError when it cannot be read or is not a plain file (a folder,
+// a pipe).
+std::string ReadTemplateFile(const std::filesystem::path& path);
 
 class SqlTypeMap {
  public:

@@ -413,7 +413,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
 }
 
 std::string TWebServiceCodeGen::ProcessTemplate(const std::filesystem::path& templateFile, int objectIndex) {
-  return ProcessTemplateText(ReadWholeFile(templateFile), objectIndex);
+  return ProcessTemplateText(ReadTemplateFile(templateFile), objectIndex);
 }
 
 void TWebServiceCodeGen::checkMemberNames(const schema::TableView_record& table) const {

@@ -122,7 +122,7 @@ void TWebServiceCodeGen::LoadDataModelFromProject(const std::filesystem::path& p
 }
 
 void TWebServiceCodeGen::ReadProjectSettings(const std::filesystem::path& projectFile) {
-  const std::string text = ReadWholeFile(projectFile);
+  const std::string text = ReadTemplateFile(projectFile);
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
   if (!parsed)

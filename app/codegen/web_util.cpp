@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cipher/windows1252.h"
+#include "text/windows1252.h"
 
 namespace quillmar::codegen {
 namespace {
@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 96> kLatin1Entities = {
 }  // namespace
 
 std::string HtmlEscape(std::string_view text) {
-  const std::string bytes = cipher::toWindows1252(text);
+  const std::string bytes = windows1252::toWindows1252(text);
   std::string escaped;
   escaped.reserve(bytes.size());
   for (const char c : bytes) {
@@ -54,7 +54,7 @@ std::string HtmlEscape(std::string_view text) {
         }
     }
   }
-  return cipher::fromWindows1252(escaped);
+  return windows1252::fromWindows1252(escaped);
 }
 
 }  // namespace quillmar::codegen

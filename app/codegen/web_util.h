@@ -11,7 +11,7 @@ namespace quillmar::codegen {
 // "&gt;" and each character from U+00A0 to U+00FF written as its HTML 4.01
 // Latin-1 entity ("&nbsp;" ... "&yuml;"); every other character, apostrophe
 // included, unchanged. Takes and answers UTF-8; the text must consist of
-// Windows-1252 characters, otherwise cipher::TextConversionError is thrown.
+// Windows-1252 characters, otherwise windows1252::TextConversionError is thrown.
 std::string HtmlEscape(std::string_view text);
 
 }  // namespace quillmar::codegen

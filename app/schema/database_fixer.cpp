@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "files/text_lines.h"
 #include "schema/script_text.h"
 
 namespace quillmar::schema {
@@ -12,7 +13,7 @@ namespace {
 
 // The whole template, every line ended by CR LF.
 std::string readTemplate(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadScriptText(file);
+  std::optional<std::string> text = files::ReadCrLfText(file);
   if (!text) throw FixScriptError("Cannot open file " + file.string());
   return std::move(*text);
 }

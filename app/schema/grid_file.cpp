@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
+
+#include "files/text_lines.h"
+#include "files/whole_file.h"
 
 namespace quillmar::schema {
 namespace {
@@ -23,28 +25,9 @@ std::optional<std::int32_t> toInt(std::string_view text) {
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw GridFileError("Cannot open file " + path.string());
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw GridFileError("Cannot open file " + path.string());
+  std::string text;
+  if (files::ReadWholeFile(path, text) != 0) throw GridFileError("Cannot open file " + path.string());
   return text;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
 }
 
 void writeWholeFile(const std::filesystem::path& path, const std::string& text) {
@@ -130,7 +113,7 @@ std::string FormatGridFile(const Grid& grid) {
 }
 
 Grid ParseGridFile(const std::string& text, const std::string& path) {
-  const std::vector<std::string> lines = splitLines(text);
+  const std::vector<std::string> lines = files::SplitTextLines(text);
   const GridFileError corrupt("File contains no data or corrupt file " + path);
   if (lines.empty()) throw corrupt;
   const std::string& header = lines.front();
@@ -170,12 +153,6 @@ void SaveGridFile(const std::filesystem::path& path, const Grid& grid) {
 Grid LoadGridFile(const std::filesystem::path& path) {
   return ParseGridFile(readWholeFile(path), path.string());
 }
-
-std::vector<std::string> ReadTextLines(const std::filesystem::path& path) {
-  return splitLines(readWholeFile(path));
-}
-
-std::vector<std::string> SplitTextLines(const std::string& text) { return splitLines(text); }
 
 void WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   std::string text;

@@ -84,12 +84,6 @@ Grid ParseGridFile(const std::string& text, const std::string& path);
 void SaveGridFile(const std::filesystem::path& path, const Grid& grid);
 Grid LoadGridFile(const std::filesystem::path& path);
 
-// The lines of a text file (CR LF, LF or CR line ends; a last line without a
-// line end counts, a line end at the very end adds no empty line).
-// Throws GridFileError("Cannot open file <path>") when it cannot be read.
-std::vector<std::string> ReadTextLines(const std::filesystem::path& path);
-// The lines of a text, by the same rules.
-std::vector<std::string> SplitTextLines(const std::string& text);
 // Writes the lines, each ended by CR LF. Throws GridFileError("Cannot Create <path>").
 void WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pq7/pq7_runtime.h"
+#include "files/text_lines.h"
 #include "schema/script_text.h"
 
 namespace quillmar::schema {
@@ -29,7 +30,7 @@ void wipe(void* data, std::size_t size) {
 
 // The whole script, every line ended by CR LF.
 std::string readScript(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadScriptText(file);
+  std::optional<std::string> text = files::ReadCrLfText(file);
   if (!text) throw MetadataScriptError("Cannot open file \"" + file.string() + "\"");
   return std::move(*text);
 }
@@ -125,7 +126,7 @@ void MetadataConnection::LoadMetadataScripts() {
   m_pkScript = readScript(folder / "PK.sql");
   m_columnsScript = readScript(folder / "Columns.sql");
   // Optional: without it the columns are read one object at a time.
-  m_databaseColumnsScript = ReadScriptText(folder / "DatabaseColumns.sql").value_or(std::string());
+  m_databaseColumnsScript = files::ReadCrLfText(folder / "DatabaseColumns.sql").value_or(std::string());
 }
 
 std::string MetadataConnection::GetFixScriptsDir() const {

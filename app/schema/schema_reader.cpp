@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "files/text_lines.h"
 #include "ini/settings.h"
 #include "lonsket/lonsket.h"
 #include "schema/grid_file.h"
@@ -304,7 +305,10 @@ void SchemaReader::AppendUdsObjects(ArrayOfTables& model) {
   setUdsFiles();
   std::error_code error;
   if (!std::filesystem::exists(UdsListFile, error)) return;
-  UdsNames = ReadTextLines(UdsListFile);
+  std::vector<std::string> names;
+  if (files::ReadTextLines(UdsListFile, names) != 0)
+    throw GridFileError("Cannot open file " + UdsListFile.string());
+  UdsNames = std::move(names);
   const std::size_t base = static_cast<std::size_t>(LastTableCount + LastViewCount);
   model.resize(base + UdsNames.size());
   for (std::size_t k = 0; k < UdsNames.size(); ++k) {

@@ -1,24 +1,10 @@
 #include "schema/script_text.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "text/ascii.h"
 
 namespace quillmar::schema {
-
-std::optional<std::string> ReadScriptText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
 
 std::string ReplaceMarkerIgnoringCase(const std::string& text, const std::string& marker,
                                       const std::string& value) {

@@ -6,26 +6,19 @@
 #include <cstring>
 #include <system_error>
 
-#include "schema/file_replace.h"
+#include "files/text_lines.h"
+#include "files/whole_file.h"
 #include "schema/structure_names.h"
 
 namespace quillmar::schema {
 namespace {
 
-std::string reason(int error) { return std::generic_category().message(error); }
+using files::ErrorText;
 
 std::string readFile(const std::filesystem::path& path) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw GridFileError("Cannot open file " + path.string() + " (" + reason(errno) + ")");
   std::string text;
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) throw GridFileError("Cannot open file " + path.string() + " (" + reason(error) + ")");
+  if (const int error = files::ReadWholeFile(path, text); error != 0)
+    throw GridFileError("Cannot open file " + path.string() + " (" + ErrorText(error) + ")");
   return text;
 }
 
@@ -35,8 +28,8 @@ void replaceFile(const std::filesystem::path& path, const std::string& text) {
   // when that fails, creating the file below says why.
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
-  if (const int error = ReplaceFileText(path, text); error != 0)
-    throw GridFileError("Cannot Create " + path.string() + " (" + reason(error) + ")");
+  if (const int error = files::ReplaceFileText(path, text); error != 0)
+    throw GridFileError("Cannot Create " + path.string() + " (" + ErrorText(error) + ")");
 }
 
 }  // namespace
@@ -94,7 +87,7 @@ bool StructureFolder::ListExists() const {
 
 std::vector<std::string> StructureFolder::LoadList() const {
   if (!ListExists()) return {};
-  return CleanStructureList(SplitTextLines(readFile(ListFile())));
+  return CleanStructureList(files::SplitTextLines(readFile(ListFile())));
 }
 
 void StructureFolder::SaveList(const std::vector<std::string>& names) const {

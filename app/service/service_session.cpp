@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "cipher/rc_codecs.h"
-#include "cipher/rc_rndcrypt.h"
+#include "cipher/stored_form.h"
 #include "ini/ini_file.h"
 #include "service/kestrin_service.h"
 
@@ -26,6 +25,11 @@ std::string_view firstCharacters(std::string_view text, std::size_t n) {
   return text;
 }
 
+// A key source that answers the given key text.
+cipher::CipherKeySource keyText(std::string_view cipherKey) {
+  return [key = std::string(cipherKey)] { return key; };
+}
+
 }  // namespace
 
 std::string ServiceSession::ServiceAddress() const { return "http://" + m_serverHost + ":" + m_serverPort; }
@@ -36,7 +40,7 @@ std::string ServiceSession::GetUploadUrl() const {
 
 std::string ServiceSession::GetSessionToken(std::string_view cipherKey) const {
   if (m_sessionId.empty()) return {};
-  return cipher::Escape(cipher::EncryptString(m_userId + ":" + m_sessionId, cipherKey));
+  return cipher::EncryptToStored(m_userId + ":" + m_sessionId, cipherKey);
 }
 
 LoginReply SplitLoginReply(std::string_view reply) {
@@ -49,7 +53,7 @@ LoginReply SplitLoginReply(std::string_view reply) {
 std::string LoginPasswordParameter(bool newUser, std::string_view password, std::string_view cipherKey) {
   std::string flagged = newUser ? "1" : "0";
   flagged += password;
-  return cipher::Escape(cipher::EncryptString(flagged, cipherKey));
+  return cipher::EncryptToStored(flagged, cipherKey);
 }
 
 LoginReply Logon(ServiceSession& session, const std::string& userId, std::string_view password, bool newUser,
@@ -63,7 +67,7 @@ LoginReply Logon(ServiceSession& session, const std::string& userId, std::string
 }
 
 StoredLogin LoadLogin(const std::filesystem::path& iniFile, const StoredLogin& current,
-                      std::string_view cipherKey) noexcept {
+                      const cipher::CipherKeySource& cipherKey) noexcept {
   StoredLogin login = current;
   try {
     const ini::IniFile file(iniFile);
@@ -72,24 +76,28 @@ StoredLogin LoadLogin(const std::filesystem::path& iniFile, const StoredLogin& c
   } catch (...) {
     return current;
   }
-  try {
-    login.password = cipher::DecryptString(cipher::Unescape(login.password), cipherKey);
-  } catch (...) {
-    // A password that does not decrypt is shown as stored.
-  }
+  login.password = cipher::ReadStoredPassword(login.password, cipherKey);
   return login;
 }
 
-void SaveLogin(const std::filesystem::path& iniFile, const StoredLogin& login, std::string_view cipherKey) {
-  // A line break would end the value and let the rest of the id stand in
-  // the file as lines of their own.
-  if (login.userId.find_first_of("\r\n") != std::string::npos) {
-    throw std::invalid_argument("The logon id holds a line break");
+StoredLogin LoadLogin(const std::filesystem::path& iniFile, const StoredLogin& current,
+                      std::string_view cipherKey) noexcept {
+  try {
+    return LoadLogin(iniFile, current, keyText(cipherKey));
+  } catch (...) {
+    return current;  // no memory for the key's copy
   }
-  const std::string password = cipher::Escape(cipher::EncryptString(login.password, cipherKey));
+}
+
+void SaveLogin(const std::filesystem::path& iniFile, const StoredLogin& login,
+               const cipher::CipherKeySource& cipherKey) {
   ini::IniFile file(iniFile);
-  file.WriteString(kLoginSection, "UID", login.userId);
-  file.WriteString(kLoginSection, "PWD", password);
+  cipher::WriteStoredLogon(file, kLoginSection, {{"UID", login.userId, "logon id"}}, "PWD", login.password,
+                           cipherKey);
+}
+
+void SaveLogin(const std::filesystem::path& iniFile, const StoredLogin& login, std::string_view cipherKey) {
+  SaveLogin(iniFile, login, keyText(cipherKey));
 }
 
 ArrayOfproject_t GetProjects(const ServiceSession& session, std::string_view cipherKey,

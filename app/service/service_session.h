@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "cipher/stored_logon.h"
 #include "service/http_options.h"
 #include "service/kestrin_records.h"
 
@@ -41,8 +42,8 @@ class ServiceSession {
   std::string GetUploadUrl() const;
 
   // Empty when the session id is empty; otherwise
-  // Escape(EncryptString(user id + ":" + session id, key)). Computed anew on
-  // each call. Throws what EncryptString throws.
+  // cipher::EncryptToStored(user id + ":" + session id, key). Computed anew
+  // on each call. Throws what EncryptToStored throws.
   std::string GetSessionToken(std::string_view cipherKey) const;
 
  private:
@@ -63,7 +64,7 @@ struct LoginReply {
 // empty when the reply holds no colon.
 LoginReply SplitLoginReply(std::string_view reply);
 
-// The Login password parameter: Escape(EncryptString(flag + password, key)),
+// The Login password parameter: cipher::EncryptToStored(flag + password, key),
 // flag "1" to register a new user, "0" to log an existing one on. The
 // password is taken as typed (blanks kept).
 std::string LoginPasswordParameter(bool newUser, std::string_view password, std::string_view cipherKey);
@@ -78,7 +79,7 @@ LoginReply Logon(ServiceSession& session, const std::string& userId, std::string
                  std::string_view cipherKey, const HttpOptions& options = {});
 
 // The stored logon: section "DnmrLogin", key "UID" (the logon id as typed)
-// and key "PWD" (the password as Escape(EncryptString(password, key))).
+// and key "PWD" (the password as cipher::EncryptToStored(password, key)).
 struct StoredLogin {
   std::string userId;
   std::string password;
@@ -88,16 +89,24 @@ inline constexpr const char* kLoginSection = "DnmrLogin";
 
 // Reads the stored logon from the program ini file. Each field defaults to
 // the current text when the file or key is missing; the password is then
-// replaced by DecryptString(Unescape(text), key) when that succeeds and kept
-// as it stands when it does not. Never fails.
+// replaced by its decryption when a cipher key is configured and the text
+// decrypts (cipher::ReadStoredPassword), and kept as it stands otherwise.
+// Never fails. The second form takes the key text itself.
+StoredLogin LoadLogin(const std::filesystem::path& iniFile, const StoredLogin& current,
+                      const cipher::CipherKeySource& cipherKey) noexcept;
 StoredLogin LoadLogin(const std::filesystem::path& iniFile, const StoredLogin& current,
                       std::string_view cipherKey) noexcept;
 
-// Writes "UID" and the encrypted "PWD" into section "DnmrLogin". Throws
-// std::invalid_argument when the logon id holds a line break (it would end
-// the value in the file),
-// quillmar::ini::IniFileError when the file cannot be written and the cipher
-// errors of EncryptString.
+// Writes "UID" and the encrypted "PWD" into section "DnmrLogin" with
+// cipher::WriteStoredLogon. Throws std::invalid_argument when the logon id
+// holds a line break (it would end the value in the file), before anything
+// is written; without a cipher key "UID" is written, a "PWD" stored before is
+// removed and a CipherError goes to the caller; throws
+// quillmar::ini::IniFileError when the file cannot be written and the
+// conversion error of EncryptString. The second form takes the key text
+// itself.
+void SaveLogin(const std::filesystem::path& iniFile, const StoredLogin& login,
+               const cipher::CipherKeySource& cipherKey);
 void SaveLogin(const std::filesystem::path& iniFile, const StoredLogin& login, std::string_view cipherKey);
 
 // The project list asks for at most this many projects.

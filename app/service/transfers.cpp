@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "cipher/rc_codecs.h"
-#include "cipher/rc_rndcrypt.h"
+#include "cipher/stored_form.h"
 #include "ini/ini_file.h"
 #include "service/http_transport.h"
 #include "service/ms_multi_part_form_data.h"
@@ -96,10 +95,10 @@ std::string LoadServerAddress(ServiceSession& session, const std::string& bootst
     const ini::IniFile serverUrl(file);
     const std::string host = serverUrl.ReadString("Server", "Url", "");
     session.SetServerHost(host);
-    session.SetServerHost(cipher::DecryptString(cipher::Unescape(host), cipherKey));
+    session.SetServerHost(cipher::DecryptStored(host, cipherKey));
     const std::string port = serverUrl.ReadString("Server", "Port", "");
     session.SetServerPort(port);
-    session.SetServerPort(cipher::DecryptString(cipher::Unescape(port), cipherKey));
+    session.SetServerPort(cipher::DecryptStored(port, cipherKey));
   } catch (...) {
     // Loading ends silently; what was stored so far stays.
   }

@@ -133,7 +133,7 @@ void TSilverCodeGen::refresh(std::uint8_t layout) {
 std::string TSilverCodeGen::readTemplate(const std::string& fileName) const {
   const std::filesystem::path path = m_templateFolder / fileName;
   try {
-    return TemplateLines(codegen::ReadWholeFile(path));
+    return TemplateLines(codegen::ReadTemplateFile(path));
   } catch (const codegen::TemplateFileError&) {
     // This generator's report names the path without quotes.
     throw TemplateFileError("Cannot open file " + path.string());
@@ -358,8 +358,9 @@ std::string TSilverCodeGen::BuildXaml(std::uint8_t layout) {
 namespace {
 
 // One generation with a generator of its own, written to Data/<fileName>.
-std::string generateFile(TLayoutDM& layoutDM, const std::filesystem::path& programFolder, const char* fileName,
-                         std::string (TSilverCodeGen::*build)(std::uint8_t), std::uint8_t layout) {
+std::string generateFile(TLayoutDM& layoutDM, const std::filesystem::path& programFolder,
+                         const char* fileName, std::string (TSilverCodeGen::*build)(std::uint8_t),
+                         std::uint8_t layout) {
   TSilverCodeGen generator(layoutDM, programFolder);
   generator.Init();
   const std::string text = TemplateLines((generator.*build)(layout));

@@ -6,7 +6,7 @@
 
 #include "codegen/code_names.h"
 #include "codegen/template_text.h"
-#include "schema/file_replace.h"
+#include "files/whole_file.h"
 #include "schema/xml_text.h"
 #include "text/ascii.h"
 
@@ -154,7 +154,7 @@ std::string XamlAttributeText(std::string_view text) {
 }
 
 void ReplaceFile(const std::filesystem::path& file, std::string_view text) {
-  if (const int error = schema::ReplaceFileText(file, text); error != 0)
+  if (const int error = files::ReplaceFileText(file, text); error != 0)
     throw std::runtime_error("Cannot create file " + file.string() + " (" + std::strerror(error) + ")");
 }
 

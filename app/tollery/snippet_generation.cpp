@@ -44,12 +44,12 @@ std::vector<std::string> splitLines(std::string_view raw) {
 
 // The file's lines, ended as splitLines ends them.
 std::vector<std::string> readLines(const std::filesystem::path& path) {
-  return splitLines(codegen::ReadWholeFile(path));
+  return splitLines(codegen::ReadTemplateFile(path));
 }
 
 // A file (or link) already at the path is removed and the text written to a
 // new one: emptying a written file and writing it again, or renaming a new
-// one over it (schema::ReplaceFileText), makes ext4 start writing it out at
+// one over it (files::ReplaceFileText), makes ext4 start writing it out at
 // once, which costs more than making the text. These scratch files need no
 // replacement in one step. A link is thereby replaced, not written through.
 void writeText(const std::filesystem::path& path, std::string_view text) {

@@ -15,7 +15,6 @@
 #include "cipher/cipher_error.h"
 #include "form_layout.h"
 #include "gui.h"
-#include "ini/ini_file.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
 #include "service_failure.h"
@@ -30,14 +29,14 @@ namespace {
 
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
-// The configured key, or empty text when none is configured (or there is no
-// data module).
-std::string keyOrEmpty(const TWebAppDataModule* dataModule) {
-  try {
-    return dataModule != nullptr ? dataModule->CipherKey() : std::string();
-  } catch (const cipher::CipherError&) {
-    return {};
-  }
+// The configured cipher key of the context's data module; CipherError when
+// there is none.
+cipher::CipherKeySource configuredKey(AppContext& context) {
+  return [&context] {
+    const TWebAppDataModule* dataModule = context.dataModule();
+    if (dataModule == nullptr) throw cipher::CipherError("The data module does not exist.");
+    return dataModule->CipherKey();
+  };
 }
 
 }  // namespace
@@ -164,26 +163,15 @@ void TfrmVantrelLogin::edtUserIDChange() {
 }
 
 void TfrmVantrelLogin::LoadLogin() {
-  const service::StoredLogin current{text(m_edtUserID), text(m_edtPassword)};
-  const std::string key = keyOrEmpty(m_context.dataModule());
-  service::StoredLogin login = current;
-  if (!key.empty()) {
-    login = service::LoadLogin(m_iniFile, current, key);
-  } else {
-    // Without a key nothing can be decrypted (an empty key text would act as
-    // a key of zero bytes and give garbage): the texts are shown as stored.
-    const ini::IniFile ini(m_iniFile);
-    login.userId = ini.ReadString(service::kLoginSection, "UID", current.userId);
-    login.password = ini.ReadString(service::kLoginSection, "PWD", current.password);
-  }
+  // Without a key nothing can be decrypted: the texts are shown as stored.
+  const service::StoredLogin login =
+      service::LoadLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, configuredKey(m_context));
   m_edtUserID->setText(QString::fromStdString(login.userId));
   m_edtPassword->setText(QString::fromStdString(login.password));
 }
 
 void TfrmVantrelLogin::SaveLogin() {
-  const TWebAppDataModule* dataModule = m_context.dataModule();
-  const std::string key = dataModule != nullptr ? dataModule->CipherKey() : std::string();
-  service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, key);
+  service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, configuredKey(m_context));
 }
 
 void TfrmVantrelLogin::btnOKClick() {

@@ -1,8 +1,8 @@
 #include "login_settings.h"
 
-#include "cipher/cipher_error.h"
-#include "cipher/rc_codecs.h"
-#include "cipher/rc_rndcrypt.h"
+#include <string>
+
+#include "cipher/stored_logon.h"
 
 namespace quillmar::ui {
 
@@ -17,31 +17,17 @@ StoredLogin loadStoredLogin(const ini::IniFile& ini, const std::string& computer
   login.databaseType = ini.ReadInteger(kLoginSection, "DatabaseType", kTypeSql2005);
   login.serverIp = ini.ReadString(kLoginSection, "SERVER_IP", computerName);
   login.userId = ini.ReadString(kLoginSection, "UserID", "");
-  login.password = ini.ReadString(kLoginSection, "Password", "");
-  try {
-    login.password = cipher::DecryptString(cipher::Unescape(login.password), cipherKey());
-  } catch (const std::exception&) {
-    // No key configured, or not an encrypted string (typed into the file by
-    // hand): the text as stored is the password.
-  }
+  login.password = cipher::ReadStoredPassword(ini.ReadString(kLoginSection, "Password", ""), cipherKey);
   return login;
 }
 
 void saveStoredLogin(ini::IniFile& ini, const StoredLogin& login, const CipherKeySource& cipherKey) {
-  ini.WriteInteger(kLoginSection, "DatabaseType", login.databaseType);
-  ini.WriteString(kLoginSection, "SERVER_IP", login.serverIp);
-  ini.WriteString(kLoginSection, "UserID", login.userId);
-  std::string stored;
-  try {
-    stored = cipher::Escape(cipher::EncryptString(login.password, cipherKey()));
-  } catch (const cipher::CipherError& e) {
-    // The password stored before belongs to an earlier login; left in the
-    // file, the next start would offer it with the new login's name.
-    ini.DeleteKey(kLoginSection, "Password");
-    throw cipher::CipherError(std::string(e.what()) +
-                              " The password was not stored; the one stored before was removed.");
-  }
-  ini.WriteString(kLoginSection, "Password", stored);
+  const std::string databaseType = std::to_string(login.databaseType);
+  cipher::WriteStoredLogon(ini, kLoginSection,
+                           {{"DatabaseType", databaseType, "server type"},
+                            {"SERVER_IP", login.serverIp, "server name"},
+                            {"UserID", login.userId, "login name"}},
+                           "Password", login.password, cipherKey);
 }
 
 LoginControls serverTypeChanged(int typeIndex, std::string serverText, std::string_view computerName,

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cipher/stored_logon.h"
 #include "ini/ini_file.h"
 
 namespace quillmar::ui {
@@ -50,7 +51,7 @@ struct StoredLogin {
 };
 
 // The configured cipher key; throws cipher::CipherError when none is set.
-using CipherKeySource = std::function<std::string()>;
+using CipherKeySource = cipher::CipherKeySource;
 
 // Reads section "LOGIN". Missing keys take their defaults (type 1, the
 // computer name, empty login and password). The stored password is unescaped
@@ -60,10 +61,10 @@ StoredLogin loadStoredLogin(const ini::IniFile& ini, const std::string& computer
                             const CipherKeySource& cipherKey);
 
 // Writes "DatabaseType", "SERVER_IP", "UserID" and "Password" (encrypted,
-// then escaped). Without a cipher key the password is never stored in plain
-// text: the other three keys are written, a "Password" stored before is
-// removed, and a CipherError whose message adds that the password was not
-// stored and the earlier one removed goes to the caller. Throws
+// then escaped) with cipher::WriteStoredLogon: a server or login name with a
+// line break is refused (std::invalid_argument) before anything is written;
+// without a cipher key the other three keys are written, a "Password" stored
+// before is removed and a CipherError goes to the caller. Throws
 // ini::IniFileError when the file cannot be written.
 void saveStoredLogin(ini::IniFile& ini, const StoredLogin& login, const CipherKeySource& cipherKey);
 

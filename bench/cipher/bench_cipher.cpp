@@ -26,8 +26,7 @@
 #include <random>
 #include <string>
 
-#include "cipher/rc_codecs.h"
-#include "cipher/rc_rndcrypt.h"
+#include "cipher/stored_form.h"
 #include "paired_report.h"
 #include "paired_rounds.h"
 
@@ -125,7 +124,7 @@ int run(int argc, char** argv) {
   ours.name = "EncryptString + Escape, 1 MiB x " + std::to_string(kRepeats);
   ours.run = [&] {
     for (int i = 0; i < kRepeats; ++i) {
-      stored = quillmar::cipher::Escape(quillmar::cipher::EncryptString(text, kKey));
+      stored = quillmar::cipher::EncryptToStored(text, kKey);
       quillmar::bench::keep(stored.data());
     }
   };

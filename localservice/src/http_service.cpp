@@ -8,8 +8,7 @@
 #include <cstring>
 #include <functional>
 
-#include "cipher/rc_codecs.h"
-#include "cipher/rc_rndcrypt.h"
+#include "cipher/stored_form.h"
 #include "localservice/file_names.h"
 #include "localservice/kestrin_service.h"
 #include "localservice/soap_message.h"
@@ -19,10 +18,6 @@
 namespace quillmar::localservice {
 
 namespace {
-
-std::string encrypted(const std::string& text, const std::string& key) {
-  return cipher::Escape(cipher::EncryptString(text, key));
-}
 
 constexpr std::string_view kSoapPath = "/";
 constexpr std::string_view kUploadPath = "/ASPUpload/Upload-Base.ASP";
@@ -76,8 +71,8 @@ class HttpService::Router : public httplib::Server {
 };
 
 std::string serverAddressFileText(const std::string& host, int port, const std::string& cipherKey) {
-  return "[Server]\r\nUrl=" + encrypted(host, cipherKey) +
-         "\r\nPort=" + encrypted(std::to_string(port), cipherKey) + "\r\n";
+  return "[Server]\r\nUrl=" + cipher::EncryptToStored(host, cipherKey) +
+         "\r\nPort=" + cipher::EncryptToStored(std::to_string(port), cipherKey) + "\r\n";
 }
 
 HttpService::HttpService(KestrinService& service, HttpServiceOptions options)

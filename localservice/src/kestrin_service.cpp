@@ -8,8 +8,7 @@
 #include <exception>
 #include <set>
 
-#include "cipher/rc_codecs.h"
-#include "cipher/rc_rndcrypt.h"
+#include "cipher/stored_form.h"
 #include "localservice/delete_statement.h"
 #include "localservice/password_hash.h"
 #include "localservice/wire_text.h"
@@ -117,7 +116,7 @@ std::string KestrinService::login(const SoapRequest& request) {
   if (userId.empty() || recordTextProblem(userId, sizeof(accounts_t::sz_UserID) - 1)) return refusedLogon();
   std::string flagAndPassword;
   try {
-    flagAndPassword = cipher::DecryptString(cipher::Unescape(secret), m_cipherKey);
+    flagAndPassword = cipher::DecryptStored(secret, m_cipherKey);
   } catch (const std::exception&) {
     return refusedLogon();
   }
@@ -151,7 +150,7 @@ KestrinService::Caller KestrinService::checkToken(const std::string& token) {
   const SoapFault invalid = refused("The session token is not valid.");
   std::string plain;
   try {
-    plain = cipher::DecryptString(cipher::Unescape(token), m_cipherKey);
+    plain = cipher::DecryptStored(token, m_cipherKey);
   } catch (const std::exception&) {
     throw invalid;
   }

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cstring>
 #include <sstream>
+#include <type_traits>
 
 #include "localservice/wire_text.h"
+#include "wire_members.h"
 
 namespace quillmar::localservice {
 
@@ -141,6 +143,25 @@ void addText(pugi::xml_node parent, const char* name, const char* value) {
   addTyped(parent, name, "xsd:string", xmlSafeText(value));
 }
 
+void addDate(pugi::xml_node parent, const char* name, const pq7_date_t& date);
+
+// One member of a record, by its type.
+void addMember(pugi::xml_node parent, const char* name, std::int32_t value) { addInt(parent, name, value); }
+template <std::size_t N>
+void addMember(pugi::xml_node parent, const char* name, const char (&value)[N]) {
+  addText(parent, name, value);
+}
+void addMember(pugi::xml_node parent, const char* name, const pq7_date_t& value) {
+  addDate(parent, name, value);
+}
+
+// Every member of a record, in the order of its WireMembers table.
+template <class R>
+void addMembers(pugi::xml_node element, const R& record) {
+  WireMembers<R>::visit(record,
+                        [&](const char* name, const auto& value) { addMember(element, name, value); });
+}
+
 void addDate(pugi::xml_node parent, const char* name, const pq7_date_t& date) {
   pugi::xml_node element = parent.append_child(name);
   element.append_attribute("xsi:type") = "NS1:date-t";
@@ -148,16 +169,7 @@ void addDate(pugi::xml_node parent, const char* name, const pq7_date_t& date) {
   if (date.valid != PQ7_DATE_SET) return;
   pugi::xml_node time = element.append_child("date-time");
   time.append_attribute("xsi:type") = "NS1:tm";
-  const pq7_tm_t& t = date.date_time;
-  addInt(time, "tm-sec", t.tm_sec);
-  addInt(time, "tm-min", t.tm_min);
-  addInt(time, "tm-hour", t.tm_hour);
-  addInt(time, "tm-mday", t.tm_mday);
-  addInt(time, "tm-mon", t.tm_mon);
-  addInt(time, "tm-year", t.tm_year);
-  addInt(time, "tm-wday", t.tm_wday);
-  addInt(time, "tm-yday", t.tm_yday);
-  addInt(time, "tm-isdst", t.tm_isdst);
+  addMembers(time, date.date_time);
 }
 
 }  // namespace
@@ -312,49 +324,32 @@ pq7_date_t SoapRequest::dateOf(pugi::xml_node element, const char* wireName) con
   const pugi::xml_node time = member(element, "date-time");
   if (!time)
     throw SoapFault(SoapFault::Side::Client, "The member " + std::string(wireName) + " has no date-time.");
-  const auto field = [&](const char* name) {
-    const pugi::xml_node value = member(time, name);
-    return value ? intOf(value) : 0;
-  };
-  pq7_tm_t& t = date.date_time;
-  t.tm_sec = field("tm-sec");
-  t.tm_min = field("tm-min");
-  t.tm_hour = field("tm-hour");
-  t.tm_mday = field("tm-mday");
-  t.tm_mon = field("tm-mon");
-  t.tm_year = field("tm-year");
-  t.tm_wday = field("tm-wday");
-  t.tm_yday = field("tm-yday");
-  t.tm_isdst = field("tm-isdst");
-  if (!isRealDateTime(t))
+  readMembers(time, date.date_time);
+  if (!isRealDateTime(date.date_time))
     throw SoapFault(SoapFault::Side::Client,
                     "The member " + std::string(wireName) + " names no real date and time.");
   return date;
 }
 
+template <class R>
+void SoapRequest::readMembers(pugi::xml_node record, R& out) const {
+  WireMembers<R>::visit(out, [&](const char* name, auto& value) {
+    const pugi::xml_node element = member(record, name);
+    using Value = std::remove_reference_t<decltype(value)>;
+    if constexpr (std::is_same_v<Value, std::int32_t>) {
+      value = element ? intOf(element) : 0;
+    } else if constexpr (std::is_same_v<Value, pq7_date_t>) {
+      value = dateOf(element, name);
+    } else {
+      copyRecordText(value, sizeof value, element ? textOf(element) : std::string(), name);
+    }
+  });
+}
+
 project_t SoapRequest::projectOf(pugi::xml_node record) const {
   project_t project{};
   if (!record) throw SoapFault(SoapFault::Side::Client, "The record is missing.");
-  const auto intMember = [&](const char* name) {
-    const pugi::xml_node value = member(record, name);
-    return value ? intOf(value) : 0;
-  };
-  const auto textMember = [&](const char* name) {
-    const pugi::xml_node value = member(record, name);
-    return value ? textOf(value) : std::string();
-  };
-  project.i_UID = intMember("i-UID");
-  copyRecordText(project.sz_SID, sizeof project.sz_SID, textMember("sz-SID"), "sz-SID");
-  copyRecordText(project.sz_DatabaseName, sizeof project.sz_DatabaseName, textMember("sz-DatabaseName"),
-                 "sz-DatabaseName");
-  copyRecordText(project.sz_ServiceName, sizeof project.sz_ServiceName, textMember("sz-ServiceName"),
-                 "sz-ServiceName");
-  copyRecordText(project.sz_CodeVersion, sizeof project.sz_CodeVersion, textMember("sz-CodeVersion"),
-                 "sz-CodeVersion");
-  project.i_Status = intMember("i-Status");
-  project.i_CodeType = intMember("i-CodeType");
-  project.d_DateCreated = dateOf(member(record, "d-DateCreated"), "d-DateCreated");
-  project.d_DateProcessed = dateOf(member(record, "d-DateProcessed"), "d-DateProcessed");
+  readMembers(record, project);
   return project;
 }
 
@@ -379,15 +374,7 @@ std::string soapProjectListReply(std::string_view operation, const std::vector<p
   for (const project_t& project : projects) {
     pugi::xml_node item = list.append_child("item");
     item.append_attribute("xsi:type") = "NS1:project-t";
-    addInt(item, "i-UID", project.i_UID);
-    addText(item, "sz-SID", project.sz_SID);
-    addText(item, "sz-DatabaseName", project.sz_DatabaseName);
-    addText(item, "sz-ServiceName", project.sz_ServiceName);
-    addText(item, "sz-CodeVersion", project.sz_CodeVersion);
-    addInt(item, "i-Status", project.i_Status);
-    addInt(item, "i-CodeType", project.i_CodeType);
-    addDate(item, "d-DateCreated", project.d_DateCreated);
-    addDate(item, "d-DateProcessed", project.d_DateProcessed);
+    addMembers(item, project);
   }
   return finish(reply);
 }

@@ -10,9 +10,10 @@
 #include "cipher/cipher_error.h"
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
-#include "cipher/windows1252.h"
+#include "text/windows1252.h"
 
 using namespace quillmar::cipher;
+using quillmar::windows1252::toWindows1252;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The first bytes (up to 40) serve as key text, the rest as stored text.

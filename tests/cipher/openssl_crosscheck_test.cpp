@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cipher/rc_rndcrypt.h"
-#include "cipher/windows1252.h"
+#include "text/windows1252.h"
 #include "test_bytes.h"
 
 namespace quillmar::cipher {
@@ -17,6 +17,7 @@ namespace {
 
 using test::fromHex;
 using test::toHex;
+using windows1252::fromWindows1252;
 
 std::string opensslCbc(const std::string& padded, const std::string& key16, bool encrypt) {
   std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),

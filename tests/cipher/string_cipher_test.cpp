@@ -9,7 +9,7 @@
 #include "cipher/cipher_error.h"
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
-#include "cipher/windows1252.h"
+#include "text/windows1252.h"
 #include "test_bytes.h"
 
 namespace quillmar::cipher {
@@ -17,6 +17,8 @@ namespace {
 
 using test::fromHex;
 using test::toHex;
+using windows1252::TextConversionError;
+using windows1252::toWindows1252;
 
 constexpr const char* kKey = "0123456789ABCDEF0123456789ABCDEF";
 constexpr const char* kOtherKey = "FEDCBA9876543210FEDCBA9876543210";

@@ -25,6 +25,7 @@
 #include "localservice/project_builder.h"
 #include "localservice/service_store.h"
 #include "sqlapi/sqlapi.h"
+#include "xml_escape.h"
 
 namespace quillmar::localservice::testing {
 
@@ -46,28 +47,7 @@ inline std::string envelope(const std::string& operation, const std::string& par
          trailer + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
-inline std::string xmlEscaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+using quillmar::testing::xmlEscaped;
 
 inline std::string textParam(const std::string& name, const std::string& value) {
   return "<" + name + " xsi:type=\"xsd:string\">" + xmlEscaped(value) + "</" + name + ">";

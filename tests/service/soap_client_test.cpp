@@ -12,6 +12,7 @@
 #include "loopback_server.h"
 #include "service/kestrin_service.h"
 #include "service/service_errors.h"
+#include "xml_escape.h"
 
 namespace quillmar::service {
 namespace {
@@ -215,28 +216,7 @@ TEST_F(SoapClientTest, RefusedTextsAreNotSent) {
 
 // ------------------------------------------------------------ hostile texts
 
-std::string xmlEscaped(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '\r':
-        escaped += "&#13;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
+using quillmar::testing::xmlEscaped;
 
 // The server side of InsertProjectRecord and GetProjectRecordSet: it keeps the
 // texts of the inserted record as a standard XML parser reads them, and

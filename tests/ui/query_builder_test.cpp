@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "db_env.h"
+#include "xml_escape.h"
 #include "qt_test_support.h"
 #include "querypanel/sql_builder.h"
 #include "ui/frm_query_builder.h"
@@ -40,33 +41,22 @@ struct ObjectSpec {
   std::vector<FieldSpec> fields;
 };
 
-std::string attribute(const std::string& value) {
-  std::string text;
-  for (char c : value) {
-    switch (c) {
-      case '&': text += "&amp;"; break;
-      case '<': text += "&lt;"; break;
-      case '>': text += "&gt;"; break;
-      case '"': text += "&quot;"; break;
-      case '\'': text += "&apos;"; break;
-      default: text += c;
-    }
-  }
-  return text;
-}
+using quillmar::testing::xmlEscaped;
 
 std::string documentText(const std::string& database, const std::string& serverType,
                          const std::vector<ObjectSpec>& objects) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VntlClient>\r\n  <SQLServer>\r\n";
-  xml += "    <DatabaseName>" + attribute(database) + "</DatabaseName>\r\n";
+  xml += "    <DatabaseName>" + xmlEscaped(database) + "</DatabaseName>\r\n";
   xml += "    <ServerType>" + serverType + "</ServerType>\r\n  </SQLServer>\r\n  <DatabaseTables>\r\n";
   int id = 0;
   for (const ObjectSpec& object : objects) {
-    xml += "    <DataObj ObjType=\"T\" ObjName=\"" + attribute(object.name) + "\" ObjModuleName=\"m\" ObjClassName=\"c\" ObjID=\"" +
-           std::to_string(id++) + "\" ReadOnly=\"0\">\r\n";
+    xml += "    <DataObj ObjType=\"T\" ObjName=\"" + xmlEscaped(object.name) +
+           "\" ObjModuleName=\"m\" ObjClassName=\"c\" ObjID=\"" + std::to_string(id++) +
+           "\" ReadOnly=\"0\">\r\n";
     for (const FieldSpec& field : object.fields) {
-      xml += "      <FieldObj FieldName=\"" + attribute(field.name) + "\" FieldType=\"" + field.type +
-             "\" FieldLength=\"" + field.length + "\" FieldPrimaryKey=\"0\" FieldIdentity=\"0\" FieldComment=\"\"/>\r\n";
+      xml += "      <FieldObj FieldName=\"" + xmlEscaped(field.name) + "\" FieldType=\"" + field.type +
+             "\" FieldLength=\"" + field.length +
+             "\" FieldPrimaryKey=\"0\" FieldIdentity=\"0\" FieldComment=\"\"/>\r\n";
     }
     xml += "    </DataObj>\r\n";
   }
@@ -86,7 +76,8 @@ class QueryBuilderTest : public ::testing::Test {
   }
   ~QueryBuilderTest() override { QLocale::setDefault(QLocale::c()); }
 
-  void load(const std::string& database, const std::string& serverType, const std::vector<ObjectSpec>& objects) {
+  void load(const std::string& database, const std::string& serverType,
+            const std::vector<ObjectSpec>& objects) {
     const auto path = folder.write("Shop.xml", documentText(database, serverType, objects));
     window.SetProjectFile(QString::fromStdString(path.string()));
     window.LoadProject();
@@ -111,8 +102,13 @@ class QueryBuilderTest : public ::testing::Test {
 const std::vector<ObjectSpec> kShop{
     {"Two", {{"a", "int"}, {"b", "int"}}},
     {"Orders",
-     {{"OrderID", "int", "4"}, {"Note", "text", "-1"}, {"ShipDate", "date"}, {"OrderDate", "datetime"},
-      {"Received", "datetime"}, {"Paid", "bit"}, {"Odd", "no_such_type"}}},
+     {{"OrderID", "int", "4"},
+      {"Note", "text", "-1"},
+      {"ShipDate", "date"},
+      {"OrderDate", "datetime"},
+      {"Received", "datetime"},
+      {"Paid", "bit"},
+      {"Odd", "no_such_type"}}},
     {"sysLog", {{"a", "int"}, {"b", "int"}, {"c", "int"}}},
     {"SYSThing", {{"a", "int"}, {"b", "int"}, {"c", "int"}}},
     {"Sys2", {{"a", "int"}, {"b", "int"}, {"c", "varchar"}}},
@@ -141,7 +137,7 @@ TEST_F(QueryBuilderTest, TablesListAndSchemaComeFromTheDocument) {
   EXPECT_EQ(schema.DatabaseNames(), std::vector<std::string>{"QuillmarSample"});
   ASSERT_EQ(schema.Tables().size(), 1u);
   EXPECT_EQ(schema.Tables()[0].Name, "Orders");
-  const querypanel::TDBFieldList expected{{"OrderID", 4, 3},    {"Note", -1, 16},  {"ShipDate", 10, 9},
+  const querypanel::TDBFieldList expected{{"OrderID", 4, 3},     {"Note", -1, 16},     {"ShipDate", 10, 9},
                                           {"OrderDate", 10, 11}, {"Received", 10, 11}, {"Paid", 10, 5},
                                           {"Odd", 10, 1}};
   EXPECT_EQ(schema.Tables()[0].Fields, expected);
@@ -161,7 +157,8 @@ TEST_F(QueryBuilderTest, MissingDocumentGivesNothingAndBuildFailsWithTheMessage)
   ASSERT_EQ(watcher.seen().size(), 2u);
   for (const auto& seen : watcher.seen()) {
     EXPECT_EQ(seen.title, "SQL Builder");
-    EXPECT_EQ(seen.text, "Error building query string. Please check the query conditions and values and try again.");
+    EXPECT_EQ(seen.text,
+              "Error building query string. Please check the query conditions and values and try again.");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
   }
   EXPECT_EQ(memo(), "kept");
@@ -174,7 +171,8 @@ TEST_F(QueryBuilderTest, BothButtonsBuildShowAndCopy) {
   panel().AddCondition({}, TCondition{"OrderID", "GreaterThan", {"10"}});
   panel().AddCondition({}, TCondition{"Note", "Contains", {"O'Brien"}});
   const QString expected =
-      "SELECT DISTINCT Orders.OrderID, Orders.Note\nFROM Orders\nWHERE Orders.OrderID >'10' AND Orders.Note like "
+      "SELECT DISTINCT Orders.OrderID, Orders.Note\nFROM Orders\nWHERE Orders.OrderID >'10' AND Orders.Note "
+      "like "
       "'%O''Brien%'";
   for (const char* button : {"btnBuildSql", "btnCopySql"}) {
     SCOPED_TRACE(button);
@@ -228,7 +226,8 @@ TEST_F(QueryBuilderTest, DateEqualityBecomesADayRange) {
       {{"Received", "Equal", {"12/31/2007 9:00 PM"}},
        "WHERE (Orders.Received >= '12/31/2007 9:00 PM' AND Received < '1/1/2008 12:00 AM')"},
       {{"OrderDate", "NotEqual", {"1/15/2007 10:30 AM"}}, "WHERE Orders.OrderDate <> '1/15/2007 10:30 AM'"},
-      {{"OrderDate", "GreaterOrEqual", {"1/15/2007 10:30 AM"}}, "WHERE Orders.OrderDate >= '1/15/2007 10:30 AM'"},
+      {{"OrderDate", "GreaterOrEqual", {"1/15/2007 10:30 AM"}},
+       "WHERE Orders.OrderDate >= '1/15/2007 10:30 AM'"},
       {{"OrderDate", "Between", {"1/15/2007 1:00 AM", "1/16/2007 1:00 AM"}},
        "WHERE Orders.OrderDate between '1/15/2007 1:00 AM' and '1/16/2007 1:00 AM'"},
       {{"ShipDate", "Equal", {"1/15/2007"}}, "WHERE Orders.ShipDate = '1/15/2007'"},
@@ -293,16 +292,18 @@ TEST_F(QueryBuilderTest, OnlyTheDateFieldsOwnConditionIsRewritten) {
 
 TEST_F(QueryBuilderTest, HostileNamesAreQuotedForTheServer) {
   const std::vector<ObjectSpec> hostile{
-      {"Order `Details", {{"Unit Price", "float"}, {"x`; DROP TABLE t; --", "varchar"}, {"Ship Date", "datetime"}}}};
+      {"Order `Details",
+       {{"Unit Price", "float"}, {"x`; DROP TABLE t; --", "varchar"}, {"Ship Date", "datetime"}}}};
   load("QuillmarSample", "2", hostile);
   panel().SetResultFields({"Unit Price"});
   panel().AddCondition({}, TCondition{"x`; DROP TABLE t; --", "InList", {"a'b", "c"}});
   panel().AddCondition({}, TCondition{"Ship Date", "Equal", {"1/15/2007 10:30 AM"}});
   click("btnBuildSql");
-  EXPECT_EQ(memo(),
-            "SELECT DISTINCT `Order ``Details`.`Unit Price`\nFROM `Order ``Details`\nWHERE `Order "
-            "``Details`.`x``; DROP TABLE t; --` in ('a''b', 'c') AND (`Order ``Details`.`Ship Date` >= '1/15/2007 "
-            "10:30 AM' AND `Ship Date` < '1/16/2007 12:00 AM')");
+  EXPECT_EQ(
+      memo(),
+      "SELECT DISTINCT `Order ``Details`.`Unit Price`\nFROM `Order ``Details`\nWHERE `Order "
+      "``Details`.`x``; DROP TABLE t; --` in ('a''b', 'c') AND (`Order ``Details`.`Ship Date` >= '1/15/2007 "
+      "10:30 AM' AND `Ship Date` < '1/16/2007 12:00 AM')");
   load("QuillmarSample", "", hostile);
   panel().SetResultFields({"Unit Price"});
   click("btnBuildSql");
@@ -339,7 +340,8 @@ TEST_F(QueryBuilderValuesTest, ColumnsRowsAndFailures) {
       {"SELECT 'only one column'", {}, {}},
       {"SELECT nope FROM no_such_table", {}, {}},
       {"SELECT CustomerID, CompanyName FROM Customers WHERE 1 = 0", {}, {}},
-      {"SELECT DISTINCT Country, Country FROM Customers ORDER BY Country", {"Austria", "France", "Germany"},
+      {"SELECT DISTINCT Country, Country FROM Customers ORDER BY Country",
+       {"Austria", "France", "Germany"},
        {"Austria", "France", "Germany"}},
   };
   for (const Case& c : cases) {
@@ -353,9 +355,9 @@ TEST_F(QueryBuilderValuesTest, ColumnsRowsAndFailures) {
 
 TEST_F(QueryBuilderValuesTest, DatabaseNamesThatAreNoDataSourceReadNothing) {
   QUILLMAR_REQUIRE_SERVER(quillmar::testing::TestServer::OdbcSqlite, login);
-  for (const std::string& name : {std::string("NoSuchSourceQuillmar"), std::string(""),
-                                  "DSN=" + login.dbString, login.dbString + ";Database=/tmp/x.db",
-                                  "{" + login.dbString + "}"}) {
+  for (const std::string& name :
+       {std::string("NoSuchSourceQuillmar"), std::string(""), "DSN=" + login.dbString,
+        login.dbString + ";Database=/tmp/x.db", "{" + login.dbString + "}"}) {
     SCOPED_TRACE(name);
     load(name, "5", kShop);
     run("SELECT 'a', 'A'");
@@ -371,7 +373,10 @@ TEST_F(QueryBuilderValuesTest, ValueBoxOffersTheFieldsValues) {
   const TKQueryPanel::NodePath path = panel().AddCondition({}, TCondition{"Country", "InList", {}});
   QTreeWidgetItem* item = panel().ItemOf(path);
   ASSERT_NE(item, nullptr);
-  auto* box = panel().ConditionTree()->itemWidget(item, TKQueryPanel::kValueColumn)->findChild<QComboBox*>("cbValue1");
+  auto* box = panel()
+                  .ConditionTree()
+                  ->itemWidget(item, TKQueryPanel::kValueColumn)
+                  ->findChild<QComboBox*>("cbValue1");
   ASSERT_NE(box, nullptr);
   box->showPopup();
   QStringList offered;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ini/ini_file.h"
+#include "xml_escape.h"
 #include "qt_test_support.h"
 #include "silver/layout_dm.h"
 
@@ -33,21 +34,7 @@ struct DocObject {
   char type = 'T';
 };
 
-// The text as an XML attribute value or element text.
-inline std::string xmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+using quillmar::testing::xmlEscaped;
 
 // A metadata document with the database name, the server type when one is
 // given, and the objects, in the stored layout.
@@ -62,10 +49,12 @@ inline std::string documentText(const std::string& database, const std::vector<D
   int id = 0;
   for (const DocObject& object : objects) {
     const std::string name = xmlEscaped(object.name);
-    text += "    <DataObj ObjType=\"" + std::string(1, object.type) + "\" ObjName=\"" + name + "\" ObjModuleName=\"" +
-            name + "\" ObjClassName=\"C" + name + "\" ObjID=\"" + std::to_string(id++) + "\" ReadOnly=\"0\">\r\n";
+    text += "    <DataObj ObjType=\"" + std::string(1, object.type) + "\" ObjName=\"" + name +
+            "\" ObjModuleName=\"" + name + "\" ObjClassName=\"C" + name + "\" ObjID=\"" +
+            std::to_string(id++) + "\" ReadOnly=\"0\">\r\n";
     for (const DocField& field : object.fields) {
-      text += "      <FieldObj FieldName=\"" + xmlEscaped(field.name) + "\" FieldType=\"" + xmlEscaped(field.type) +
+      text += "      <FieldObj FieldName=\"" + xmlEscaped(field.name) + "\" FieldType=\"" +
+              xmlEscaped(field.type) +
               "\" FieldLength=\"4\" FieldPrimaryKey=\"0\" FieldIdentity=\"0\" FieldComment=\"\"/>\r\n";
     }
     text += "    </DataObj>\r\n";
@@ -77,7 +66,8 @@ inline std::string documentText(const std::string& database, const std::vector<D
 // The sample shop: orders, their items and the products.
 inline std::vector<DocObject> shopObjects() {
   return {
-      {"Orders", {{"order_id", "int"}, {"customer", "varchar"}, {"ordered_on", "datetime"}, {"total", "money"}}},
+      {"Orders",
+       {{"order_id", "int"}, {"customer", "varchar"}, {"ordered_on", "datetime"}, {"total", "money"}}},
       {"Items", {{"item_id", "int"}, {"order_id", "int"}, {"product_id", "int"}, {"quantity", "int"}}},
       {"Products", {{"product_id", "int"}, {"name", "varchar"}, {"price", "money"}, {"added", "Date"}}},
   };

@@ -94,6 +94,10 @@ class SoapRequest {
  private:
   pugi::xml_node resolve(pugi::xml_node element) const;
   pq7_date_t dateOf(pugi::xml_node element, const char* wireName) const;
+  // Reads every member of a record in the order of its table
+  // (wire_members.h); absent members read as projectOf says.
+  template <class R>
+  void readMembers(pugi::xml_node record, R& out) const;
 
   std::shared_ptr<pugi::xml_document> m_document;
   pugi::xml_node m_call;

@@ -1,9 +1,14 @@
 #pragma once
 
 // The characters of the Windows-1252 code page, the 8-bit text of files and
-// stored forms written on Windows.
+// stored forms written on Windows (encrypted strings, HTML text of the
+// generated code, rich text), and the conversion between the program's UTF-8
+// texts and those bytes.
 
 #include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace quillmar::windows1252 {
 
@@ -21,5 +26,24 @@ constexpr char32_t characterOf(unsigned char byte) noexcept {
   if (byte >= 0x80 && byte < 0xA0) return kHighControlsBlock[byte - 0x80];
   return byte;
 }
+
+// A text that cannot be converted: not valid UTF-8, or a character that
+// Windows-1252 cannot hold.
+class TextConversionError : public std::runtime_error {
+ public:
+  explicit TextConversionError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// UTF-8 to Windows-1252 bytes. U+0000 to U+007F and U+00A0 to U+00FF map to
+// the byte of the same value, the 27 typographic characters of 0x80-0x9F
+// (euro sign, quotes, dashes, ...) to their bytes, and the five C1 controls
+// U+0081, U+008D, U+008F, U+0090, U+009D to the five bytes Windows-1252
+// leaves undefined, as Windows converts them. Throws TextConversionError for
+// invalid UTF-8 or any other character.
+std::string toWindows1252(std::string_view utf8);
+
+// Windows-1252 bytes to UTF-8, the inverse of toWindows1252. Never fails:
+// every byte has a character.
+std::string fromWindows1252(std::string_view bytes);
 
 }  // namespace quillmar::windows1252

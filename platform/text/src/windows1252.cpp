@@ -1,4 +1,4 @@
-#include "cipher/windows1252.h"
+#include "text/windows1252.h"
 
 #include <array>
 #include <cstdint>
@@ -6,13 +6,9 @@
 #include <cstring>
 
 #include "text/utf8.h"
-#include "text/windows1252.h"
 
-namespace quillmar::cipher {
+namespace quillmar::windows1252 {
 namespace {
-
-using windows1252::characterOf;
-using windows1252::kHighControlsBlock;
 
 // Answers the byte of a character, or -1 when Windows-1252 has none.
 int byteOf(char32_t character) {
@@ -125,4 +121,4 @@ std::string fromWindows1252(std::string_view bytes) {
   return utf8;
 }
 
-}  // namespace quillmar::cipher
+}  // namespace quillmar::windows1252

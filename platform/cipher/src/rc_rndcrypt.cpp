@@ -6,10 +6,13 @@
 #include <cstdint>
 
 #include "cipher/cbc_string.h"
-#include "cipher/windows1252.h"
+#include "text/windows1252.h"
 
 namespace quillmar::cipher {
 namespace {
+
+using windows1252::fromWindows1252;
+using windows1252::toWindows1252;
 
 bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "cipher/windows1252.h"
+#include "text/windows1252.h"
 
-namespace quillmar::cipher {
+namespace quillmar::windows1252 {
 namespace {
 
 struct Mapping {
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{std::string("\xFF"), kInvalid}));
 
 }  // namespace
-}  // namespace quillmar::cipher
+}  // namespace quillmar::windows1252

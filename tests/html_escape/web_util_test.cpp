@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "cipher/windows1252.h"
+#include "text/windows1252.h"
 #include "codegen/web_util.h"
 
 namespace quillmar::codegen {
@@ -42,7 +42,7 @@ TEST(HtmlEscape, EveryLatin1CharacterHasItsOwnEntity) {
   const std::regex entity("&[A-Za-z][A-Za-z0-9]*;");
   std::set<std::string> names;
   for (int code = 160; code <= 255; ++code) {
-    const std::string character = cipher::fromWindows1252(std::string(1, static_cast<char>(code)));
+    const std::string character = windows1252::fromWindows1252(std::string(1, static_cast<char>(code)));
     const std::string escaped = HtmlEscape(character);
     EXPECT_TRUE(std::regex_match(escaped, entity)) << code << " -> " << escaped;
     EXPECT_LE(escaped.size(), 8u) << code;
@@ -52,8 +52,8 @@ TEST(HtmlEscape, EveryLatin1CharacterHasItsOwnEntity) {
 }
 
 TEST(HtmlEscape, RefusesCharactersWindows1252CannotHold) {
-  EXPECT_THROW(HtmlEscape("\xCE\xA9"), cipher::TextConversionError);  // U+03A9
-  EXPECT_THROW(HtmlEscape("\xE9"), cipher::TextConversionError);      // not UTF-8
+  EXPECT_THROW(HtmlEscape("\xCE\xA9"), windows1252::TextConversionError);  // U+03A9
+  EXPECT_THROW(HtmlEscape("\xE9"), windows1252::TextConversionError);      // not UTF-8
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 // The encrypted-string form: AES-128 in CBC mode with an all-zero
 // initialisation vector, the plain text padded with blanks to whole 16-byte
-// blocks. Callers store Escape(EncryptString(text, key)) and read back
-// DecryptString(Unescape(stored), key).
+// blocks. Callers store EncryptToStored(text, key) and read back
+// DecryptStored(stored, key) (stored_form.h).
 //
 // Texts: EncryptString takes and DecryptString answers the program's UTF-8
 // text; the cipher works on its Windows-1252 bytes, so the stored form is
@@ -24,7 +24,7 @@ namespace quillmar::cipher {
 // hexadecimal digits (that byte and all later ones stay zero). Never fails.
 std::string NormalizeHexKey(std::string_view keyText);
 
-// Encrypts UTF-8 text. Throws TextConversionError (windows1252.h) when the
+// Encrypts UTF-8 text. Throws windows1252::TextConversionError (text/windows1252.h) when the
 // text is not valid UTF-8 or holds a character that Windows-1252 cannot hold,
 // and CipherError "Key error." or "EnCrypt error." when the block layer
 // fails. The empty text gives empty cipher text.
