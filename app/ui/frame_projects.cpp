@@ -17,7 +17,6 @@
 #include "frm_vantrel_main.h"
 #include "long_lived.h"
 #include "service/date_conversion.h"
-#include "service/kestrin_service.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
 #include "service_failure.h"
@@ -198,10 +197,8 @@ void TframeProjects::RefreshProjects() {
     if (WebAppDataModule == nullptr) return;
     service::ArrayOfproject_t projects;
     try {
-      auto portType =
-          service::GetPortType(WebAppDataModule->ServiceAddress(), WebAppDataModule->ServiceOptions());
-      projects = portType->GetProjectRecordSet(WebAppDataModule->GetSessionToken(), "", 1,
-                                               service::kProjectListLimit);
+      projects = service::GetProjects(WebAppDataModule->session(), WebAppDataModule->CipherKey(),
+                                      WebAppDataModule->ServiceOptions());
     } catch (const service::ServiceCallError& error) {
       failure = ServiceFailureText(error, WebAppDataModule->ServiceAddress());  // the list stays empty
     }

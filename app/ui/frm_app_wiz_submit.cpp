@@ -21,13 +21,13 @@
 #include "gui.h"
 #include "long_lived.h"
 #include "open_or_explain.h"
-#include "project_submission.h"
 #include "rich_text_box.h"
+#include "service/project_submission.h"
 #include "typed_text_rules.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
+#include "codegen/wizard_names.h"
 #include "window_owner.h"
-#include "wizard_names.h"
 
 namespace quillmar::ui {
 namespace {
@@ -221,22 +221,23 @@ std::optional<std::filesystem::path> TfrmAppWiz::BuildSubmitXml() {
     execOwnedBy(*frmVantrelLogin, this);
   if (WebAppDataModule->SessionID().empty()) return std::nullopt;
   // The document is named after the database and this submission's session.
-  const std::filesystem::path path = ProjectDocumentPath(ProjectsFolder(), m_databaseName + WebAppDataModule->SessionID());
+  const std::filesystem::path path =
+      codegen::ProjectDocumentPath(ProjectsFolder(), m_databaseName + WebAppDataModule->SessionID());
   WriteMetadataXml(path);
   return path;
 }
 
 bool TfrmAppWiz::AddProjectRecord() {
   if (WebAppDataModule == nullptr || frmProjOptions == nullptr) return false;
-  SubmittedProject project;
+  service::SubmittedProject project;
   project.databaseName = m_databaseName;
   project.serviceName = m_edtServiceName->text().toStdString();
   project.codeVersion = m_edtVersion->text().toStdString();
   project.codeType = frmProjOptions->CodeType();
   m_recordFailure.clear();
   try {
-    return InsertProject(WebAppDataModule->session(), WebAppDataModule->CipherKey(), project,
-                         WebAppDataModule->ServiceOptions(), &m_recordFailure);
+    return service::InsertProject(WebAppDataModule->session(), WebAppDataModule->CipherKey(), project,
+                                  WebAppDataModule->ServiceOptions(), &m_recordFailure);
   } catch (const std::exception&) {
     return false;  // no cipher key
   }

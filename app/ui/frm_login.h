@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <string>
 
-#include "login_settings.h"
 #include "program_paths.h"
 
 class QComboBox;

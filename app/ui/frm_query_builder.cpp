@@ -25,7 +25,7 @@
 #include "stylers/code_styler.h"
 #include "query_panel/tk_query_panel.h"
 #include "querypanel/date_range_rewrite.h"
-#include "sqlapi/sqlapi.h"
+#include "querypanel/value_list.h"
 #include "wait_cursor.h"
 
 namespace quillmar::ui {
@@ -33,17 +33,6 @@ namespace quillmar::ui {
 using querypanel::TDBFieldInfo;
 using querypanel::TDBFieldList;
 using querypanel::TKDBInfo;
-
-namespace {
-
-// ODBC refuses these characters in data source names; a database name that
-// holds one (or "=", which would make it a connection string) names no
-// source.
-bool isDataSourceName(const std::string& name) {
-  return !name.empty() && name.find_first_of("[]{}(),;?*=!@\\") == std::string::npos;
-}
-
-}  // namespace
 
 TfrmQueryBuilder::TfrmQueryBuilder(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmQueryBuilder"));
@@ -205,25 +194,11 @@ void TfrmQueryBuilder::KDBInfo1FieldsRequest(TKDBInfo&, const std::string& table
 
 void TfrmQueryBuilder::KDBInfo1LinksRequest(TKDBInfo&, querypanel::TDBLinks& links) { links.clear(); }
 
-void TfrmQueryBuilder::KDBInfo1GetSQLValues(TKDBInfo&, const std::string& sql, std::vector<std::string>& values,
+void TfrmQueryBuilder::KDBInfo1GetSQLValues(TKDBInfo&, const std::string& sql,
+                                            std::vector<std::string>& values,
                                             std::vector<std::string>& captions) {
-  values.clear();
-  captions.clear();
   const WaitCursor hourglass;
-  try {
-    if (!isDataSourceName(m_databaseName)) return;
-    SAConnection connection;
-    connection.Connect(SAString(m_databaseName), SAString(""), SAString(""), SA_ODBC_Client);
-    SACommand query(&connection, SAString(sql));
-    query.Execute();
-    if (query.FieldCount() < 2) throw std::runtime_error(kFieldCountMessage);
-    while (query.FetchNext()) {
-      values.push_back(query.Field(1).asString().str());
-      captions.push_back(query.Field(2).asString().str());
-    }
-  } catch (const std::exception&) {
-    // The list ends with the rows read so far.
-  }
+  querypanel::ReadValueList(m_databaseName, sql, values, captions);
 }
 
 std::optional<std::string> TfrmQueryBuilder::NextDayText(const std::string& dateText,

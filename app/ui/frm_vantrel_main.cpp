@@ -27,7 +27,6 @@
 #include "long_lived.h"
 #include "open_or_explain.h"
 #include "orvix.h"
-#include "service/kestrin_service.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
 #include "service/transfers.h"
@@ -305,10 +304,8 @@ void TfrmVantrelMain::actDelProjectExecute() {
   }
   try {
     WaitCursor busy;
-    auto portType =
-        service::GetPortType(WebAppDataModule->ServiceAddress(), WebAppDataModule->ServiceOptions());
-    portType->DeleteProjectRecords(WebAppDataModule->GetSessionToken(),
-                                   service::DeleteProjectStatement(selected->sessionId));
+    service::DeleteProject(WebAppDataModule->session(), WebAppDataModule->CipherKey(), selected->sessionId,
+                           WebAppDataModule->ServiceOptions());
   } catch (const service::ServiceCallError& failure) {
     ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()), this);
   } catch (const std::exception& e) {

@@ -18,7 +18,7 @@
 #include "gui.h"
 #include "silver/comma_text.h"
 #include "silver/layout_dm.h"
-#include "vesk_grid_ini.h"
+#include "silver/vesk_grid_ini.h"
 
 namespace quillmar::ui {
 namespace {
@@ -129,8 +129,8 @@ void TLayoutFrame::ShowGrid(int gridIndex) {
   for (int column = 0; column < p.table->columnCount(); ++column) {
     int width = 0;
     // A width that is not a whole number keeps the grid's own.
-    if (static_cast<std::size_t>(column) < widths.size() && ParseWholeNumber(widths[static_cast<std::size_t>(column)], width) &&
-        width >= 0) {
+    if (static_cast<std::size_t>(column) < widths.size() &&
+        silver::ParseWholeNumber(widths[static_cast<std::size_t>(column)], width) && width >= 0) {
       p.table->setColumnWidth(column, width);
     }
   }

@@ -35,7 +35,7 @@
 #include "ui/gui.h"
 #include "ui/long_lived.h"
 #include "ui/startup.h"
-#include "ui/wizard_names.h"
+#include "codegen/wizard_names.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ std::string quoted(const std::string& name) {
 // never checked); the blank and the dollar are tried in column names.
 std::vector<std::string> illegalTableNames() {
   std::vector<std::string> names;
-  for (const char c : ui::kIllegalNameCharacters) {
+  for (const char c : quillmar::codegen::kIllegalNameCharacters) {
     if (c != ' ') names.push_back(std::string("t") + c + "x");
   }
   return names;
@@ -610,7 +610,7 @@ TEST_F(AppWizTest, ReplaceDialogEnablesOkForAFindText) {
 TEST_F(AppWizTest, IllegalNamesKeepTheWizardOnThePage) {
   openMySql();
   choose(kIllegal);
-  const QString message = ui::messageDialogText(ui::kIllegalNameMessage);
+  const QString message = ui::messageDialogText(quillmar::codegen::kIllegalNameMessage);
   // Each object alone: its name (or a column's) holds one illegal character.
   std::vector<std::string> failing = illegalTableNames();
   failing.push_back("blank_col");   // a column "a b"
@@ -769,7 +769,7 @@ TEST_F(AppWizTest, IllegalStructureNamesAreNamedWithTheirFiles) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(
       texts.front().toStdString(),
-      ui::messageDialogText(std::string(ui::kIllegalNameMessage) +
+      ui::messageDialogText(std::string(quillmar::codegen::kIllegalNameMessage) +
                             "\r\rThe user-defined structures join the check of every database; these names "
                             "hold illegal characters:\r - the name of the structure \"Bad:Name\" (file " +
                             (uds / "Bad:Name.dat").string() +

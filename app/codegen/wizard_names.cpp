@@ -1,4 +1,4 @@
-#include "wizard_names.h"
+#include "codegen/wizard_names.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -8,7 +8,7 @@
 #include "schema/structure_names.h"
 #include "text/ascii.h"
 
-namespace quillmar::ui {
+namespace quillmar::codegen {
 
 int CountIllegalChars(std::string_view name) noexcept {
   int count = 0;
@@ -65,7 +65,7 @@ std::string IllegalStructureNames(const schema::ArrayOfTables& model, const sche
          lines;
 }
 
-void ApplyNaming(codegen::TWebServiceCodeGen& generator, NamingCommand command) {
+void ApplyNaming(TWebServiceCodeGen& generator, NamingCommand command) {
   switch (command) {
     case NamingCommand::CapitalizeAndRemoveUnderscores:
       generator.LowercaseNames();
@@ -118,4 +118,4 @@ std::filesystem::path ProjectDocumentPath(const std::filesystem::path& folder, s
   return folder / (std::string(databaseName) + ".Xml");
 }
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::codegen

@@ -1,10 +1,10 @@
-#include "login_settings.h"
+#include "schema/login_settings.h"
 
 #include "cipher/cipher_error.h"
 #include "cipher/rc_codecs.h"
 #include "cipher/rc_rndcrypt.h"
 
-namespace quillmar::ui {
+namespace quillmar::schema {
 
 std::optional<ServerType> serverTypeAt(int index) {
   if (index < 0 || index >= static_cast<int>(kServerTypes.size())) return std::nullopt;
@@ -70,4 +70,4 @@ LoginControls serverTypeChanged(int typeIndex, std::string serverText, std::stri
   return controls;
 }
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::schema

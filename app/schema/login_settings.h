@@ -11,7 +11,7 @@
 
 #include "ini/ini_file.h"
 
-namespace quillmar::ui {
+namespace quillmar::schema {
 
 struct ServerType {
   std::string_view itemText;  // text of the server-type list
@@ -84,4 +84,4 @@ struct LoginControls {
 LoginControls serverTypeChanged(int typeIndex, std::string serverText, std::string_view computerName,
                                 int odbcSourceCount);
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::schema

@@ -1,8 +1,8 @@
-#include "vesk_grid_ini.h"
+#include "silver/vesk_grid_ini.h"
 
 #include <charconv>
 
-namespace quillmar::ui {
+namespace quillmar::silver {
 namespace {
 
 // The characters the profile file reader strips around names and values.
@@ -57,4 +57,4 @@ bool ParseWholeNumber(std::string_view text, int& value) noexcept {
   return true;
 }
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::silver
