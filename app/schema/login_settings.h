@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ini/ini_file.h"
+#include "schema/metadata_connection.h"
 
 namespace quillmar::schema {
 
@@ -21,12 +22,12 @@ struct ServerType {
 
 // In the order of the server-type list; the index is what is stored.
 inline constexpr std::array<ServerType, 6> kServerTypes = {{
-    {"MS SQL2000", 3, 0},
-    {"MS SQL2005", 3, 1},
-    {"MySQL", 9, 0},
-    {"Oracle", 2, 0},
-    {"IBM DB2 ", 6, 0},
-    {"Access Database (ODBC DSN)", 1, 0},
+    {"MS SQL2000", MetadataConnection::kClientSqlServer, 0},
+    {"MS SQL2005", MetadataConnection::kClientSqlServer, 1},
+    {"MySQL", MetadataConnection::kClientMySql, 0},
+    {"Oracle", MetadataConnection::kClientOracle, 0},
+    {"IBM DB2 ", MetadataConnection::kClientDb2, 0},
+    {"Access Database (ODBC DSN)", MetadataConnection::kClientOdbc, 0},
 }};
 
 inline constexpr int kTypeSql2000 = 0;
