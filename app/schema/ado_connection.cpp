@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "odbc/data_sources.h"
 #include "odbc/handles.h"
 
 namespace quillmar::schema {
@@ -87,6 +88,10 @@ std::string quotedIdentifier(const std::string& name, const std::string& quote) 
 }
 
 }  // namespace
+
+std::string OdbcDataSourceValue(const std::string& dataSource, const std::string& key) {
+  return odbc::dataSourceValue(dataSource, key);
+}
 
 AdoFieldType AdoFieldTypeFromOdbc(int sqlType, bool autoUnique) noexcept {
   switch (sqlType) {

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "odbc/data_sources.h"
-
 namespace quillmar::schema {
 
 // A failing open, with the driver manager's or driver's diagnostic text.
@@ -58,9 +56,7 @@ struct AdoField {
 
 // The value of one key of a data source's entry in the user or system
 // odbc.ini; empty when the data source or the key is missing.
-inline std::string OdbcDataSourceValue(const std::string& dataSource, const std::string& key) {
-  return odbc::dataSourceValue(dataSource, key);
-}
+std::string OdbcDataSourceValue(const std::string& dataSource, const std::string& key);
 
 class TADOConnection {
  public:

@@ -116,4 +116,11 @@ std::string DeleteProjectStatement(std::string_view sessionId) {
   return statement;
 }
 
+int DeleteProject(const ServiceSession& session, std::string_view cipherKey,
+                  std::string_view projectSessionId, const HttpOptions& options) {
+  auto service = GetPortType(session.ServiceAddress(), options);
+  return service->DeleteProjectRecords(session.GetSessionToken(cipherKey),
+                                       DeleteProjectStatement(projectSessionId));
+}
+
 }  // namespace quillmar::service

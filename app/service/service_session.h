@@ -121,4 +121,11 @@ ArrayOfproject_t GetProjects(const ServiceSession& session, std::string_view cip
 // session id as a single-quoted SQL literal with every inner quote doubled.
 std::string DeleteProjectStatement(std::string_view sessionId);
 
+// DeleteProjectRecords(token, DeleteProjectStatement(projectSessionId)) for
+// the session on a new proxy: removes the project submitted under the session
+// id projectSessionId. Answers the operation's answer, or throws a
+// ServiceCallError (or what GetSessionToken throws).
+int DeleteProject(const ServiceSession& session, std::string_view cipherKey,
+                  std::string_view projectSessionId, const HttpOptions& options = {});
+
 }  // namespace quillmar::service

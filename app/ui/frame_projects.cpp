@@ -17,7 +17,6 @@
 #include "app_context.h"
 #include "frm_vantrel_main.h"
 #include "service/date_conversion.h"
-#include "service/kestrin_service.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
 #include "service_failure.h"
@@ -201,9 +200,8 @@ void TframeProjects::RefreshProjects() {
     if (dataModule == nullptr) return;
     service::ArrayOfproject_t projects;
     try {
-      auto portType = service::GetPortType(dataModule->ServiceAddress(), dataModule->ServiceOptions());
       projects =
-          portType->GetProjectRecordSet(dataModule->GetSessionToken(), "", 1, service::kProjectListLimit);
+          service::GetProjects(dataModule->session(), dataModule->CipherKey(), dataModule->ServiceOptions());
     } catch (const service::ServiceCallError& error) {
       failure = ServiceFailureText(error, dataModule->ServiceAddress());  // the list stays empty
     }

@@ -26,18 +26,18 @@
 #include <system_error>
 #include <utility>
 
+#include "codegen/wizard_names.h"
 #include "form_layout.h"
 #include "frm_login.h"
 #include "frm_replace.h"
 #include "frm_user_def_data.h"
 #include "gui.h"
-#include "login_settings.h"
+#include "schema/login_settings.h"
 #include "schema/database_fixer.h"
 #include "schema/model_loader.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
 #include "window_owner.h"
-#include "wizard_names.h"
 
 namespace quillmar::ui {
 namespace {
@@ -385,10 +385,10 @@ std::string TfrmAppWiz::LoadDatabases() {
   const QIcon databaseIcon = standardIcon(*style(), QStyle::SP_DriveHDIcon, 32);
   const QIcon needsFixIcon = standardIcon(*style(), QStyle::SP_MessageBoxWarning, 32);
 
-  if (serverType >= 0 && serverType <= kTypeDb2) {
+  if (serverType >= 0 && serverType <= schema::kTypeDb2) {
     reader.ClearLastFailure();
     schema::DatabasesArray names;
-    if (serverType == kTypeDb2) {
+    if (serverType == schema::kTypeDb2) {
       reader.GetDb2Databases(names);
     } else {
       reader.GetDatabases(names);
@@ -413,11 +413,11 @@ std::string TfrmAppWiz::LoadDatabases() {
     if (m_lvDatabases->count() == 0) return reader.LastFailure();
     return {};
   }
-  if (serverType == kTypeAccessOdbc) {
+  if (serverType == schema::kTypeAccessOdbc) {
     const std::string entry = m_context.login()->OdbcSource();
     if (entry.empty()) return "No ODBC data source is selected.";
     std::string databaseName;
-    reader.ConnectAccessDsn(AccessDataSourceName(entry), m_context.login()->LoginName(),
+    reader.ConnectAccessDsn(codegen::AccessDataSourceName(entry), m_context.login()->LoginName(),
                             m_context.login()->Password(), databaseName);
     auto* item = new QListWidgetItem(text(databaseName));
     setImage(*item, databaseIcon, 0);
@@ -437,7 +437,7 @@ void TfrmAppWiz::lvDatabasesSelectItem() {
     m_codeGen.reset();
     m_databaseName = selected.front()->text().toStdString();
     const bool useAdo =
-        m_context.login() != nullptr && m_context.login()->ServerTypeIndex() == kTypeAccessOdbc;
+        m_context.login() != nullptr && m_context.login()->ServerTypeIndex() == schema::kTypeAccessOdbc;
     schema::SchemaReader& reader = m_context.dataModule()->schema();
     schema::ArrayOfTables model =
         useAdo ? schema::LoadModelAdo(reader, m_databaseName) : schema::LoadModelMD(reader, m_databaseName);
@@ -466,10 +466,10 @@ void TfrmAppWiz::btnNextClick() {
           showPage(kPageObjects);
           m_btnBack->setEnabled(true);
         } else if (m_context.gui() != nullptr) {
-          const std::string structures =
-              IllegalStructureNames(m_codeGen->Tables, schema::StructureFolder::OfProgram(m_paths.folder));
-          m_context.gui()->ShowMessageDialog(std::string(kIllegalNameMessage) + structures, mtError, mbOK, 0,
-                                             this);
+          const std::string structures = codegen::IllegalStructureNames(
+              m_codeGen->Tables, schema::StructureFolder::OfProgram(m_paths.folder));
+          m_context.gui()->ShowMessageDialog(std::string(codegen::kIllegalNameMessage) + structures, mtError,
+                                             mbOK, 0, this);
         }
       } catch (const std::exception& failure) {
         ShowException(failure.what());
@@ -508,7 +508,7 @@ void TfrmAppWiz::lvTablesClick() {
 void TfrmAppWiz::setRowReadOnly(bool readOnly) {
   QTreeWidgetItem* row = selectedTableRow();
   if (row == nullptr || m_codeGen == nullptr) return;
-  const auto id = ObjectIdOfCaption(row->text(kCaptionColumn).toStdString());
+  const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString());
   if (!id) return;
   m_codeGen->SetReadOnly(*id, readOnly);
   const QSignalBlocker quiet(m_lvTables);
@@ -524,7 +524,7 @@ void TfrmAppWiz::lvTablesCheckboxClick(QTreeWidgetItem* item) {
   if (item == nullptr) return;
   m_btnNext->setEnabled(CountCheckedObjects() > 0);
   if (m_codeGen == nullptr) return;
-  if (const auto id = ObjectIdOfCaption(item->text(kCaptionColumn).toStdString())) {
+  if (const auto id = codegen::ObjectIdOfCaption(item->text(kCaptionColumn).toStdString())) {
     m_codeGen->SetSelected(*id, item->checkState(kCaptionColumn) == Qt::Checked);
   }
 }
@@ -546,7 +546,7 @@ void TfrmAppWiz::CheckAllObjects(bool checked, bool userDefinedOnly) {
     for (int index = 0; index < list.topLevelItemCount(); ++index) {
       QTreeWidgetItem* row = list.topLevelItem(index);
       row->setCheckState(kCaptionColumn, checked ? Qt::Checked : Qt::Unchecked);
-      const auto id = ObjectIdOfCaption(row->text(kCaptionColumn).toStdString());
+      const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString());
       if (id && m_codeGen != nullptr) m_codeGen->SetSelected(*id, checked);
     }
   };
@@ -622,7 +622,7 @@ void TfrmAppWiz::SyncSelection(QTreeWidget* list) {
   if (list == nullptr || m_codeGen == nullptr) return;
   for (int index = 0; index < list->topLevelItemCount(); ++index) {
     const QTreeWidgetItem* row = list->topLevelItem(index);
-    if (const auto id = ObjectIdOfCaption(row->text(kCaptionColumn).toStdString())) {
+    if (const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString())) {
       m_codeGen->SetSelected(*id, row->checkState(kCaptionColumn) == Qt::Checked);
     }
   }
@@ -652,13 +652,13 @@ void TfrmAppWiz::WriteMetadataXml(const std::filesystem::path& path) {
 std::filesystem::path TfrmAppWiz::ProjectsFolder() const { return m_paths.folder / "vntlProjects"; }
 
 std::filesystem::path TfrmAppWiz::CheckXmlPath() const {
-  return ProjectDocumentPath(ProjectsFolder(), m_databaseName);
+  return codegen::ProjectDocumentPath(ProjectsFolder(), m_databaseName);
 }
 
 bool TfrmAppWiz::BuildCheckXml() {
   // A database name that cannot be a file name fails the check without a
   // document.
-  if (!UsableAsFileName(m_databaseName)) return false;
+  if (!codegen::UsableAsFileName(m_databaseName)) return false;
   const std::filesystem::path path = CheckXmlPath();
   WriteMetadataXml(path);
   if (m_illegalNameCount < 1) return true;
@@ -667,7 +667,7 @@ bool TfrmAppWiz::BuildCheckXml() {
   return false;
 }
 
-int TfrmAppWiz::CountIllegalChars(std::string_view name) { return ui::CountIllegalChars(name); }
+int TfrmAppWiz::CountIllegalChars(std::string_view name) { return codegen::CountIllegalChars(name); }
 
 template <class Operation>
 void TfrmAppWiz::rename(Operation operation) {
@@ -677,31 +677,32 @@ void TfrmAppWiz::rename(Operation operation) {
 }
 
 void TfrmAppWiz::CapitalizeandRemove1Click() {
-  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::CapitalizeAndRemoveUnderscores); });
+  rename(
+      [](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::CapitalizeAndRemoveUnderscores); });
 }
 
 void TfrmAppWiz::UppercaseAll1Click() {
-  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::UppercaseAll); });
+  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::UppercaseAll); });
 }
 
 void TfrmAppWiz::LowercaseAll1Click() {
-  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::LowercaseAll); });
+  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::LowercaseAll); });
 }
 
 void TfrmAppWiz::CapitalizeFirstLetter1Click() {
-  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::CapitalizeFirstLetter); });
+  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::CapitalizeFirstLetter); });
 }
 
 void TfrmAppWiz::CapitalizeAfter1Click() {
-  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::CapitalizeAfterUnderscore); });
+  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::CapitalizeAfterUnderscore); });
 }
 
 void TfrmAppWiz::Remove1Click() {
-  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::RemoveUnderscores); });
+  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::RemoveUnderscores); });
 }
 
 void TfrmAppWiz::ResetNames1Click() {
-  rename([](auto& gen) { ApplyNaming(gen, NamingCommand::ResetNames); });
+  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::ResetNames); });
 }
 
 void TfrmAppWiz::RemoveString1Click() {

@@ -20,13 +20,13 @@
 #include "frm_vantrel_login.h"
 #include "gui.h"
 #include "open_or_explain.h"
-#include "project_submission.h"
 #include "rich_text_box.h"
+#include "service/project_submission.h"
 #include "typed_text_rules.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
+#include "codegen/wizard_names.h"
 #include "window_owner.h"
-#include "wizard_names.h"
 
 namespace quillmar::ui {
 namespace {
@@ -141,7 +141,8 @@ void TfrmAppWiz::setupServicePage(QWidget* page) {
   addRow(1, "lblServiceURL", QStringLiteral("Default Service URL"), m_edtServiceURL);
   addRow(2, "lblServicePort", QStringLiteral("Service Port"), m_edtServicePort);
   addRow(3, "lblVersion", QStringLiteral("Code Version"), m_edtVersion);
-  QLabel* namespaceLabel = addRow(4, "lblCodeNamespace", QStringLiteral("Code namespace"), m_edtCodeNamespace);
+  QLabel* namespaceLabel =
+      addRow(4, "lblCodeNamespace", QStringLiteral("Code namespace"), m_edtCodeNamespace);
   // The namespace stays at its initial value: box and label are hidden.
   namespaceLabel->hide();
   m_edtCodeNamespace->hide();
@@ -156,8 +157,8 @@ void TfrmAppWiz::setupSubmitPage(QWidget* page) {
   m_memoSubmit = named(new QTextEdit, "memoSubmit");
   m_memoSubmit->setReadOnly(true);
   auto* review = named(new QPushButton(QStringLiteral("Review Database Metadata XML")), "btnShowXml");
-  review->setToolTip(
-      QStringLiteral("Click here to view the Xml database metadata that will be encrypted and submitted to the server"));
+  review->setToolTip(QStringLiteral(
+      "Click here to view the Xml database metadata that will be encrypted and submitted to the server"));
   auto* submit = named(new QPushButton(QStringLiteral("Submit Database Metadata XML")), "btnSubmit");
   submit->setToolTip(
       QStringLiteral("Click here to submit the encrypted Xml database metadata to the Dunmere server"));
@@ -222,22 +223,22 @@ std::optional<std::filesystem::path> TfrmAppWiz::BuildSubmitXml() {
   if (m_context.dataModule()->SessionID().empty()) return std::nullopt;
   // The document is named after the database and this submission's session.
   const std::filesystem::path path =
-      ProjectDocumentPath(ProjectsFolder(), m_databaseName + m_context.dataModule()->SessionID());
+      codegen::ProjectDocumentPath(ProjectsFolder(), m_databaseName + m_context.dataModule()->SessionID());
   WriteMetadataXml(path);
   return path;
 }
 
 bool TfrmAppWiz::AddProjectRecord() {
   if (m_context.dataModule() == nullptr || m_context.projOptions() == nullptr) return false;
-  SubmittedProject project;
+  service::SubmittedProject project;
   project.databaseName = m_databaseName;
   project.serviceName = m_edtServiceName->text().toStdString();
   project.codeVersion = m_edtVersion->text().toStdString();
   project.codeType = m_context.projOptions()->CodeType();
   m_recordFailure.clear();
   try {
-    return InsertProject(m_context.dataModule()->session(), m_context.dataModule()->CipherKey(), project,
-                         m_context.dataModule()->ServiceOptions(), &m_recordFailure);
+    return service::InsertProject(m_context.dataModule()->session(), m_context.dataModule()->CipherKey(),
+                                  project, m_context.dataModule()->ServiceOptions(), &m_recordFailure);
   } catch (const std::exception&) {
     return false;  // no cipher key
   }

@@ -11,7 +11,7 @@
 #include "gui.h"
 #include "silver/layout_dm.h"
 #include "silver/silver_text.h"
-#include "vesk_grid_ini.h"
+#include "silver/vesk_grid_ini.h"
 
 namespace quillmar::ui {
 namespace {
@@ -39,8 +39,9 @@ QLineEdit* textEdit(const char* name, const char* initialText) {
 
 }  // namespace
 
-TfrmCodeParams::TfrmCodeParams(const std::filesystem::path& programFolder, silver::TLayoutDM& layout, QWidget* parent)
-    : QDialog(parent), IniFile(VeskGridIniPath(programFolder)), m_layout(layout) {
+TfrmCodeParams::TfrmCodeParams(const std::filesystem::path& programFolder, silver::TLayoutDM& layout,
+                               QWidget* parent)
+    : QDialog(parent), IniFile(silver::VeskGridIniPath(programFolder)), m_layout(layout) {
   setObjectName(QStringLiteral("frmCodeParams"));
   setWindowTitle(QStringLiteral("Code Options"));
 
@@ -72,7 +73,8 @@ TfrmCodeParams::TfrmCodeParams(const std::filesystem::path& programFolder, silve
 
 void TfrmCodeParams::FormCreate() {
   const auto read = [this](const char* key, const QString& current) {
-    return QString::fromStdString(ReadSetting(IniFile, kCodeOptionsSection, key, current.toStdString()));
+    return QString::fromStdString(
+        silver::ReadSetting(IniFile, silver::kCodeOptionsSection, key, current.toStdString()));
   };
   // A remembered name the code cannot take (empty) leaves the initial text.
   if (const QString name = read("NameSpace", m_namespace->text());
@@ -86,7 +88,7 @@ void TfrmCodeParams::FormCreate() {
   for (int i = 0; i < 3; ++i) {
     // A remembered size that is not a whole number leaves the initial value.
     int size = 0;
-    if (ParseWholeNumber(read(kSizeKeys[i], m_sizes[i]->text()).trimmed().toStdString(), size)) {
+    if (silver::ParseWholeNumber(read(kSizeKeys[i], m_sizes[i]->text()).trimmed().toStdString(), size)) {
       m_sizes[i]->setValue(size);
     }
   }
@@ -110,10 +112,13 @@ void TfrmCodeParams::btnOKClick() {
     }
   }
   try {
-    WriteSetting(IniFile, kCodeOptionsSection, "NameSpace", m_namespace->text().toStdString());
-    WriteSetting(IniFile, kCodeOptionsSection, "ServiceName", m_serviceName->text().toStdString());
+    silver::WriteSetting(IniFile, silver::kCodeOptionsSection, "NameSpace",
+                         m_namespace->text().toStdString());
+    silver::WriteSetting(IniFile, silver::kCodeOptionsSection, "ServiceName",
+                         m_serviceName->text().toStdString());
     for (int i = 0; i < 3; ++i) {
-      WriteSetting(IniFile, kCodeOptionsSection, kSizeKeys[i], m_sizes[i]->text().toStdString());
+      silver::WriteSetting(IniFile, silver::kCodeOptionsSection, kSizeKeys[i],
+                           m_sizes[i]->text().toStdString());
     }
   } catch (const std::exception& failure) {
     ShowException(failure.what());

@@ -19,7 +19,8 @@
 #include "form_layout.h"
 #include "gui.h"
 #include "ini/ini_file.h"
-#include "odbc_sources.h"
+#include "schema/login_settings.h"
+#include "schema/odbc_sources.h"
 #include "style_icons.h"
 #include "typed_text_rules.h"
 #include "web_app_data_module.h"
@@ -56,7 +57,8 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent, AppContext& con
   auto* image = serverPicture(*style());
   auto* heading = headingLabel(QStringLiteral("Connect to SQL Server"));
 
-  for (const ServerType& type : kServerTypes) m_cbServerType->addItem(QString::fromLatin1(type.itemText));
+  for (const schema::ServerType& type : schema::kServerTypes)
+    m_cbServerType->addItem(QString::fromLatin1(type.itemText));
   m_cbServerType->setEditable(false);
   m_cbODBC->setEditable(false);
   m_cbODBC->setIconSize(QSize(16, 16));
@@ -136,9 +138,10 @@ std::string TfrmLogin::cipherKey() const {
 
 void TfrmLogin::LoadUserData() {
   const ini::IniFile ini(m_paths.iniFile);
-  const StoredLogin login = loadStoredLogin(ini, m_computerName, [this] { return cipherKey(); });
+  const schema::StoredLogin login =
+      schema::loadStoredLogin(ini, m_computerName, [this] { return cipherKey(); });
   // A stored type outside the list leaves no type selected.
-  m_cbServerType->setCurrentIndex(serverTypeAt(login.databaseType) ? login.databaseType : -1);
+  m_cbServerType->setCurrentIndex(schema::serverTypeAt(login.databaseType) ? login.databaseType : -1);
   m_edtServerIP->setText(text(login.serverIp));
   m_edtUserID->setText(text(login.userId));
   m_edtPassword->setText(text(login.password));
@@ -146,7 +149,7 @@ void TfrmLogin::LoadUserData() {
 
 void TfrmLogin::LoadOdbcSources() {
   const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-  for (const std::string& name : listFileDataSources()) {
+  for (const std::string& name : schema::listFileDataSources()) {
     m_cbODBC->addItem(icon, text(name));
     m_cbODBC->setCurrentIndex(m_cbODBC->count() - 1);
   }
@@ -154,7 +157,7 @@ void TfrmLogin::LoadOdbcSources() {
 }
 
 void TfrmLogin::cbServerTypeChange() {
-  const LoginControls controls = serverTypeChanged(
+  const schema::LoginControls controls = schema::serverTypeChanged(
       m_cbServerType->currentIndex(), text(m_edtServerIP->text()), m_computerName, m_cbODBC->count());
   m_btnOK->setEnabled(controls.okEnabled);
   m_lblOracleSID->setVisible(controls.oracleVisible);
@@ -176,7 +179,7 @@ void TfrmLogin::btnComputerNameClick() { m_edtServerIP->setText(text(GetComputer
 
 void TfrmLogin::btnOKClick() {
   m_is2005 = 0;
-  if (const auto type = serverTypeAt(m_cbServerType->currentIndex())) {
+  if (const auto type = schema::serverTypeAt(m_cbServerType->currentIndex())) {
     m_clientCode = type->clientCode;
     m_is2005 = type->is2005;
   }
@@ -195,10 +198,10 @@ void TfrmLogin::btnOKClick() {
 
 void TfrmLogin::SaveUserData() {
   ini::IniFile ini(m_paths.iniFile);
-  saveStoredLogin(ini,
-                  StoredLogin{m_cbServerType->currentIndex(), text(m_edtServerIP->text()),
-                              text(m_edtUserID->text()), text(m_edtPassword->text())},
-                  [this] { return cipherKey(); });
+  schema::saveStoredLogin(ini,
+                          schema::StoredLogin{m_cbServerType->currentIndex(), text(m_edtServerIP->text()),
+                                              text(m_edtUserID->text()), text(m_edtPassword->text())},
+                          [this] { return cipherKey(); });
 }
 
 }  // namespace quillmar::ui

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app_context.h"
-#include "login_settings.h"
 #include "program_paths.h"
 
 class QComboBox;

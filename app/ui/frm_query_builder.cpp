@@ -24,7 +24,7 @@
 #include "stylers/code_styler.h"
 #include "query_panel/tk_query_panel.h"
 #include "querypanel/date_range_rewrite.h"
-#include "sqlapi/sqlapi.h"
+#include "querypanel/value_list.h"
 #include "wait_cursor.h"
 
 namespace quillmar::ui {
@@ -32,17 +32,6 @@ namespace quillmar::ui {
 using querypanel::TDBFieldInfo;
 using querypanel::TDBFieldList;
 using querypanel::TKDBInfo;
-
-namespace {
-
-// ODBC refuses these characters in data source names; a database name that
-// holds one (or "=", which would make it a connection string) names no
-// source.
-bool isDataSourceName(const std::string& name) {
-  return !name.empty() && name.find_first_of("[]{}(),;?*=!@\\") == std::string::npos;
-}
-
-}  // namespace
 
 TfrmQueryBuilder::TfrmQueryBuilder(QWidget* parent, AppContext& context)
     : QDialog(parent), m_context(context) {
@@ -187,7 +176,8 @@ void TfrmQueryBuilder::KDBInfo1TablesRequest(TKDBInfo&, std::vector<std::string>
   if (m_cbTables->currentIndex() >= 0) tableList.push_back(m_cbTables->currentText().toStdString());
 }
 
-void TfrmQueryBuilder::KDBInfo1FieldsRequest(TKDBInfo&, const std::string& tableName, TDBFieldList& fieldList) {
+void TfrmQueryBuilder::KDBInfo1FieldsRequest(TKDBInfo&, const std::string& tableName,
+                                             TDBFieldList& fieldList) {
   fieldList.clear();
   const int index = FindTable(tableName);
   if (index < 0) return;
@@ -205,25 +195,11 @@ void TfrmQueryBuilder::KDBInfo1FieldsRequest(TKDBInfo&, const std::string& table
 
 void TfrmQueryBuilder::KDBInfo1LinksRequest(TKDBInfo&, querypanel::TDBLinks& links) { links.clear(); }
 
-void TfrmQueryBuilder::KDBInfo1GetSQLValues(TKDBInfo&, const std::string& sql, std::vector<std::string>& values,
+void TfrmQueryBuilder::KDBInfo1GetSQLValues(TKDBInfo&, const std::string& sql,
+                                            std::vector<std::string>& values,
                                             std::vector<std::string>& captions) {
-  values.clear();
-  captions.clear();
   const WaitCursor hourglass;
-  try {
-    if (!isDataSourceName(m_databaseName)) return;
-    SAConnection connection;
-    connection.Connect(SAString(m_databaseName), SAString(""), SAString(""), SA_ODBC_Client);
-    SACommand query(&connection, SAString(sql));
-    query.Execute();
-    if (query.FieldCount() < 2) throw std::runtime_error(kFieldCountMessage);
-    while (query.FetchNext()) {
-      values.push_back(query.Field(1).asString().str());
-      captions.push_back(query.Field(2).asString().str());
-    }
-  } catch (const std::exception&) {
-    // The list ends with the rows read so far.
-  }
+  querypanel::ReadValueList(m_databaseName, sql, values, captions);
 }
 
 std::optional<std::string> TfrmQueryBuilder::NextDayText(const std::string& dateText,

@@ -37,7 +37,6 @@ class TfrmQueryBuilder : public QDialog {
   static inline const char* const kBuildErrorMessage =
       "Error building query string. Please check the query conditions and values and try again.";
   static inline const char* const kBuildErrorCaption = "SQL Builder";
-  static inline const char* const kFieldCountMessage = "Field count must be >= 2";
 
   // Stores the path of the metadata document; loads nothing.
   void SetProjectFile(const QString& path);
@@ -59,11 +58,10 @@ class TfrmQueryBuilder : public QDialog {
   void KDBInfo1FieldsRequest(querypanel::TKDBInfo& sender, const std::string& tableName,
                              querypanel::TDBFieldList& fieldList);
   void KDBInfo1LinksRequest(querypanel::TKDBInfo& sender, querypanel::TDBLinks& links);
-  // Runs sql on the data source DatabaseName: the first column of each row
-  // goes to values, the second to captions. Any failure (no such source, a
-  // bad query, fewer than two columns) ends the lists silently.
-  void KDBInfo1GetSQLValues(querypanel::TKDBInfo& sender, const std::string& sql, std::vector<std::string>& values,
-                            std::vector<std::string>& captions);
+  // The value list of sql on the data source DatabaseName
+  // (querypanel::ReadValueList), under the hourglass.
+  void KDBInfo1GetSQLValues(querypanel::TKDBInfo& sender, const std::string& sql,
+                            std::vector<std::string>& values, std::vector<std::string>& captions);
   // Rewrites an equality on a date-and-time field of the chosen table into
   // a one-day range (conditions on other fields stay as they are); throws
   // when its date cannot be read.

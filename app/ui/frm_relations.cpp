@@ -10,7 +10,7 @@
 #include "gui.h"
 #include "silver/layout_dm.h"
 #include "tollery/pellmor_dm.h"
-#include "vesk_grid_ini.h"
+#include "silver/vesk_grid_ini.h"
 
 namespace quillmar::ui {
 namespace {
@@ -49,7 +49,7 @@ int findEntry(const QComboBox& combo, const std::string& name) {
 
 TfrmRelations::TfrmRelations(const std::filesystem::path& programFolder, silver::TLayoutDM& layout,
                              QWidget* parent)
-    : QDialog(parent), IniFile(VeskGridIniPath(programFolder)), m_layoutDM(layout) {
+    : QDialog(parent), IniFile(silver::VeskGridIniPath(programFolder)), m_layoutDM(layout) {
   setObjectName(QStringLiteral("frmRelations"));
   setWindowTitle(QStringLiteral("Tables Relationships"));
 
@@ -57,10 +57,10 @@ TfrmRelations::TfrmRelations(const std::filesystem::path& programFolder, silver:
   m_table2 = fieldCombo("cbTable2");
   m_table2b = fieldCombo("cbTable2b");
   m_table3 = fieldCombo("cbTable3");
-  QWidget* upper = pairPanel("Panel1", QStringLiteral("Table 1"), m_table1, QStringLiteral("Table 2"), m_table2,
-                             *style());
-  m_lowerPanel = pairPanel("Panel2", QStringLiteral("Table 2"), m_table2b, QStringLiteral("Table 3"), m_table3,
-                           *style());
+  QWidget* upper =
+      pairPanel("Panel1", QStringLiteral("Table 1"), m_table1, QStringLiteral("Table 2"), m_table2, *style());
+  m_lowerPanel = pairPanel("Panel2", QStringLiteral("Table 2"), m_table2b, QStringLiteral("Table 3"),
+                           m_table3, *style());
   m_lowerPanel->hide();
 
   m_ok = named(new QPushButton(QStringLiteral("&OK")), "btnOK");
@@ -123,16 +123,18 @@ void TfrmRelations::SaveRelation(const std::string& keyField, const std::string&
   m_layoutDM.SetRelationField(2 * pair, keyField);
   m_layoutDM.SetRelationField(2 * pair + 1, relatedField);
   const std::string master = m_layoutDM.GetTableName(pair);
-  WriteSetting(IniFile, kTableRelationSection, m_databaseName + "." + master + "." + keyField, relatedField);
-  WriteSetting(IniFile, kTableKeySection, m_databaseName + "." + master, keyField);
+  silver::WriteSetting(IniFile, silver::kTableRelationSection, m_databaseName + "." + master + "." + keyField,
+                       relatedField);
+  silver::WriteSetting(IniFile, silver::kTableKeySection, m_databaseName + "." + master, keyField);
 }
 
 void TfrmRelations::LoadRelation(int pair) {
   const std::string master = m_layoutDM.GetTableName(pair);
-  const std::string key = ReadSetting(IniFile, kTableKeySection, m_databaseName + "." + master, {});
+  const std::string key =
+      silver::ReadSetting(IniFile, silver::kTableKeySection, m_databaseName + "." + master, {});
   if (key.empty()) return;
-  const std::string related =
-      ReadSetting(IniFile, kTableRelationSection, m_databaseName + "." + master + "." + key, {});
+  const std::string related = silver::ReadSetting(IniFile, silver::kTableRelationSection,
+                                                  m_databaseName + "." + master + "." + key, {});
   if (related.empty()) return;
   QComboBox& keyCombo = pair == 0 ? *m_table1 : *m_table2b;
   QComboBox& relatedCombo = pair == 0 ? *m_table2 : *m_table3;

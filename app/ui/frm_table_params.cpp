@@ -20,7 +20,7 @@
 #include "silver/comma_text.h"
 #include "text/ascii.h"
 #include "tollery/pellmor_dm.h"
-#include "vesk_grid_ini.h"
+#include "silver/vesk_grid_ini.h"
 
 namespace quillmar::ui {
 namespace {
@@ -38,7 +38,9 @@ QByteArray nameBytes(const std::string& text) {
 }
 std::string fromBytes(const QVariant& value) { return value.toByteArray().toStdString(); }
 
-bool isDateType(const std::string& typeName) { return ascii::uppered(typeName).find("DATE") != std::string::npos; }
+bool isDateType(const std::string& typeName) {
+  return ascii::uppered(typeName).find("DATE") != std::string::npos;
+}
 
 std::string columnKey(const std::string& database, const std::string& field, const char* suffix) {
   return database + "." + field + suffix;
@@ -91,7 +93,7 @@ class VeskGridDelegate : public QStyledItemDelegate {
 };
 
 TfrmTableParams::TfrmTableParams(const std::filesystem::path& programFolder, QWidget* parent)
-    : QDialog(parent), IniFile(VeskGridIniPath(programFolder)) {
+    : QDialog(parent), IniFile(silver::VeskGridIniPath(programFolder)) {
   setObjectName(QStringLiteral("frmTableParams"));
   setWindowTitle(QStringLiteral("VeskGrid"));
 
@@ -161,7 +163,7 @@ void TfrmTableParams::LoadProject() {
       tollery::TPellmorDM::ReadNodeTexts(m_projectFile, {"DatabaseName", "ServerType"});
   m_databaseName = texts[0];
   int serverType = 0;
-  m_serverType = ParseWholeNumber(ascii::trimmedSpace(texts[1]), serverType) ? serverType : -1;
+  m_serverType = silver::ParseWholeNumber(ascii::trimmedSpace(texts[1]), serverType) ? serverType : -1;
   for (const schema::TableView_record& object : m_tables) {
     if (object.Fields.size() <= 2 || object.ObjName.starts_with("sys")) continue;
     m_tablesCombo->addItem(toQString(object.ObjName), nameBytes(object.ObjName));
@@ -177,17 +179,23 @@ int TfrmTableParams::FindTable(const std::string& name) const {
   return -1;
 }
 
-bool TfrmTableParams::ReadColumnSetting(const std::string& fieldName, std::string& caption, int& width) const {
-  caption = ReadSetting(IniFile, kVeskGridSection, columnKey(m_databaseName, fieldName, ".Cap"), caption);
-  const int remembered = ReadIntegerSetting(IniFile, kVeskGridSection, columnKey(m_databaseName, fieldName, ".W"), 0);
+bool TfrmTableParams::ReadColumnSetting(const std::string& fieldName, std::string& caption,
+                                        int& width) const {
+  caption = silver::ReadSetting(IniFile, silver::kVeskGridSection,
+                                columnKey(m_databaseName, fieldName, ".Cap"), caption);
+  const int remembered = silver::ReadIntegerSetting(IniFile, silver::kVeskGridSection,
+                                                    columnKey(m_databaseName, fieldName, ".W"), 0);
   if (remembered == 0) return false;
   width = remembered;
   return true;
 }
 
-void TfrmTableParams::WriteColumnSetting(const std::string& fieldName, const std::string& caption, int width) {
-  WriteSetting(IniFile, kVeskGridSection, columnKey(m_databaseName, fieldName, ".Cap"), caption);
-  WriteSetting(IniFile, kVeskGridSection, columnKey(m_databaseName, fieldName, ".W"), std::to_string(width));
+void TfrmTableParams::WriteColumnSetting(const std::string& fieldName, const std::string& caption,
+                                         int width) {
+  silver::WriteSetting(IniFile, silver::kVeskGridSection, columnKey(m_databaseName, fieldName, ".Cap"),
+                       caption);
+  silver::WriteSetting(IniFile, silver::kVeskGridSection, columnKey(m_databaseName, fieldName, ".W"),
+                       std::to_string(width));
 }
 
 void TfrmTableParams::cbTablesSelect() {
@@ -290,7 +298,7 @@ void TfrmTableParams::btnOKClick() {
     for (int row = 0; row < m_grid->rowCount(); ++row) {
       int width = 0;
       if (isChecked(row)) {
-        if (ParseWholeNumber(cellText(row, kWidthColumn).trimmed().toStdString(), width)) {
+        if (silver::ParseWholeNumber(cellText(row, kWidthColumn).trimmed().toStdString(), width)) {
           // The page gets the width as it is remembered.
           m_grid->item(row, kWidthColumn)->setText(QString::number(width));
         } else {

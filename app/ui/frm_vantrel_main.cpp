@@ -27,7 +27,6 @@
 #include "ini/settings.h"
 #include "open_or_explain.h"
 #include "orvix.h"
-#include "service/kestrin_service.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
 #include "service/transfers.h"
@@ -313,9 +312,8 @@ void TfrmVantrelMain::actDelProjectExecute() {
   if (dataModule == nullptr) return;
   try {
     WaitCursor busy;
-    auto portType = service::GetPortType(dataModule->ServiceAddress(), dataModule->ServiceOptions());
-    portType->DeleteProjectRecords(dataModule->GetSessionToken(),
-                                   service::DeleteProjectStatement(selected->sessionId));
+    service::DeleteProject(dataModule->session(), dataModule->CipherKey(), selected->sessionId,
+                           dataModule->ServiceOptions());
   } catch (const service::ServiceCallError& failure) {
     ShowServiceFailure(gui, ServiceFailureText(failure, dataModule->ServiceAddress()), this);
   } catch (const std::exception& e) {

@@ -18,7 +18,7 @@
 #include "gui.h"
 #include "silver/comma_text.h"
 #include "silver/layout_dm.h"
-#include "vesk_grid_ini.h"
+#include "silver/vesk_grid_ini.h"
 
 namespace quillmar::ui {
 namespace {
@@ -92,7 +92,8 @@ QWidget* TLayoutFrame::panel(int gridIndex, const char* linkName) {
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(p.pager);
   for (std::size_t i = 0; i < p.navigation.size(); ++i) {
-    p.navigation[i] = tagged(new QPushButton(QString::fromLatin1(kNavigationTexts[i])), kNavigationNames[i], gridIndex);
+    p.navigation[i] =
+        tagged(new QPushButton(QString::fromLatin1(kNavigationTexts[i])), kNavigationNames[i], gridIndex);
     p.navigation[i]->setFixedWidth(32);
     bottom->addWidget(p.navigation[i]);
   }
@@ -129,8 +130,8 @@ void TLayoutFrame::ShowGrid(int gridIndex) {
   for (int column = 0; column < p.table->columnCount(); ++column) {
     int width = 0;
     // A width that is not a whole number keeps the grid's own.
-    if (static_cast<std::size_t>(column) < widths.size() && ParseWholeNumber(widths[static_cast<std::size_t>(column)], width) &&
-        width >= 0) {
+    if (static_cast<std::size_t>(column) < widths.size() &&
+        silver::ParseWholeNumber(widths[static_cast<std::size_t>(column)], width) && width >= 0) {
       p.table->setColumnWidth(column, width);
     }
   }

@@ -1,13 +1,11 @@
-// What a window shows when a call to the online service fails: the
-// communication-failure message, then one line that says what failed and
-// where (the address of the service, and for a time-out how long it waited).
+// How a window shows a failed call to the online service: the text of
+// service::ServiceFailureText (the communication-failure message and the line
+// that says what failed and where) in an error message.
 #pragma once
 
-#include <cstddef>
-#include <string>
 #include <string_view>
 
-#include "service/service_errors.h"
+#include "service/failure_text.h"
 
 class QWidget;
 
@@ -15,18 +13,7 @@ namespace quillmar::ui {
 
 class TGUI;
 
-// Characters of the failure's own text shown at most: a fault's text comes
-// from the service and may be of any length.
-inline constexpr std::size_t kFailureDetailLength = 300;
-
-// The line that says what failed: the failure's text (for a fault: "The
-// service at <address> answered with a fault: " and the fault's text), cut to
-// kFailureDetailLength characters, line breaks and other control characters
-// as blanks.
-std::string ServiceFailureDetail(const service::ServiceCallError& failure, std::string_view address);
-
-// kCommunicationFailureMessage, a carriage return and the detail line.
-std::string ServiceFailureText(const service::ServiceCallError& failure, std::string_view address);
+using service::ServiceFailureText;
 
 // Shows the text (ServiceFailureText) through the message module gui as an
 // error with OK, over owner (by default the window the user is acting in),

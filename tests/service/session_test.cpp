@@ -196,6 +196,24 @@ TEST_F(LogonTest, ProjectListCallCarriesTheTokenAndTheFixedArguments) {
   EXPECT_EQ("512", sent[3]);
 }
 
+// Delete Project's call: the session's token and the statement that names the
+// project's session id, its quotes doubled; the service's answer comes back.
+TEST_F(LogonTest, DeleteCallCarriesTheTokenAndTheQuotedSessionId) {
+  m_session.SetUID("17");
+  m_session.SetSID("9F3A");
+  m_reply = test::scalarReply("DeleteProjectRecords", "<return xsi:type=\"xsd:int\">3</return>");
+  EXPECT_EQ(3, DeleteProject(m_session, kKey, "O'Brien", kQuick));
+  EXPECT_EQ("NS1:DeleteProjectRecords", m_operation);
+  const auto sent = parameters();
+  ASSERT_EQ(2u, sent.size());
+  EXPECT_EQ("17:9F3A", decrypted(sent[0]));
+  EXPECT_EQ("Delete from Project where SID='O''Brien'", sent[1]);
+
+  m_status = 500;
+  m_reply = test::faultReply("Session expired", "");
+  EXPECT_THROW(DeleteProject(m_session, kKey, "S1", kQuick), ServiceFault);
+}
+
 class StoredLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {

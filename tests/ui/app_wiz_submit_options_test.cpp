@@ -1,5 +1,4 @@
-// The project options dialog, the rich-text help boxes and the project
-// record of a submission.
+// The project options dialog and the rich-text help boxes.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -10,14 +9,12 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
-#include <climits>
 #include <filesystem>
 
 #include "qt_test_support.h"
-#include "service/service_session.h"
 #include "ui/frm_proj_options.h"
+#include "service/project_submission.h"
 #include "test_program.h"
-#include "ui/project_submission.h"
 #include "ui/rich_text_box.h"
 #include "ui/startup.h"
 
@@ -49,7 +46,9 @@ TEST(RichTextBox, ShowsParagraphsAndFormats) {
                                  "a\\tab {\\i b}\\line {\\ul c}\\par caf\\'e9}");
   QTextEdit box;
   ui::LoadRtfFile(box, page);
-  EXPECT_EQ(boxText(box), "Head\na\tb\xE2\x80\xA8" "c\ncaf\xC3\xA9\n");
+  EXPECT_EQ(boxText(box),
+            "Head\na\tb\xE2\x80\xA8"
+            "c\ncaf\xC3\xA9\n");
   EXPECT_EQ(formatAt(box, 0).fontWeight(), QFont::Bold);
   EXPECT_EQ(formatAt(box, 0).fontPointSize(), 14.0);
   const int second = box.document()->findBlockByNumber(1).position();
@@ -78,7 +77,8 @@ TEST(RichTextBox, AMissingPageLeavesTheBoxEmptyAndNamesTheFile) {
       ui::LoadRtfFile(box, page);
       ADD_FAILURE() << "no failure for " << page;
     } catch (const ui::HelpPageError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + page.string() + "\". ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + page.string() + "\". ", 0), 0u)
+          << e.what();
     }
     EXPECT_TRUE(box.document()->isEmpty());
   }
@@ -184,41 +184,6 @@ TEST(ProjectOptions, UnreadableHelpPageSaysWhy) {
   EXPECT_TRUE(watcher.seen()[0].text.endsWith(
       QString::fromStdString("):\n" + page.string() + "\n\nCopy puts the path on the clipboard.")))
       << watcher.seen()[0].text.toStdString();
-}
-
-TEST(ProjectRecord, UserIdMustBeDecimal) {
-  struct Case {
-    const char* text;
-    std::optional<int> value;
-  };
-  const std::vector<Case> cases = {{"42", 42},        {"0", 0},           {"-7", -7},
-                                   {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"2147483648", std::nullopt},
-                                   {"", std::nullopt}, {"-", std::nullopt}, {"+5", std::nullopt},
-                                   {" 5", std::nullopt}, {"5 ", std::nullopt}, {"0x1A", std::nullopt},
-                                   {"12a", std::nullopt}, {"\xD9\xA3", std::nullopt}};
-  for (const Case& c : cases) EXPECT_EQ(ui::DecimalUserId(c.text), c.value) << c.text;
-}
-
-TEST(ProjectRecord, CarriesTheSessionAndTheWizardsValues) {
-  quillmar::service::ServiceSession session;
-  session.SetUID("17");
-  session.SetSID("S'1D");
-  const ui::SubmittedProject project{"Shop", "ShopService", "1.0", 2};
-  const auto record = ui::ProjectRecord(session, project);
-  quillmar::service::project_t expected;
-  expected.i_UID = 17;
-  expected.sz_SID = "S'1D";
-  expected.sz_DatabaseName = "Shop";
-  expected.sz_ServiceName = "ShopService";
-  expected.sz_CodeVersion = "1.0";
-  expected.i_Status = 0;
-  expected.i_CodeType = 2;
-  expected.d_DateCreated = quillmar::service::date_t{0, std::nullopt};
-  EXPECT_EQ(record, expected);
-  EXPECT_FALSE(record.d_DateProcessed.has_value());
-
-  session.SetUID("abc");
-  EXPECT_THROW(ui::ProjectRecord(session, project), std::invalid_argument);
 }
 
 }  // namespace

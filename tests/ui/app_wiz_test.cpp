@@ -35,7 +35,7 @@
 #include "ui/gui.h"
 #include "test_program.h"
 #include "ui/startup.h"
-#include "ui/wizard_names.h"
+#include "codegen/wizard_names.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ std::string quoted(const std::string& name) {
 // never checked); the blank and the dollar are tried in column names.
 std::vector<std::string> illegalTableNames() {
   std::vector<std::string> names;
-  for (const char c : ui::kIllegalNameCharacters) {
+  for (const char c : quillmar::codegen::kIllegalNameCharacters) {
     if (c != ' ') names.push_back(std::string("t") + c + "x");
   }
   return names;
@@ -107,15 +107,18 @@ class AppWizTest : public ::testing::Test {
     fill(kMain, {"CREATE TABLE customer_ORDERS (id int PRIMARY KEY, order_total decimal(10,2))",
                  "CREATE TABLE Ab_cD_ef (x int)", "CREATE TABLE `has blank` (y int)",
                  "CREATE VIEW order_view AS SELECT id FROM customer_ORDERS"});
-    std::vector<std::string> illegal = {"CREATE TABLE ok_table (id int)", "CREATE TABLE blank_col (`a b` int)",
+    std::vector<std::string> illegal = {"CREATE TABLE ok_table (id int)",
+                                        "CREATE TABLE blank_col (`a b` int)",
                                         "CREATE TABLE dollar_col (`price$` int)"};
-    for (const std::string& name : illegalTableNames()) illegal.push_back("CREATE TABLE " + quoted(name) + " (id int)");
+    for (const std::string& name : illegalTableNames())
+      illegal.push_back("CREATE TABLE " + quoted(name) + " (id int)");
     fill(kIllegal, illegal);
     fill(kBlankName, {"CREATE TABLE t1 (id int)"});
     fill(kDollarName, {"CREATE TABLE t1 (id int)"});
     fill(kLongMarkup, {"CREATE TABLE t1 (id int)"});
     std::vector<std::string> many;
-    for (int i = 0; i < kManyTables; ++i) many.push_back("CREATE TABLE t" + std::to_string(10000 + i) + " (id int)");
+    for (int i = 0; i < kManyTables; ++i)
+      many.push_back("CREATE TABLE t" + std::to_string(10000 + i) + " (id int)");
     fill(kMany, many);
   }
 
@@ -158,7 +161,8 @@ class AppWizTest : public ::testing::Test {
     m_watcher.emplace([this, serverType, password, user](QWidget* dialog) {
       if (dialog->objectName() == "frmLogin") {
         dialog->findChild<QComboBox*>("cbServerType")->setCurrentIndex(serverType);
-        if (serverType != 5) dialog->findChild<QLineEdit*>("edtServerIP")->setText(QString::fromStdString(host(*s_login)));
+        if (serverType != 5)
+          dialog->findChild<QLineEdit*>("edtServerIP")->setText(QString::fromStdString(host(*s_login)));
         dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(user));
         dialog->findChild<QLineEdit*>("edtPassword")->setText(QString::fromStdString(password));
         dialog->findChild<QPushButton*>("btnOK")->click();
@@ -322,8 +326,7 @@ TEST_F(AppWizTest, ListsTheDatabasesWithObjectsAndMarksThoseNeedingAFix) {
   };
   const std::vector<Expected> expected = {
       {kMain, 1},  // "has blank" has no blank-free twin yet
-      {kIllegal, 0}, {kBlankName, 0}, {kDollarName, 0}, {kMany, 0},
-      {kEmpty, -1},  // nothing in it
+      {kIllegal, 0}, {kBlankName, 0}, {kDollarName, 0}, {kMany, 0}, {kEmpty, -1},  // nothing in it
   };
   for (const Expected& e : expected) {
     QListWidgetItem* entry = databaseEntry(e.name);
@@ -373,11 +376,12 @@ TEST_F(AppWizTest, ChoosingADatabaseFillsTheLists) {
   std::map<std::string, int> ids;
   for (const auto& object : model) ids[object.ObjName] = object.ObjID;
   const auto id = [&ids](const std::string& name) { return std::to_string(ids.at(name)); };
-  EXPECT_EQ(rows(tables()), (std::vector<std::string>{
-                                "" + id("Ab_cD_ef") + "|Ab_cD_ef|CAb_cD_ef|Ab_cD_ef|T|x",
-                                id("customer_ORDERS") + "|customer_ORDERS|Ccustomer_ORDERS|customer_ORDERS|T|x",
-                                id("order_view") + "|order_view|Corder_view|order_view|V|x",
-                            }));
+  EXPECT_EQ(rows(tables()),
+            (std::vector<std::string>{
+                "" + id("Ab_cD_ef") + "|Ab_cD_ef|CAb_cD_ef|Ab_cD_ef|T|x",
+                id("customer_ORDERS") + "|customer_ORDERS|Ccustomer_ORDERS|customer_ORDERS|T|x",
+                id("order_view") + "|order_view|Corder_view|order_view|V|x",
+            }));
   EXPECT_TRUE(rows(structures()).empty());
   EXPECT_EQ(row(tables(), "customer_ORDERS")->data(0, kImageIndexRole).toInt(), 0);
   EXPECT_EQ(row(tables(), "order_view")->data(0, kImageIndexRole).toInt(), 1);
@@ -610,7 +614,7 @@ TEST_F(AppWizTest, ReplaceDialogEnablesOkForAFindText) {
 TEST_F(AppWizTest, IllegalNamesKeepTheWizardOnThePage) {
   openMySql();
   choose(kIllegal);
-  const QString message = ui::messageDialogText(ui::kIllegalNameMessage);
+  const QString message = ui::messageDialogText(quillmar::codegen::kIllegalNameMessage);
   // Each object alone: its name (or a column's) holds one illegal character.
   std::vector<std::string> failing = illegalTableNames();
   failing.push_back("blank_col");   // a column "a b"
@@ -687,7 +691,8 @@ TEST_F(AppWizTest, OnlyStructuresAndTheStructureEditor) {
   EXPECT_EQ(rows(tables()), tablesBefore);
   ASSERT_EQ(structures()->topLevelItemCount(), 2);
   EXPECT_EQ(structures()->topLevelItem(1)->text(1), "Line");
-  EXPECT_EQ(structures()->topLevelItem(1)->checkState(0), Qt::Unchecked);  // added structures start unselected
+  EXPECT_EQ(structures()->topLevelItem(1)->checkState(0),
+            Qt::Unchecked);  // added structures start unselected
 }
 
 TEST_F(AppWizTest, TicksSurviveEveryRefillAndReachTheDocument) {
@@ -769,7 +774,7 @@ TEST_F(AppWizTest, IllegalStructureNamesAreNamedWithTheirFiles) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(
       texts.front().toStdString(),
-      ui::messageDialogText(std::string(ui::kIllegalNameMessage) +
+      ui::messageDialogText(std::string(quillmar::codegen::kIllegalNameMessage) +
                             "\r\rThe user-defined structures join the check of every database; these names "
                             "hold illegal characters:\r - the name of the structure \"Bad:Name\" (file " +
                             (uds / "Bad:Name.dat").string() +

@@ -40,8 +40,8 @@
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/gui.h"
+#include "service/project_submission.h"
 #include "test_program.h"
-#include "ui/project_submission.h"
 #include "ui/service_failure.h"
 #include "ui/startup.h"
 #include "ui/vantrel_login_rules.h"
@@ -142,12 +142,17 @@ TEST(LogonOkRule, TrimmedTextsAndTheConfirmation) {
     bool enabled;
   };
   const std::vector<Case> cases = {
-      {"", "", "", false, false},         {"ann", "", "", false, false},     {"", "pw", "", false, false},
-      {"ann", "pw", "", false, true},     {" \t", "pw", "", false, false},    // blanks alone are no logon id
-      {"ann", " \r\n", "", false, false}, {"ann", "pw", "", true, false},     // a new user needs the
-                                                                              // confirmation
-      {"ann", "pw", "PW", true, false},                                       // letter case counts
-      {"ann", "pw", "pw", true, true},    {"ann", " pw ", "pw", true, true},  // blanks around do not count
+      {"", "", "", false, false},
+      {"ann", "", "", false, false},
+      {"", "pw", "", false, false},
+      {"ann", "pw", "", false, true},
+      {" \t", "pw", "", false, false},  // blanks alone are no logon id
+      {"ann", " \r\n", "", false, false},
+      {"ann", "pw", "", true, false},    // a new user needs the
+                                         // confirmation
+      {"ann", "pw", "PW", true, false},  // letter case counts
+      {"ann", "pw", "pw", true, true},
+      {"ann", " pw ", "pw", true, true},  // blanks around do not count
       {"ann", "pw", "pw2", true, false},
   };
   for (const Case& c : cases) {
@@ -621,53 +626,6 @@ TEST_F(ServiceWindowsTest, ServiceThatNeverAnswersIsReportedWithItsAddressAndTim
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
   }
   EXPECT_EQ(list->topLevelItemCount(), 0);
-}
-
-// The submission's record insertion fails the same way: not added, and the
-// line that says why.
-TEST(InsertProjectTest, ServiceThatNeverAnswersIsNotAddedAndSaysWhy) {
-  quillmar::service::test::HangingServer hanging;
-  service::ServiceSession session;
-  session.SetServerHost("127.0.0.1");
-  session.SetServerPort(std::to_string(hanging.port()));
-  session.SetUID("7");
-  session.SetSID("S1");
-  std::string failure;
-  using namespace std::chrono_literals;
-  EXPECT_FALSE(
-      ui::InsertProject(session, kKey, {"Sales", "SalesService", "1.0", 0}, {1000ms, 1000ms}, &failure));
-  EXPECT_EQ(failure,
-            "InsertProjectRecord: the service at " + hanging.address() + " did not answer within 1 s");
-  // A user id that is no number: no call, nothing to say about the service.
-  failure.clear();
-  session.SetUID("7a");
-  EXPECT_FALSE(
-      ui::InsertProject(session, kKey, {"Sales", "SalesService", "1.0", 0}, {1000ms, 1000ms}, &failure));
-  EXPECT_EQ(failure, "");
-  EXPECT_EQ(hanging.requests(), 1);
-}
-
-// What the service says in a fault is shown on one line of at most 300
-// characters; the other kinds show their own text.
-TEST(ServiceFailureTextTest, OneLineThatSaysWhatAndWhere) {
-  const std::string address = "http://127.0.0.1:5";
-  EXPECT_EQ(ui::ServiceFailureText(service::ServiceFault("Session expired", "SOAP-ENV:Server", ""), address),
-            std::string(ui::kCommunicationFailureMessage) +
-                "\rThe service at http://127.0.0.1:5 answered with a fault: Session expired");
-  EXPECT_EQ(ui::ServiceFailureDetail(
-                service::TransportFailure(
-                    "GetProjectRecordSet: the service at " + address + " answered HTTP status 502", 502),
-                address),
-            "GetProjectRecordSet: the service at http://127.0.0.1:5 answered HTTP status 502");
-  const std::string hostile = "line1\r\nline2\x1b[2J" + std::string(20000, 'x');
-  const std::string shown =
-      ui::ServiceFailureDetail(service::ServiceFault(hostile, "SOAP-ENV:Server", ""), address);
-  const std::string prefix = "The service at http://127.0.0.1:5 answered with a fault: line1  line2 [2J";
-  EXPECT_EQ(shown, prefix + std::string(300 - prefix.size(), 'x') + "...");
-  // Two-byte characters are never cut in half.
-  const std::string accents = ui::ServiceFailureDetail(
-      service::ConversionFailure(std::string(299, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9"), address);
-  EXPECT_EQ(accents, std::string(299, 'a') + "\xC3\xA9...");
 }
 
 // The server-address file is a few lines: one byte past its limit is

@@ -35,7 +35,7 @@
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/web_app_data_module.h"
-#include "ui/wizard_names.h"
+#include "codegen/wizard_names.h"
 
 namespace quillmar::screenshots {
 namespace {
@@ -225,8 +225,9 @@ bool saveDialogsOverWizard(const QDir& out) {
        [&](QWidget&) {
          // The submission's document is not left in the program folder.
          std::error_code ignored;
-         std::filesystem::remove(
-             ui::ProjectDocumentPath(wizard.ProjectsFolder(), wizard.DatabaseName() + kSession), ignored);
+         std::filesystem::remove(quillmar::codegen::ProjectDocumentPath(wizard.ProjectsFolder(),
+                                                                        wizard.DatabaseName() + kSession),
+                                 ignored);
          quillmar::testing::program().dataModule()->SetSID("");
          wizard.reject();
        }},

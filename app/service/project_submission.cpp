@@ -1,13 +1,13 @@
-#include "project_submission.h"
+#include "service/project_submission.h"
 
 #include <charconv>
 #include <exception>
 #include <stdexcept>
 
 #include "service/kestrin_service.h"
-#include "service_failure.h"
+#include "service/failure_text.h"
 
-namespace quillmar::ui {
+namespace quillmar::service {
 
 std::optional<int> DecimalUserId(std::string_view userId) noexcept {
   const char* first = userId.data();
@@ -20,10 +20,10 @@ std::optional<int> DecimalUserId(std::string_view userId) noexcept {
   return value;
 }
 
-service::project_t ProjectRecord(const service::ServiceSession& session, const SubmittedProject& project) {
+project_t ProjectRecord(const ServiceSession& session, const SubmittedProject& project) {
   const auto userId = DecimalUserId(session.UID());
   if (!userId) throw std::invalid_argument("'" + session.UID() + "' is not a valid integer value");
-  service::project_t record;
+  project_t record;
   record.i_UID = *userId;
   record.sz_SID = session.SID();
   record.sz_DatabaseName = project.databaseName;
@@ -31,18 +31,17 @@ service::project_t ProjectRecord(const service::ServiceSession& session, const S
   record.sz_CodeVersion = project.codeVersion;
   record.i_Status = 0;
   record.i_CodeType = project.codeType;
-  record.d_DateCreated = service::date_t{0, std::nullopt};
+  record.d_DateCreated = date_t{0, std::nullopt};
   return record;
 }
 
-bool InsertProject(const service::ServiceSession& session, std::string_view cipherKey,
-                   const SubmittedProject& project, const service::HttpOptions& options,
-                   std::string* failure) noexcept {
+bool InsertProject(const ServiceSession& session, std::string_view cipherKey, const SubmittedProject& project,
+                   const HttpOptions& options, std::string* failure) noexcept {
   try {
-    const service::project_t record = ProjectRecord(session, project);
-    const auto portType = service::GetPortType(session.ServiceAddress(), options);
+    const project_t record = ProjectRecord(session, project);
+    const auto portType = GetPortType(session.ServiceAddress(), options);
     return portType->InsertProjectRecord(session.GetSessionToken(cipherKey), record) == 0;
-  } catch (const service::ServiceCallError& error) {
+  } catch (const ServiceCallError& error) {
     try {
       if (failure != nullptr) *failure = ServiceFailureDetail(error, session.ServiceAddress());
     } catch (...) {
@@ -54,4 +53,4 @@ bool InsertProject(const service::ServiceSession& session, std::string_view ciph
   }
 }
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::service

@@ -1,4 +1,4 @@
-#include "odbc_sources.h"
+#include "schema/odbc_sources.h"
 
 #include <filesystem>
 #include <system_error>
@@ -6,7 +6,7 @@
 
 #include "odbc/data_sources.h"
 
-namespace quillmar::ui {
+namespace quillmar::schema {
 namespace {
 
 bool namesDatabaseFile(const std::string& dataSource) {
@@ -27,4 +27,4 @@ std::vector<std::string> listFileDataSources() {
   return names;
 }
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::schema

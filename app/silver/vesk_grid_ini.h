@@ -19,7 +19,7 @@
 
 #include "ini/ini_file.h"
 
-namespace quillmar::ui {
+namespace quillmar::silver {
 
 inline constexpr std::string_view kVeskGridSection = "VeskGrid";
 inline constexpr std::string_view kTableKeySection = "TABLE_KEY";
@@ -53,4 +53,4 @@ void WriteSetting(ini::IniFile& file, std::string_view section, std::string_view
 // A whole decimal number (optional sign, nothing else) in the range of int.
 bool ParseWholeNumber(std::string_view text, int& value) noexcept;
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::silver

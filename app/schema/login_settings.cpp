@@ -1,10 +1,10 @@
-#include "login_settings.h"
+#include "schema/login_settings.h"
 
 #include <string>
 
 #include "cipher/stored_logon.h"
 
-namespace quillmar::ui {
+namespace quillmar::schema {
 
 std::optional<ServerType> serverTypeAt(int index) {
   if (index < 0 || index >= static_cast<int>(kServerTypes.size())) return std::nullopt;
@@ -56,4 +56,4 @@ LoginControls serverTypeChanged(int typeIndex, std::string serverText, std::stri
   return controls;
 }
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::schema

@@ -11,8 +11,9 @@
 
 #include "cipher/stored_logon.h"
 #include "ini/ini_file.h"
+#include "schema/metadata_connection.h"
 
-namespace quillmar::ui {
+namespace quillmar::schema {
 
 struct ServerType {
   std::string_view itemText;  // text of the server-type list
@@ -22,12 +23,12 @@ struct ServerType {
 
 // In the order of the server-type list; the index is what is stored.
 inline constexpr std::array<ServerType, 6> kServerTypes = {{
-    {"MS SQL2000", 3, 0},
-    {"MS SQL2005", 3, 1},
-    {"MySQL", 9, 0},
-    {"Oracle", 2, 0},
-    {"IBM DB2 ", 6, 0},
-    {"Access Database (ODBC DSN)", 1, 0},
+    {"MS SQL2000", MetadataConnection::kClientSqlServer, 0},
+    {"MS SQL2005", MetadataConnection::kClientSqlServer, 1},
+    {"MySQL", MetadataConnection::kClientMySql, 0},
+    {"Oracle", MetadataConnection::kClientOracle, 0},
+    {"IBM DB2 ", MetadataConnection::kClientDb2, 0},
+    {"Access Database (ODBC DSN)", MetadataConnection::kClientOdbc, 0},
 }};
 
 inline constexpr int kTypeSql2000 = 0;
@@ -85,4 +86,4 @@ struct LoginControls {
 LoginControls serverTypeChanged(int typeIndex, std::string serverText, std::string_view computerName,
                                 int odbcSourceCount);
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::schema

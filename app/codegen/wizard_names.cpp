@@ -1,4 +1,4 @@
-#include "wizard_names.h"
+#include "codegen/wizard_names.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -8,7 +8,7 @@
 #include "schema/structure_names.h"
 #include "text/ascii.h"
 
-namespace quillmar::ui {
+namespace quillmar::codegen {
 
 int CountIllegalChars(std::string_view name) noexcept {
   int count = 0;
@@ -19,7 +19,8 @@ int CountIllegalChars(std::string_view name) noexcept {
 }
 
 const std::string_view kIllegalNameMessage =
-    "The database you are trying to submit contains illegal character(s) in the name of one of the following\r"
+    "The database you are trying to submit contains illegal character(s) in the name of one of the "
+    "following\r"
     " - Database\r"
     " - Tables\r"
     " - Views\r"
@@ -65,7 +66,7 @@ std::string IllegalStructureNames(const schema::ArrayOfTables& model, const sche
          lines;
 }
 
-void ApplyNaming(codegen::TWebServiceCodeGen& generator, NamingCommand command) {
+void ApplyNaming(TWebServiceCodeGen& generator, NamingCommand command) {
   switch (command) {
     case NamingCommand::CapitalizeAndRemoveUnderscores:
       generator.LowercaseNames();
@@ -108,14 +109,17 @@ std::optional<std::int32_t> ObjectIdOfCaption(std::string_view caption) noexcept
 }
 
 bool UsableAsFileName(std::string_view databaseName) noexcept {
-  return !databaseName.empty() && databaseName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return !databaseName.empty() &&
+         databaseName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-std::filesystem::path ProjectDocumentPath(const std::filesystem::path& folder, std::string_view databaseName) {
+std::filesystem::path ProjectDocumentPath(const std::filesystem::path& folder,
+                                          std::string_view databaseName) {
   if (!UsableAsFileName(databaseName)) {
-    throw std::invalid_argument("The database name cannot be used as a file name: " + std::string(databaseName));
+    throw std::invalid_argument("The database name cannot be used as a file name: " +
+                                std::string(databaseName));
   }
   return folder / (std::string(databaseName) + ".Xml");
 }
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::codegen

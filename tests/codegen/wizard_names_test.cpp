@@ -1,7 +1,7 @@
 // The wizard's rules that need no window: the illegal-name count and its
 // message, the naming commands over a generator, and the texts that stand
 // for rows, data sources and document files.
-#include "ui/wizard_names.h"
+#include "codegen/wizard_names.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace ui = quillmar::ui;
+namespace codegen = quillmar::codegen;
 namespace schema = quillmar::schema;
 using quillmar::codegen::TWebServiceCodeGen;
 
@@ -31,19 +31,19 @@ TEST(WizardNames, CountIllegalCharsCountsEachCharacterOnce) {
       {"a.b$c", 2},     {"$", 1},          {"\" .:;}{[]!@$%^&*()`#", 20},
       {"##a##b##", 1},  {"O'Brien", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(ui::CountIllegalChars(c.name), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(codegen::CountIllegalChars(c.name), c.expected) << c.name;
   // Each of the twenty alone, inside a name.
-  ASSERT_EQ(ui::kIllegalNameCharacters.size(), 20u);
-  for (const char illegal : ui::kIllegalNameCharacters) {
-    EXPECT_EQ(ui::CountIllegalChars(std::string("ab") + illegal + "cd"), 1) << illegal;
-    EXPECT_EQ(ui::CountIllegalChars(std::string(3, illegal)), 1) << illegal;
+  ASSERT_EQ(codegen::kIllegalNameCharacters.size(), 20u);
+  for (const char illegal : codegen::kIllegalNameCharacters) {
+    EXPECT_EQ(codegen::CountIllegalChars(std::string("ab") + illegal + "cd"), 1) << illegal;
+    EXPECT_EQ(codegen::CountIllegalChars(std::string(3, illegal)), 1) << illegal;
   }
 }
 
 TEST(WizardNames, IllegalNameMessageHasItsTenLines) {
   std::vector<std::string> lines;
   std::string line;
-  for (const char c : ui::kIllegalNameMessage) {
+  for (const char c : codegen::kIllegalNameMessage) {
     if (c == '\r') {
       lines.push_back(line);
       line.clear();
@@ -123,38 +123,38 @@ class NamingTest : public ::testing::Test {
 
 TEST_F(NamingTest, EachCommandRunsItsOperations) {
   struct Case {
-    ui::NamingCommand command;
+    codegen::NamingCommand command;
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {ui::NamingCommand::CapitalizeAndRemoveUnderscores,
+      {codegen::NamingCommand::CapitalizeAndRemoveUnderscores,
        {"CAbCdEf/AbCdEf", "CCustomerOrders/CustomerOrders", "CsysThing/sysThing", "CPointXy/PointXy"}},
-      {ui::NamingCommand::UppercaseAll,
+      {codegen::NamingCommand::UppercaseAll,
        {"CAB_CD_EF/AB_CD_EF", "CCUSTOMER_ORDERS/CUSTOMER_ORDERS", "CsysThing/sysThing",
         "CPOINT_XY/POINT_XY"}},
-      {ui::NamingCommand::LowercaseAll,
+      {codegen::NamingCommand::LowercaseAll,
        {"Cab_cd_ef/ab_cd_ef", "Ccustomer_orders/customer_orders", "CsysThing/sysThing",
         "Cpoint_xy/point_xy"}},
-      {ui::NamingCommand::CapitalizeFirstLetter,
+      {codegen::NamingCommand::CapitalizeFirstLetter,
        {"CAb_cD_ef/Ab_cD_ef", "CCustomer_ORDERS/Customer_ORDERS", "CsysThing/sysThing",
         "CPoint_xY/Point_xY"}},
-      {ui::NamingCommand::CapitalizeAfterUnderscore,
+      {codegen::NamingCommand::CapitalizeAfterUnderscore,
        {"CAb_CD_Ef/Ab_CD_Ef", "Ccustomer_ORDERS/customer_ORDERS", "CsysThing/sysThing",
         "Cpoint_XY/point_XY"}},
-      {ui::NamingCommand::RemoveUnderscores,
+      {codegen::NamingCommand::RemoveUnderscores,
        {"CAbcDef/AbcDef", "CcustomerORDERS/customerORDERS", "CsysThing/sysThing", "CpointxY/pointxY"}},
-      {ui::NamingCommand::ResetNames,
+      {codegen::NamingCommand::ResetNames,
        {"CAb_cD_ef/Ab_cD_ef", "Ccustomer_ORDERS/customer_ORDERS", "CsysThing/sysThing",
         "Cpoint_xY/point_xY"}},
   };
   for (const Case& c : cases) {
     generator->ResetNames();
-    ui::ApplyNaming(*generator, c.command);
+    codegen::ApplyNaming(*generator, c.command);
     EXPECT_EQ(names(), c.expected) << static_cast<int>(c.command);
   }
   // Reset brings back the names after any change.
-  ui::ApplyNaming(*generator, ui::NamingCommand::UppercaseAll);
-  ui::ApplyNaming(*generator, ui::NamingCommand::ResetNames);
+  codegen::ApplyNaming(*generator, codegen::NamingCommand::UppercaseAll);
+  codegen::ApplyNaming(*generator, codegen::NamingCommand::ResetNames);
   EXPECT_EQ(names(), (std::vector<std::string>{"CAb_cD_ef/Ab_cD_ef", "Ccustomer_ORDERS/customer_ORDERS",
                                                "CsysThing/sysThing", "Cpoint_xY/point_xY"}));
 }
@@ -169,27 +169,28 @@ TEST(WizardNames, AccessDataSourceName) {
       {"@" + std::string(200, 'x'), std::string(128, 'x')},
       {std::string(200, 'y'), std::string(200, 'y')},  // only an "@" entry is cut
   };
-  for (const auto& [entry, expected] : cases) EXPECT_EQ(ui::AccessDataSourceName(entry), expected) << entry;
+  for (const auto& [entry, expected] : cases)
+    EXPECT_EQ(codegen::AccessDataSourceName(entry), expected) << entry;
 }
 
 TEST(WizardNames, ObjectIdOfCaption) {
-  EXPECT_EQ(ui::ObjectIdOfCaption("0"), 0);
-  EXPECT_EQ(ui::ObjectIdOfCaption("17"), 17);
-  EXPECT_EQ(ui::ObjectIdOfCaption("2147483647"), 2147483647);
+  EXPECT_EQ(codegen::ObjectIdOfCaption("0"), 0);
+  EXPECT_EQ(codegen::ObjectIdOfCaption("17"), 17);
+  EXPECT_EQ(codegen::ObjectIdOfCaption("2147483647"), 2147483647);
   for (const char* bad : {"", "x", "12x", " 1", "1 ", "2147483648", "+1", "0x10"}) {
-    EXPECT_EQ(ui::ObjectIdOfCaption(bad), std::nullopt) << bad;
+    EXPECT_EQ(codegen::ObjectIdOfCaption(bad), std::nullopt) << bad;
   }
 }
 
 TEST(WizardNames, DocumentPathStaysInsideItsFolder) {
   const std::filesystem::path folder = "/programs/vntlProjects";
-  EXPECT_EQ(ui::ProjectDocumentPath(folder, "shop"), folder / "shop.Xml");
-  EXPECT_EQ(ui::ProjectDocumentPath(folder, "my db$"), folder / "my db$.Xml");
-  EXPECT_EQ(ui::ProjectDocumentPath(folder, ".."), folder / "...Xml");
+  EXPECT_EQ(codegen::ProjectDocumentPath(folder, "shop"), folder / "shop.Xml");
+  EXPECT_EQ(codegen::ProjectDocumentPath(folder, "my db$"), folder / "my db$.Xml");
+  EXPECT_EQ(codegen::ProjectDocumentPath(folder, ".."), folder / "...Xml");
   for (const std::string& bad : {std::string(), std::string("../etc/passwd"), std::string("a/b"),
                                  std::string("a\\b"), std::string("a\0b", 3)}) {
-    EXPECT_FALSE(ui::UsableAsFileName(bad)) << bad;
-    EXPECT_THROW(ui::ProjectDocumentPath(folder, bad), std::invalid_argument) << bad;
+    EXPECT_FALSE(codegen::UsableAsFileName(bad)) << bad;
+    EXPECT_THROW(codegen::ProjectDocumentPath(folder, bad), std::invalid_argument) << bad;
   }
 }
 

@@ -1,12 +1,14 @@
-#include "vesk_grid_ini.h"
+#include "silver/vesk_grid_ini.h"
 
 #include <charconv>
 
-namespace quillmar::ui {
+namespace quillmar::silver {
 namespace {
 
 // The characters the profile file reader strips around names and values.
-bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isBlank(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ int ReadIntegerSetting(const ini::IniFile& file, std::string_view section, std::
   return file.ReadInteger(section, key, defaultValue);
 }
 
-void WriteSetting(ini::IniFile& file, std::string_view section, std::string_view key, std::string_view value) {
+void WriteSetting(ini::IniFile& file, std::string_view section, std::string_view key,
+                  std::string_view value) {
   if (!IsStorableKey(key)) return;
   file.WriteString(section, key, StoredValue(value));
 }
@@ -57,4 +60,4 @@ bool ParseWholeNumber(std::string_view text, int& value) noexcept {
   return true;
 }
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::silver

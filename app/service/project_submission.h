@@ -10,7 +10,7 @@
 #include "service/kestrin_records.h"
 #include "service/service_session.h"
 
-namespace quillmar::ui {
+namespace quillmar::service {
 
 // The user id of a session as a number: an optional minus sign and decimal
 // digits only, within the range of int; none for any other text.
@@ -29,7 +29,7 @@ struct SubmittedProject {
 // the service stamps when it writes the record (valid 0) and no processing
 // date. Throws std::invalid_argument when the session's user id is not a
 // decimal number.
-service::project_t ProjectRecord(const service::ServiceSession& session, const SubmittedProject& project);
+project_t ProjectRecord(const ServiceSession& session, const SubmittedProject& project);
 
 // Adds the project record at the service (InsertProjectRecord on a proxy for
 // the session's service address, with its session token). True exactly when
@@ -37,8 +37,7 @@ service::project_t ProjectRecord(const service::ServiceSession& session, const S
 // is not decimal, a fault, an HTTP failure, a reply that cannot be read, a
 // token that cannot be made. When the call to the service failed and failure
 // is given, it receives the line that says what failed (ServiceFailureDetail).
-bool InsertProject(const service::ServiceSession& session, std::string_view cipherKey,
-                   const SubmittedProject& project, const service::HttpOptions& options = {},
-                   std::string* failure = nullptr) noexcept;
+bool InsertProject(const ServiceSession& session, std::string_view cipherKey, const SubmittedProject& project,
+                   const HttpOptions& options = {}, std::string* failure = nullptr) noexcept;
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::service

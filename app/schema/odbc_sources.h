@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace quillmar::ui {
+namespace quillmar::schema {
 
 // Names in the order the driver manager lists them (user data sources, then
 // system ones); empty when the driver manager cannot be asked.
 std::vector<std::string> listFileDataSources();
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::schema

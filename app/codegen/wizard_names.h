@@ -14,10 +14,8 @@
 #include "schema/structure_folder.h"
 
 namespace quillmar::codegen {
-class TWebServiceCodeGen;
-}
 
-namespace quillmar::ui {
+class TWebServiceCodeGen;
 
 // The 20 characters that may not stand in a name the service builds code
 // from, the set the metadata document counts illegal names by.
@@ -50,7 +48,7 @@ enum class NamingCommand {
 };
 
 // Runs the generator operations of the command, in the menu's order.
-void ApplyNaming(codegen::TWebServiceCodeGen& generator, NamingCommand command);
+void ApplyNaming(TWebServiceCodeGen& generator, NamingCommand command);
 
 // The data-source name of an entry of the login's data-source list: a
 // leading "@" dropped, and then at most 128 characters kept.
@@ -69,4 +67,4 @@ bool UsableAsFileName(std::string_view databaseName) noexcept;
 // that is not UsableAsFileName.
 std::filesystem::path ProjectDocumentPath(const std::filesystem::path& folder, std::string_view databaseName);
 
-}  // namespace quillmar::ui
+}  // namespace quillmar::codegen
