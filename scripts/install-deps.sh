@@ -12,7 +12,7 @@ packages=(
   libpq-dev libmariadb-dev libcurl4-openssl-dev libpugixml-dev uuid-dev libssl-dev
   libcpp-httplib-dev
   postgresql postgresql-client mariadb-server mariadb-client sqlite3
-  g++-multilib clang libclang-rt-14-dev libxml2-utils curl
+  g++-multilib clang libclang-rt-14-dev clang-format-14 libxml2-utils curl
   openjdk-17-jdk-headless fp-compiler mono-mcs
   xvfb xauth xdotool x11-utils imagemagick openbox unzip
 )

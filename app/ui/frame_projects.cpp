@@ -14,8 +14,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "app_context.h"
 #include "frm_vantrel_main.h"
-#include "long_lived.h"
 #include "service/date_conversion.h"
 #include "service/kestrin_service.h"
 #include "service/service_errors.h"
@@ -91,7 +91,7 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
     if (link.isLocalFile() || link.isRelative()) {
       m_welcome->setSource(link);
     } else {
-      OpenUrlOrExplain("the link of the welcome page", link);
+      OpenUrlOrExplain("the link of the welcome page", link, context().gui());
     }
   });
 
@@ -145,12 +145,6 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
                      "QTreeView::item:selected { background: palette(highlight); "
                      "color: palette(highlighted-text); }"));
 
-  // One image for each of the statuses 0 (submitted), 1 (built, ready to
-  // download) and 2.
-  m_statusImages[0] = style()->standardIcon(QStyle::SP_FileDialogInfoView);
-  m_statusImages[1] = style()->standardIcon(QStyle::SP_DialogApplyButton);
-  m_statusImages[2] = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-
   connect(m_lvProjects, &QTreeWidget::itemSelectionChanged, this, [this] { lvProjectsSelectItem(); });
 
   auto* layout = new QVBoxLayout(this);
@@ -174,6 +168,14 @@ void TframeProjects::ShowWelcomePage() {
   m_welcome->setSource(QUrl::fromLocalFile(QString::fromStdString(page.string())));
 }
 
+const QIcon& TframeProjects::statusImage(int status) {
+  static constexpr QStyle::StandardPixmap kImages[3] = {
+      QStyle::SP_FileDialogInfoView, QStyle::SP_DialogApplyButton, QStyle::SP_MessageBoxWarning};
+  QIcon& image = m_statusImages[status];
+  if (image.isNull()) image = style()->standardIcon(kImages[status]);
+  return image;
+}
+
 void TframeProjects::AddProjectRows(const service::ArrayOfproject_t& projects) {
   for (const service::project_t& project : projects) {
     const QString submitted = submittedText(project.d_DateCreated);
@@ -185,7 +187,7 @@ void TframeProjects::AddProjectRows(const service::ArrayOfproject_t& projects) {
     row->setText(kColumnSessionId, text(project.sz_SID));
     row->setText(kColumnStatus, QString::number(project.i_Status));
     if (project.i_Status >= 0 && project.i_Status <= 2)
-      row->setIcon(kColumnImage, m_statusImages[project.i_Status]);
+      row->setIcon(kColumnImage, statusImage(project.i_Status));
     m_lvProjects->addTopLevelItem(row);
   }
 }
@@ -195,20 +197,24 @@ void TframeProjects::RefreshProjects() {
   {
     UpdatesLocked locked(*m_lvProjects);
     m_lvProjects->clear();
-    if (WebAppDataModule == nullptr) return;
+    TWebAppDataModule* const dataModule = context().dataModule();
+    if (dataModule == nullptr) return;
     service::ArrayOfproject_t projects;
     try {
-      auto portType =
-          service::GetPortType(WebAppDataModule->ServiceAddress(), WebAppDataModule->ServiceOptions());
-      projects = portType->GetProjectRecordSet(WebAppDataModule->GetSessionToken(), "", 1,
-                                               service::kProjectListLimit);
+      auto portType = service::GetPortType(dataModule->ServiceAddress(), dataModule->ServiceOptions());
+      projects =
+          portType->GetProjectRecordSet(dataModule->GetSessionToken(), "", 1, service::kProjectListLimit);
     } catch (const service::ServiceCallError& error) {
-      failure = ServiceFailureText(error, WebAppDataModule->ServiceAddress());  // the list stays empty
+      failure = ServiceFailureText(error, dataModule->ServiceAddress());  // the list stays empty
     }
     if (!failure) AddProjectRows(projects);
   }
   // Shown once the list repaints again.
-  if (failure) ShowServiceFailure(*failure, this);
+  if (failure) ShowServiceFailure(context().gui(), *failure, this);
+}
+
+AppContext& TframeProjects::context() const {
+  return m_mainWindow != nullptr ? m_mainWindow->context() : AppContext::detached();
 }
 
 void TframeProjects::lvProjectsSelectItem() {

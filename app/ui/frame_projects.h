@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 
 namespace quillmar::ui {
 
+class AppContext;
 class TfrmVantrelMain;
 
 // Columns of the project list. The caption column shows the status image;
@@ -89,6 +90,13 @@ class TframeProjects : public QWidget {
   QTreeWidget* projectList() const noexcept { return m_lvProjects; }
 
  private:
+  // The image of status 0 (submitted), 1 (built, ready to download) or 2,
+  // made when the first row needs it: the first picture of the window shows
+  // no rows.
+  const QIcon& statusImage(int status);
+  // The main window's context; without a main window, the detached one.
+  AppContext& context() const;
+
   std::filesystem::path m_programFolder;
   TfrmVantrelMain* m_mainWindow;
   QTabWidget* m_pageControl;

@@ -31,7 +31,6 @@
 #include "frm_user_def_data.h"
 #include "gui.h"
 #include "login_settings.h"
-#include "long_lived.h"
 #include "schema/database_fixer.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
@@ -172,7 +171,8 @@ class ListRefill {
 
 }  // namespace
 
-TfrmAppWiz::TfrmAppWiz(const ProgramPaths& paths, QWidget* parent) : QDialog(parent), m_paths(paths) {
+TfrmAppWiz::TfrmAppWiz(const ProgramPaths& paths, QWidget* parent, AppContext& context)
+    : QDialog(parent), m_paths(paths), m_context(context) {
   setObjectName(QStringLiteral("frmAppWiz"));
   setWindowTitle(QStringLiteral("Dunmere"));
   // Fixed dialog border with the system menu and the minimize button,
@@ -347,7 +347,7 @@ void TfrmAppWiz::FormShow() {
     m_lvDatabases->clear();
     m_btnNext->setEnabled(false);
     m_btnBack->setEnabled(false);
-    if (frmLogin == nullptr) return;
+    if (m_context.login() == nullptr) return;
     if (!LoginAndLoadDatabases()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     loadSubmitHelp();
   } catch (const std::exception& failure) {
@@ -357,8 +357,8 @@ void TfrmAppWiz::FormShow() {
 
 bool TfrmAppWiz::LoginAndLoadDatabases() {
   for (;;) {
-    if (execOwnedBy(*frmLogin, this) != QDialog::Accepted) return false;
-    frmLogin->SaveUserData();
+    if (execOwnedBy(*m_context.login(), this) != QDialog::Accepted) return false;
+    m_context.login()->SaveUserData();
     std::string failure;
     try {
       failure = LoadDatabases();
@@ -366,18 +366,19 @@ bool TfrmAppWiz::LoginAndLoadDatabases() {
       failure = error.what();  // a data source that cannot be opened
     }
     if (failure.empty()) return true;
-    if (GUI == nullptr) return true;
+    if (m_context.gui() == nullptr) return true;
     const std::string message = "The databases could not be listed:\r" + failure +
                                 "\r\rRetry shows the database login again; Cancel closes the wizard.";
-    if (GUI->ShowMessageDialog(message, mtError, mbRetry | mbCancel, 0, this) != mrRetry) return false;
+    if (m_context.gui()->ShowMessageDialog(message, mtError, mbRetry | mbCancel, 0, this) != mrRetry)
+      return false;
   }
 }
 
 std::string TfrmAppWiz::LoadDatabases() {
   m_lvDatabases->clear();
-  if (frmLogin == nullptr || WebAppDataModule == nullptr) return {};
-  const int serverType = frmLogin->ServerTypeIndex();
-  schema::SchemaReader& reader = WebAppDataModule->schema();
+  if (m_context.login() == nullptr || m_context.dataModule() == nullptr) return {};
+  const int serverType = m_context.login()->ServerTypeIndex();
+  schema::SchemaReader& reader = m_context.dataModule()->schema();
   const QIcon databaseIcon = standardIcon(*style(), QStyle::SP_DriveHDIcon, 32);
   const QIcon needsFixIcon = standardIcon(*style(), QStyle::SP_MessageBoxWarning, 32);
 
@@ -410,11 +411,11 @@ std::string TfrmAppWiz::LoadDatabases() {
     return {};
   }
   if (serverType == kTypeAccessOdbc) {
-    const std::string entry = frmLogin->OdbcSource();
+    const std::string entry = m_context.login()->OdbcSource();
     if (entry.empty()) return "No ODBC data source is selected.";
     std::string databaseName;
-    reader.ConnectAccessDsn(AccessDataSourceName(entry), frmLogin->LoginName(), frmLogin->Password(),
-                            databaseName);
+    reader.ConnectAccessDsn(AccessDataSourceName(entry), m_context.login()->LoginName(),
+                            m_context.login()->Password(), databaseName);
     auto* item = new QListWidgetItem(text(databaseName));
     setImage(*item, databaseIcon, 0);
     item->setToolTip(databaseToolTip(item->text(), false));
@@ -426,15 +427,16 @@ std::string TfrmAppWiz::LoadDatabases() {
 void TfrmAppWiz::lvDatabasesSelectItem() {
   const QList<QListWidgetItem*> selected = m_lvDatabases->selectedItems();
   if (selected.isEmpty()) return;
-  if (WebAppDataModule == nullptr) return;
+  if (m_context.dataModule() == nullptr) return;
   try {
     WaitCursor busy;
     DisabledWhileBusy listDisabled(*m_lvDatabases);
     m_codeGen.reset();
     m_databaseName = selected.front()->text().toStdString();
-    const bool useAdo = frmLogin != nullptr && frmLogin->ServerTypeIndex() == kTypeAccessOdbc;
+    const bool useAdo =
+        m_context.login() != nullptr && m_context.login()->ServerTypeIndex() == kTypeAccessOdbc;
     m_codeGen = std::make_unique<codegen::TWebServiceCodeGen>(m_databaseName, m_paths.folder / "vordex",
-                                                               &WebAppDataModule->schema(), useAdo, "");
+                                                              &m_context.dataModule()->schema(), useAdo, "");
     serviceDatabaseChosen();
     m_btnNext->setEnabled(true);
     // The rows still on show belong to the previous database: the new
@@ -457,10 +459,11 @@ void TfrmAppWiz::btnNextClick() {
         if (BuildCheckXml()) {
           showPage(kPageObjects);
           m_btnBack->setEnabled(true);
-        } else if (GUI != nullptr) {
+        } else if (m_context.gui() != nullptr) {
           const std::string structures =
               IllegalStructureNames(m_codeGen->Tables, schema::StructureFolder::OfProgram(m_paths.folder));
-          GUI->ShowMessageDialog(std::string(kIllegalNameMessage) + structures, mtError, mbOK, 0, this);
+          m_context.gui()->ShowMessageDialog(std::string(kIllegalNameMessage) + structures, mtError, mbOK, 0,
+                                             this);
         }
       } catch (const std::exception& failure) {
         ShowException(failure.what());
@@ -523,7 +526,7 @@ void TfrmAppWiz::lvTablesCheckboxClick(QTreeWidgetItem* item) {
 void TfrmAppWiz::chkAdvancedClick() { m_grpUDDS->setVisible(m_chkAdvanced->isChecked()); }
 
 void TfrmAppWiz::btnEditUDDSClick() {
-  if (frmUserDefData != nullptr) execOwnedBy(*frmUserDefData, this);
+  if (m_context.userDefData() != nullptr) execOwnedBy(*m_context.userDefData(), this);
   try {
     FillObjectLists(true);
   } catch (const std::exception& failure) {
@@ -622,11 +625,11 @@ void TfrmAppWiz::SyncSelection(QTreeWidget* list) {
 schema::MetadataDocumentValues TfrmAppWiz::documentValues() const {
   schema::MetadataDocumentValues values;
   values.DatabaseName = m_databaseName;
-  if (frmLogin != nullptr) {
-    values.ServerIP = frmLogin->ServerText();
-    values.OracleSID = frmLogin->OracleSID();
-    values.ServerType = frmLogin->ServerTypeIndex();
-    values.UserID = frmLogin->LoginName();
+  if (m_context.login() != nullptr) {
+    values.ServerIP = m_context.login()->ServerText();
+    values.OracleSID = m_context.login()->OracleSID();
+    values.ServerType = m_context.login()->ServerTypeIndex();
+    values.UserID = m_context.login()->LoginName();
   }
   addServiceValues(values);
   return values;
@@ -704,10 +707,10 @@ void TfrmAppWiz::RemoveString1Click() {
 }
 
 void TfrmAppWiz::ReplaceString1Click() {
-  if (m_codeGen == nullptr || frmReplace == nullptr) return;
-  if (execOwnedBy(*frmReplace, this) != QDialog::Accepted) return;
-  const std::string find = frmReplace->FindText().toStdString();
-  const std::string replacement = frmReplace->ReplaceText().toStdString();
+  if (m_codeGen == nullptr || m_context.replace() == nullptr) return;
+  if (execOwnedBy(*m_context.replace(), this) != QDialog::Accepted) return;
+  const std::string find = m_context.replace()->FindText().toStdString();
+  const std::string replacement = m_context.replace()->ReplaceText().toStdString();
   rename([&find, &replacement](auto& gen) { gen.ReplaceString(find, replacement); });
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "app_context.h"
 #include "codegen/web_service_code_gen.h"
 #include "program_paths.h"
 #include "schema/metadata_document.h"
@@ -50,7 +51,10 @@ class TfrmAppWiz : public QDialog {
   // Page indices of the page control.
   enum Page { kPageDatabase = 0, kPageObjects = 1, kPageService = 2, kPageSubmit = 3 };
 
-  explicit TfrmAppWiz(const ProgramPaths& paths, QWidget* parent = nullptr);
+  // The login, structure editor, replace, service logon and project options
+  // dialogs, the data module and the message module come from the context.
+  explicit TfrmAppWiz(const ProgramPaths& paths, QWidget* parent = nullptr,
+                      AppContext& context = AppContext::detached());
   ~TfrmAppWiz() override;
 
   // --- state shared by all pages ------------------------------------------
@@ -102,9 +106,10 @@ class TfrmAppWiz : public QDialog {
   void ReplaceString1Click();
   void ResetNames1Click();
 
-  // --- operations -------------------------------------------------------------
-  // Rows of both lists (or of the user-defined list only) anew from the
-  // generator's model; the check states shown before are kept.
+  // --- operations
+  // ------------------------------------------------------------- Rows of both
+  // lists (or of the user-defined list only) anew from the generator's model;
+  // the check states shown before are kept.
   void FillObjectLists(bool userDefinedOnly);
   void CheckAllObjects(bool checked, bool userDefinedOnly);
   // Rows checked in either list.
@@ -179,6 +184,7 @@ class TfrmAppWiz : public QDialog {
   void addServiceValues(schema::MetadataDocumentValues& values) const;
 
   ProgramPaths m_paths;
+  AppContext& m_context;
   std::unique_ptr<codegen::TWebServiceCodeGen> m_codeGen;
   std::string m_databaseName;
   int m_illegalNameCount = 0;

@@ -19,7 +19,6 @@
 #include "frm_proj_options.h"
 #include "frm_vantrel_login.h"
 #include "gui.h"
-#include "long_lived.h"
 #include "open_or_explain.h"
 #include "project_submission.h"
 #include "rich_text_box.h"
@@ -111,9 +110,9 @@ class DefaultCursor {
   DefaultCursor& operator=(const DefaultCursor&) = delete;
 };
 
-int showMessage(QWidget* owner, std::string_view text, TMsgDlgType kind) {
-  if (GUI == nullptr) return mrNone;
-  return GUI->ShowMessageDialog(text, kind, mbOK, 0, owner);
+int showMessage(TGUI* gui, QWidget* owner, std::string_view text, TMsgDlgType kind) {
+  if (gui == nullptr) return mrNone;
+  return gui->ShowMessageDialog(text, kind, mbOK, 0, owner);
 }
 
 }  // namespace
@@ -179,7 +178,8 @@ void TfrmAppWiz::serviceDatabaseChosen() {
 }
 
 void TfrmAppWiz::loadSubmitHelp() {
-  LoadHelpPageOrExplain(*m_memoSubmit, m_paths.folder / kSubmitPage, "the help page of the Submit page");
+  LoadHelpPageOrExplain(*m_memoSubmit, m_paths.folder / kSubmitPage, "the help page of the Submit page",
+                        m_context.gui());
 }
 
 void TfrmAppWiz::addServiceValues(schema::MetadataDocumentValues& values) const {
@@ -199,7 +199,7 @@ void TfrmAppWiz::btnShowXmlClick() {
     if (m_codeGen == nullptr) return;
     const std::filesystem::path path = CheckXmlPath();
     WriteMetadataXml(path);
-    OpenFileOrExplain("the metadata document", path);
+    OpenFileOrExplain("the metadata document", path, m_context.gui());
   } catch (const std::exception& failure) {
     ShowException(failure.what());
   }
@@ -216,45 +216,47 @@ void TfrmAppWiz::btnSubmitClick() {
 }
 
 std::optional<std::filesystem::path> TfrmAppWiz::BuildSubmitXml() {
-  if (WebAppDataModule == nullptr) return std::nullopt;
-  if (WebAppDataModule->SessionID().empty() && frmVantrelLogin != nullptr)
-    execOwnedBy(*frmVantrelLogin, this);
-  if (WebAppDataModule->SessionID().empty()) return std::nullopt;
+  if (m_context.dataModule() == nullptr) return std::nullopt;
+  if (m_context.dataModule()->SessionID().empty() && m_context.vantrelLogin() != nullptr)
+    execOwnedBy(*m_context.vantrelLogin(), this);
+  if (m_context.dataModule()->SessionID().empty()) return std::nullopt;
   // The document is named after the database and this submission's session.
-  const std::filesystem::path path = ProjectDocumentPath(ProjectsFolder(), m_databaseName + WebAppDataModule->SessionID());
+  const std::filesystem::path path =
+      ProjectDocumentPath(ProjectsFolder(), m_databaseName + m_context.dataModule()->SessionID());
   WriteMetadataXml(path);
   return path;
 }
 
 bool TfrmAppWiz::AddProjectRecord() {
-  if (WebAppDataModule == nullptr || frmProjOptions == nullptr) return false;
+  if (m_context.dataModule() == nullptr || m_context.projOptions() == nullptr) return false;
   SubmittedProject project;
   project.databaseName = m_databaseName;
   project.serviceName = m_edtServiceName->text().toStdString();
   project.codeVersion = m_edtVersion->text().toStdString();
-  project.codeType = frmProjOptions->CodeType();
+  project.codeType = m_context.projOptions()->CodeType();
   m_recordFailure.clear();
   try {
-    return InsertProject(WebAppDataModule->session(), WebAppDataModule->CipherKey(), project,
-                         WebAppDataModule->ServiceOptions(), &m_recordFailure);
+    return InsertProject(m_context.dataModule()->session(), m_context.dataModule()->CipherKey(), project,
+                         m_context.dataModule()->ServiceOptions(), &m_recordFailure);
   } catch (const std::exception&) {
     return false;  // no cipher key
   }
 }
 
 void TfrmAppWiz::SubmitProject() {
-  if (WebAppDataModule == nullptr) return;
+  if (m_context.dataModule() == nullptr) return;
   // Every submission starts with a fresh logon.
-  WebAppDataModule->SetSID("");
+  m_context.dataModule()->SetSID("");
   const auto path = BuildSubmitXml();
   if (!path) return;
-  if (frmProjOptions == nullptr || execOwnedBy(*frmProjOptions, this) != QDialog::Accepted) return;
+  if (m_context.projOptions() == nullptr || execOwnedBy(*m_context.projOptions(), this) != QDialog::Accepted)
+    return;
 
   WaitCursor hourglass;
   std::error_code error;
   if (!std::filesystem::exists(*path, error)) return;
-  if (!WebAppDataModule->UploadZip(WebAppDataModule->GetUploadUrl(), *path)) {
-    showMessage(this, "Error uploading project file.", mtError);
+  if (!m_context.dataModule()->UploadZip(m_context.dataModule()->GetUploadUrl(), *path)) {
+    showMessage(m_context.gui(), this, "Error uploading project file.", mtError);
     return;
   }
 
@@ -263,13 +265,13 @@ void TfrmAppWiz::SubmitProject() {
   const bool added = AddProjectRecord();
   DefaultCursor normal;
   if (!added) {
-    showMessage(this,
+    showMessage(m_context.gui(), this,
                 m_recordFailure.empty() ? "Error adding project record to database."
                                         : "Error adding project record to database.\r" + m_recordFailure,
                 mtError);
     return;
   }
-  showMessage(this,
+  showMessage(m_context.gui(), this,
               "Project was uploaded successfully. \r"
               "Please update the projects list within the next few hours to download the completed project.",
               mtInformation);

@@ -19,7 +19,6 @@
 #include "frm_relations.h"
 #include "gui.h"
 #include "layout_frames.h"
-#include "long_lived.h"
 #include "project_documents.h"
 #include "silver/layout_dm.h"
 #include "silver/silver_code_gen.h"
@@ -89,8 +88,9 @@ QPlainTextEdit* codeMemo(const char* name) {
 
 }  // namespace
 
-TfrmBrenvale::TfrmBrenvale(const fs::path& programFolder, silver::TLayoutDM& layout, QWidget* parent)
-    : QDialog(parent), m_programFolder(programFolder), m_layoutDM(layout) {
+TfrmBrenvale::TfrmBrenvale(const fs::path& programFolder, silver::TLayoutDM& layout, QWidget* parent,
+                           AppContext& context)
+    : QDialog(parent), m_programFolder(programFolder), m_layoutDM(layout), m_context(context) {
   setObjectName(QStringLiteral("frmBrenvale"));
   setWindowTitle(QStringLiteral("Brenvale"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
@@ -311,7 +311,7 @@ void TfrmBrenvale::btnRelClick() {
 }
 
 void TfrmBrenvale::Parameters1Click() {
-  if (frmCodeParams != nullptr) execOwnedBy(*frmCodeParams, this);
+  if (TfrmCodeParams* options = m_context.codeParams()) execOwnedBy(*options, this);
 }
 
 void TfrmBrenvale::Exit1Click() { reject(); }

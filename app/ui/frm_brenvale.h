@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app_context.h"
+
 class QButtonGroup;
 class QComboBox;
 class QPlainTextEdit;
@@ -37,7 +39,9 @@ class TfrmBrenvale : public QDialog {
   static constexpr int kClientWidth = 860;
   static constexpr int kClientHeight = 637;
 
-  TfrmBrenvale(const std::filesystem::path& programFolder, silver::TLayoutDM& layout, QWidget* parent = nullptr);
+  // The code options dialog comes from the context.
+  TfrmBrenvale(const std::filesystem::path& programFolder, silver::TLayoutDM& layout,
+               QWidget* parent = nullptr, AppContext& context = AppContext::detached());
   ~TfrmBrenvale() override;
 
   // Code tabs hidden, the Layout tab active, projects listed, the
@@ -100,6 +104,7 @@ class TfrmBrenvale : public QDialog {
 
   std::filesystem::path m_programFolder;
   silver::TLayoutDM& m_layoutDM;
+  AppContext& m_context;
   int m_layoutNumber = 0;
   std::string m_projectName;
   std::string m_projectFileName;

@@ -19,9 +19,9 @@
 #include "form_layout.h"
 #include "gui.h"
 #include "ini/ini_file.h"
-#include "long_lived.h"
 #include "odbc_sources.h"
 #include "style_icons.h"
+#include "typed_text_rules.h"
 #include "web_app_data_module.h"
 
 namespace quillmar::ui {
@@ -32,9 +32,10 @@ std::string text(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 
-TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
+TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent, AppContext& context)
     : QDialog(parent),
       m_paths(paths),
+      m_context(context),
       m_cbServerType(named(new QComboBox, "cbServerType")),
       m_lblOracleSID(named(new QLabel(QStringLiteral("Oracle SID")), "lblOracleSID")),
       m_edtOracleSID(named(new QLineEdit(QStringLiteral("XE")), "edtOracleSID")),
@@ -61,8 +62,10 @@ TfrmLogin::TfrmLogin(const ProgramPaths& paths, QWidget* parent)
   m_cbODBC->setIconSize(QSize(16, 16));
   m_btnComputerName->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
   m_btnComputerName->setToolTip(QStringLiteral("Use this computer's name"));
-  m_edtUserID->setMaxLength(32);
-  m_edtPassword->setMaxLength(16);
+  // The limits bind typing and pasting only: a stored login of any length
+  // is shown and used whole.
+  limitTyping(*m_edtUserID, 32);
+  limitTyping(*m_edtPassword, 16);
   maskWithAsterisks(*m_edtPassword);
   m_btnOK->setDefault(true);
 
@@ -182,8 +185,9 @@ void TfrmLogin::btnOKClick() {
   m_password = text(m_edtPassword->text());
   m_oracleSid = text(m_edtOracleSID->text());
   try {
-    if (WebAppDataModule == nullptr) throw std::runtime_error("The data module does not exist.");
-    WebAppDataModule->ConnectMetadata(m_loginName, m_password, m_clientCode, m_is2005, m_serverText, "");
+    TWebAppDataModule* const dataModule = m_context.dataModule();
+    if (dataModule == nullptr) throw std::runtime_error("The data module does not exist.");
+    dataModule->ConnectMetadata(m_loginName, m_password, m_clientCode, m_is2005, m_serverText, "");
   } catch (const std::exception& e) {
     ShowException(e.what());
   }

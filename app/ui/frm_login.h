@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <string>
 
+#include "app_context.h"
 #include "login_settings.h"
 #include "program_paths.h"
 
@@ -20,7 +21,8 @@ namespace quillmar::ui {
 
 class TfrmLogin : public QDialog {
  public:
-  TfrmLogin(const ProgramPaths& paths, QWidget* parent = nullptr);
+  TfrmLogin(const ProgramPaths& paths, QWidget* parent = nullptr,
+            AppContext& context = AppContext::detached());
 
   // Reads section "LOGIN" into the controls (password decrypted; kept as
   // stored when it does not decrypt).
@@ -57,6 +59,7 @@ class TfrmLogin : public QDialog {
   std::string cipherKey() const;
 
   ProgramPaths m_paths;
+  AppContext& m_context;
   std::string m_computerName;
 
   QComboBox* m_cbServerType;

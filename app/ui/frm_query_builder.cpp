@@ -20,7 +20,6 @@
 #include <unordered_map>
 
 #include "codegen/code_names.h"
-#include "long_lived.h"
 #include "pellmor_dm.h"
 #include "stylers/code_styler.h"
 #include "query_panel/tk_query_panel.h"
@@ -45,7 +44,8 @@ bool isDataSourceName(const std::string& name) {
 
 }  // namespace
 
-TfrmQueryBuilder::TfrmQueryBuilder(QWidget* parent) : QDialog(parent) {
+TfrmQueryBuilder::TfrmQueryBuilder(QWidget* parent, AppContext& context)
+    : QDialog(parent), m_context(context) {
   setObjectName(QStringLiteral("frmQueryBuilder"));
   setWindowTitle(QStringLiteral("Simple Query Builder"));
   resize(935, 560);
@@ -253,8 +253,9 @@ void TfrmQueryBuilder::QPanelBuildSQL(const querypanel::TCondition& condition, s
       [&dateFormat](const std::string& dateText) { return NextDayText(dateText, dateFormat); });
 }
 
-int TfrmQueryBuilder::TypeCategory(const std::string& typeName) {
-  return PellmorDM != nullptr ? PellmorDM->TypeCategory(typeName) : 1;
+int TfrmQueryBuilder::TypeCategory(const std::string& typeName) const {
+  const TPellmorDM* const reader = m_context.pellmor();
+  return reader != nullptr ? reader->TypeCategory(typeName) : 1;
 }
 
 void TfrmQueryBuilder::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app_context.h"
 #include "querypanel/db_structure.h"
 #include "querypanel/query_definition.h"
 #include "schema/data_model.h"
@@ -29,7 +30,8 @@ class TKQueryPanel;
 // the ODBC data source named by the document's database name.
 class TfrmQueryBuilder : public QDialog {
  public:
-  explicit TfrmQueryBuilder(QWidget* parent = nullptr);
+  // The type categories come from the context's document reader.
+  explicit TfrmQueryBuilder(QWidget* parent = nullptr, AppContext& context = AppContext::detached());
   ~TfrmQueryBuilder() override;
 
   static inline const char* const kBuildErrorMessage =
@@ -83,8 +85,9 @@ class TfrmQueryBuilder : public QDialog {
  private:
   void FormShow();
   // The type category of a document's type name (1 without the data module).
-  static int TypeCategory(const std::string& typeName);
+  int TypeCategory(const std::string& typeName) const;
 
+  AppContext& m_context;
   QString m_projectFile;
   schema::ArrayOfTables m_dataModel;
   std::string m_databaseName;

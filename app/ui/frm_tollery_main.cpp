@@ -26,7 +26,6 @@
 
 #include "frm_query_builder.h"
 #include "gui.h"
-#include "long_lived.h"
 #include "project_documents.h"
 #include "stylers/code_styler.h"
 #include "tollery/pellmor_dm.h"
@@ -78,8 +77,9 @@ StylerLanguage stylerOf(int language) {
 
 }  // namespace
 
-TfrmTolleryMain::TfrmTolleryMain(const std::filesystem::path& programFolder, QWidget* parent)
-    : QDialog(parent), m_snippets(programFolder) {
+TfrmTolleryMain::TfrmTolleryMain(const std::filesystem::path& programFolder, QWidget* parent,
+                                 AppContext& context)
+    : QDialog(parent), m_snippets(programFolder), m_context(context) {
   setObjectName(QStringLiteral("frmTolleryMain"));
   setWindowTitle(QStringLiteral("Tollery"));
   m_snippets.ProcessMessages = [] { QCoreApplication::processEvents(); };
@@ -275,9 +275,11 @@ void TfrmTolleryMain::cbProjectsChange() {
     // the letter case of its extension.
     const std::string fileName = m_projects->currentData().toByteArray().toStdString();
     ProjectFile = m_snippets.ProgramFolder() / tollery::kProjectFolder / fileName;
-    if (frmQueryBuilder != nullptr) {
-      frmQueryBuilder->SetProjectFile(QString::fromStdString(ProjectFile.string()));
-      frmQueryBuilder->LoadProject();
+    // While this window is being created the SQL builder does not exist
+    // yet (the context answers null then).
+    if (TfrmQueryBuilder* builder = m_context.queryBuilder()) {
+      builder->SetProjectFile(QString::fromStdString(ProjectFile.string()));
+      builder->LoadProject();
     }
     DataModel.clear();
     tollery::TPellmorDM::LoadDataModel(ProjectFile, DataModel);
@@ -397,9 +399,10 @@ void TfrmTolleryMain::btnCopyClick() {
 }
 
 void TfrmTolleryMain::btnSqlClick() {
-  if (frmQueryBuilder == nullptr) return;
-  frmQueryBuilder->SetProjectFile(QString::fromStdString(ProjectFile.string()));
-  execOwnedBy(*frmQueryBuilder, this);
+  TfrmQueryBuilder* const builder = m_context.queryBuilder();
+  if (builder == nullptr) return;
+  builder->SetProjectFile(QString::fromStdString(ProjectFile.string()));
+  execOwnedBy(*builder, this);
 }
 
 }  // namespace quillmar::ui

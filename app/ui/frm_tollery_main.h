@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app_context.h"
 #include "schema/data_model.h"
 #include "tollery/snippet_generation.h"
 
@@ -38,7 +39,9 @@ class TfrmTolleryMain : public QDialog {
  public:
   // The tool for the program living in programFolder (project folder
   // "vntlProjects", templates and samples under "Data/CodeTemplates").
-  explicit TfrmTolleryMain(const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  // The SQL builder comes from the context.
+  explicit TfrmTolleryMain(const std::filesystem::path& programFolder, QWidget* parent = nullptr,
+                           AppContext& context = AppContext::detached());
   ~TfrmTolleryMain() override;
 
   // The window's state.
@@ -72,7 +75,8 @@ class TfrmTolleryMain : public QDialog {
   void btnGenCodeClick();
   void btnMembersClick();
   void edtVarChange();
-  // True when the typed character is refused (tab, blank, " $ ' * / : < > ? \ |).
+  // True when the typed character is refused (tab, blank, " $ ' * / : < > ?
+  // \ |).
   static bool edtVarKeyPress(QChar key);
   void btnCopyClick();
   void btnSqlClick();
@@ -110,6 +114,7 @@ class TfrmTolleryMain : public QDialog {
 
   // Holds the program folder as well.
   tollery::SnippetGenerator m_snippets;
+  AppContext& m_context;
   std::unique_ptr<CodeStyler> m_styler;
   bool m_generating = false;
   bool m_generateAgain = false;

@@ -17,7 +17,6 @@
 #include <memory>
 
 #include "gui.h"
-#include "long_lived.h"
 #include "schema/structure_names.h"
 
 namespace quillmar::ui {
@@ -165,8 +164,9 @@ class StructureNameDelegate : public QStyledItemDelegate {
   mutable std::optional<PendingEdit> m_pending;
 };
 
-TfrmUserDefData::TfrmUserDefData(const std::filesystem::path& programFolder, QWidget* parent)
-    : QDialog(parent), m_files(schema::StructureFolder::OfProgram(programFolder)) {
+TfrmUserDefData::TfrmUserDefData(const std::filesystem::path& programFolder, QWidget* parent,
+                                 AppContext& context)
+    : QDialog(parent), m_files(schema::StructureFolder::OfProgram(programFolder)), m_context(context) {
   setObjectName(QStringLiteral("frmUserDefData"));
   setWindowTitle(QStringLiteral("User Defined Data Structures"));
   buildControls();
@@ -376,8 +376,8 @@ void TfrmUserDefData::loadGridOf(const std::string& structure) {
 }
 
 void TfrmUserDefData::showError(const std::string& text) {
-  if (GUI != nullptr) {
-    GUI->ShowMessageDialog(text, mtError, mbOK, 0, this);
+  if (TGUI* gui = m_context.gui()) {
+    gui->ShowMessageDialog(text, mtError, mbOK, 0, this);
   } else {
     TGUI(this).ShowMessageDialog(text, mtError, mbOK);
   }

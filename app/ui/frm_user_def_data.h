@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app_context.h"
 #include "schema/grid_file.h"
 #include "schema/structure_folder.h"
 
@@ -41,13 +42,16 @@ class TfrmUserDefData : public QDialog {
   static constexpr int kCommentColumn = 4;
 
   // The editor for the structures of programFolder / "Data/UDS".
-  explicit TfrmUserDefData(const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  // Its messages go through the context's message module.
+  explicit TfrmUserDefData(const std::filesystem::path& programFolder, QWidget* parent = nullptr,
+                           AppContext& context = AppContext::detached());
 
   static const QStringList& MemberTypes();
   static inline const char* const kDuplicateStructureMessage =
       "Structure already exists. Please use a unique name for the structure.";
   static inline const char* const kDuplicateMemberMessage =
-      "Data member already exists. Please use a unique name for the data member.";
+      "Data member already exists. Please use a unique name for the data "
+      "member.";
 
   // Name operations.
   static QString SanitizeName(const QString& text);
@@ -114,6 +118,7 @@ class TfrmUserDefData : public QDialog {
   void reportFailure(const std::exception& failure);
 
   schema::StructureFolder m_files;
+  AppContext& m_context;
   QListWidget* m_types = nullptr;
   QTableWidget* m_grid = nullptr;
   QPushButton* m_newStructure = nullptr;

@@ -15,7 +15,6 @@
 #include "cipher/cipher_error.h"
 #include "form_layout.h"
 #include "gui.h"
-#include "long_lived.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
 #include "service_failure.h"
@@ -30,17 +29,19 @@ namespace {
 
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
-// The configured cipher key; CipherError when there is none.
-std::string configuredKey() {
-  if (WebAppDataModule == nullptr) throw cipher::CipherError("The data module does not exist.");
-  return WebAppDataModule->CipherKey();
+// The configured cipher key; CipherError when there is none (or there is no
+// data module).
+std::string configuredKey(const TWebAppDataModule* dataModule) {
+  if (dataModule == nullptr) throw cipher::CipherError("The data module does not exist.");
+  return dataModule->CipherKey();
 }
 
 }  // namespace
 
-TfrmVantrelLogin::TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent)
+TfrmVantrelLogin::TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent, AppContext& context)
     : QDialog(parent),
       m_iniFile(paths.iniFile),
+      m_context(context),
       m_edtUserID(named(new QLineEdit, "edtUserID")),
       m_edtPassword(named(new QLineEdit, "edtPassword")),
       m_lblPassword2(named(new QLabel(QStringLiteral("&Confirm Password:")), "lblPassword2")),
@@ -161,36 +162,39 @@ void TfrmVantrelLogin::edtUserIDChange() {
 void TfrmVantrelLogin::LoadLogin() {
   // Without a key nothing can be decrypted: the texts are shown as stored.
   const service::StoredLogin login =
-      service::LoadLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, configuredKey);
+      service::LoadLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)},
+                         [this] { return configuredKey(m_context.dataModule()); });
   m_edtUserID->setText(QString::fromStdString(login.userId));
   m_edtPassword->setText(QString::fromStdString(login.password));
 }
 
 void TfrmVantrelLogin::SaveLogin() {
-  service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, configuredKey);
+  service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)},
+                     [this] { return configuredKey(m_context.dataModule()); });
 }
 
 void TfrmVantrelLogin::btnOKClick() {
-  if (WebAppDataModule == nullptr) return;
+  TWebAppDataModule* const dataModule = m_context.dataModule();
+  if (dataModule == nullptr) return;
   try {
     bool refused = false;
     {
       WaitCursor busy;
-      const service::LoginReply reply = service::Logon(
-          WebAppDataModule->session(), text(m_edtUserID), text(m_edtPassword), m_cbNew->isChecked(),
-          WebAppDataModule->CipherKey(), WebAppDataModule->ServiceOptions());
+      const service::LoginReply reply =
+          service::Logon(dataModule->session(), text(m_edtUserID), text(m_edtPassword), m_cbNew->isChecked(),
+                         dataModule->CipherKey(), dataModule->ServiceOptions());
       // A refused logon is not stored: the stored logon stays the last one
       // the service took.
       refused = reply.sessionId.empty();
       if (!refused) SaveLogin();
     }
     if (refused) {
-      if (GUI != nullptr) GUI->ShowMessageDialog(kRefusedLogonMessage, mtError, mbOK, 0, this);
+      if (TGUI* gui = m_context.gui()) gui->ShowMessageDialog(kRefusedLogonMessage, mtError, mbOK, 0, this);
       return;
     }
     accept();
   } catch (const service::ServiceCallError& failure) {
-    ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()), this);
+    ShowServiceFailure(m_context.gui(), ServiceFailureText(failure, dataModule->ServiceAddress()), this);
   } catch (const std::exception& e) {
     ShowException(e.what());
   }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <filesystem>
 
+#include "app_context.h"
 #include "program_paths.h"
 
 class QCheckBox;
@@ -18,7 +19,8 @@ namespace quillmar::ui {
 
 class TfrmVantrelLogin : public QDialog {
  public:
-  explicit TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent = nullptr);
+  explicit TfrmVantrelLogin(const ProgramPaths& paths, QWidget* parent = nullptr,
+                            AppContext& context = AppContext::detached());
 
   // Refills the logon id and the password from section "DnmrLogin" (the
   // fields keep their texts where the file has none; a password that does
@@ -49,6 +51,7 @@ class TfrmVantrelLogin : public QDialog {
   void setConfirmationShown(bool shown);
 
   std::filesystem::path m_iniFile;
+  AppContext& m_context;
   QLineEdit* m_edtUserID;
   QLineEdit* m_edtPassword;
   QLabel* m_lblPassword2;

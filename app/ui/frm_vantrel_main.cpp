@@ -21,10 +21,10 @@
 #include "frm_brenvale.h"
 #include "frm_tollery_main.h"
 #include "frm_vantrel_login.h"
+#include "app_context.h"
 #include "gui.h"
 #include "ini/program_files.h"
 #include "ini/settings.h"
-#include "long_lived.h"
 #include "open_or_explain.h"
 #include "orvix.h"
 #include "service/kestrin_service.h"
@@ -45,8 +45,8 @@ constexpr const char* kHintProperty = "hint";
 
 }  // namespace
 
-TfrmVantrelMain::TfrmVantrelMain(const ProgramPaths& paths)
-    : m_paths(paths), m_formState(paths.iniFile, "GUI") {
+TfrmVantrelMain::TfrmVantrelMain(AppContext& context)
+    : m_context(context), m_paths(context.paths()), m_formState(m_paths.iniFile, "GUI") {
   setObjectName(QStringLiteral("frmVantrelMain"));
   setWindowTitle(QStringLiteral("Quillmar"));
   resize(kDesignWidth, kDesignHeight);
@@ -211,31 +211,32 @@ void TfrmVantrelMain::FormShow() {
   // A welcome page that could not be shown is explained once the window is
   // up.
   if (const auto& problem = m_frame->WelcomePageProblem()) {
-    QTimer::singleShot(0, this, [message = *problem] { ExplainNotOpened(message); });
+    QTimer::singleShot(0, this, [this, message = *problem] { ExplainNotOpened(message, m_context.gui()); });
   }
 }
 
 void TfrmVantrelMain::LoadServerAddress() {
-  if (WebAppDataModule == nullptr) return;
+  TWebAppDataModule* const dataModule = m_context.dataModule();
+  if (dataModule == nullptr) return;
   std::string key;
   try {
-    key = WebAppDataModule->CipherKey();
+    key = dataModule->CipherKey();
   } catch (const std::exception&) {
     // Without a key the file's texts cannot be decrypted (an empty key text
     // would act as a key of zero bytes and give garbage): no service address.
-    WebAppDataModule->SetServerHost({});
-    WebAppDataModule->SetServerPort({});
+    dataModule->SetServerHost({});
+    dataModule->SetServerPort({});
     return;
   }
   std::string report;
   {
     WaitCursor busy;
     const std::string bootstrap = ini::Settings(m_paths.folder).serverUrlBootstrap();
-    report = service::LoadServerAddress(WebAppDataModule->session(), bootstrap, m_paths.folder, key,
-                                        ini::programFile().filename().string(),
-                                        WebAppDataModule->ServiceOptions());
+    report = service::LoadServerAddress(dataModule->session(), bootstrap, m_paths.folder, key,
+                                        ini::programFile().filename().string(), dataModule->ServiceOptions());
   }
-  if (!report.empty() && GUI != nullptr) GUI->ShowMessageDialog(report, mtError, mbOK);
+  if (TGUI* gui = m_context.gui(); !report.empty() && gui != nullptr)
+    gui->ShowMessageDialog(report, mtError, mbOK);
 }
 
 void TfrmVantrelMain::FormClose() { m_formState.save(*this); }
@@ -245,7 +246,8 @@ void TfrmVantrelMain::SetDownloadEnabled(bool enabled) { m_actDownloadProj->setE
 void TfrmVantrelMain::SetDeleteEnabled(bool enabled) { m_actDelProject->setEnabled(enabled); }
 
 void TfrmVantrelMain::refreshProjectsWhenSession() {
-  if (WebAppDataModule == nullptr || WebAppDataModule->SessionID().empty()) return;
+  TWebAppDataModule* const dataModule = m_context.dataModule();
+  if (dataModule == nullptr || dataModule->SessionID().empty()) return;
   try {
     WaitCursor busy;
     m_frame->RefreshProjects();
@@ -258,19 +260,21 @@ void TfrmVantrelMain::refreshProjectsWhenSession() {
 }
 
 void TfrmVantrelMain::actNewAppExecute() {
-  if (frmAppWiz != nullptr) execOwnedBy(*frmAppWiz, this);
+  if (TfrmAppWiz* wizard = m_context.appWiz()) execOwnedBy(*wizard, this);
   m_frame->showProjectsTab();
   actProjListExecute();
 }
 
 void TfrmVantrelMain::actLogonExecute() {
-  if (frmVantrelLogin != nullptr) execOwnedBy(*frmVantrelLogin, this);
+  if (TfrmVantrelLogin* logon = m_context.vantrelLogin()) execOwnedBy(*logon, this);
   refreshProjectsWhenSession();
 }
 
 void TfrmVantrelMain::actProjListExecute() {
-  const bool hasSession = WebAppDataModule != nullptr && !WebAppDataModule->SessionID().empty();
-  if (!hasSession && frmVantrelLogin != nullptr) execOwnedBy(*frmVantrelLogin, this);
+  TWebAppDataModule* const dataModule = m_context.dataModule();
+  const bool hasSession = dataModule != nullptr && !dataModule->SessionID().empty();
+  TfrmVantrelLogin* const logon = m_context.vantrelLogin();
+  if (!hasSession && logon != nullptr) execOwnedBy(*logon, this);
   refreshProjectsWhenSession();
 }
 
@@ -287,7 +291,8 @@ void TfrmVantrelMain::actDownloadProjExecute() {
   const ini::Settings settings(m_paths.folder);
   // Without a download base the address would be a bare path.
   const std::string address = settings.downloadBase().empty() ? std::string() : *selectedDownloadUrl();
-  OpenAddressOrExplain("the project download", address, {"DownloadBase", settings.FileName()});
+  OpenAddressOrExplain("the project download", address, {"DownloadBase", settings.FileName()},
+                       m_context.gui());
 }
 
 void TfrmVantrelMain::mnuCopyUrlClick() {
@@ -299,18 +304,20 @@ void TfrmVantrelMain::actDelProjectExecute() {
   if (m_frame == nullptr) return;
   const auto selected = m_frame->selectedProject();
   if (!selected) return;
-  if (GUI == nullptr || GUI->ShowMessageDialog("Are you sure you want to delete the selected project?",
+  TGUI* const gui = m_context.gui();
+  if (gui == nullptr || gui->ShowMessageDialog("Are you sure you want to delete the selected project?",
                                                mtConfirmation, mbYesNo, 0, this) != mrYes) {
     return;
   }
+  TWebAppDataModule* const dataModule = m_context.dataModule();
+  if (dataModule == nullptr) return;
   try {
     WaitCursor busy;
-    auto portType =
-        service::GetPortType(WebAppDataModule->ServiceAddress(), WebAppDataModule->ServiceOptions());
-    portType->DeleteProjectRecords(WebAppDataModule->GetSessionToken(),
+    auto portType = service::GetPortType(dataModule->ServiceAddress(), dataModule->ServiceOptions());
+    portType->DeleteProjectRecords(dataModule->GetSessionToken(),
                                    service::DeleteProjectStatement(selected->sessionId));
   } catch (const service::ServiceCallError& failure) {
-    ShowServiceFailure(ServiceFailureText(failure, WebAppDataModule->ServiceAddress()), this);
+    ShowServiceFailure(gui, ServiceFailureText(failure, dataModule->ServiceAddress()), this);
   } catch (const std::exception& e) {
     ShowException(e.what());
     return;
@@ -321,39 +328,40 @@ void TfrmVantrelMain::actDelProjectExecute() {
 }
 
 void TfrmVantrelMain::acTolleryExecute() {
-  if (frmTolleryMain != nullptr) execOwnedBy(*frmTolleryMain, this);
+  if (TfrmTolleryMain* tool = m_context.tolleryMain()) execOwnedBy(*tool, this);
 }
 
 void TfrmVantrelMain::acSilverExecute() {
-  if (frmBrenvale != nullptr) execOwnedBy(*frmBrenvale, this);
+  if (TfrmBrenvale* tool = m_context.brenvale()) execOwnedBy(*tool, this);
 }
 
 void TfrmVantrelMain::Exit1Click() { close(); }
 
 void TfrmVantrelMain::UsersGuide1Click() {
-  OpenFileOrExplain("the User's Guide", m_paths.folder / "Help" / "vordex_guide.chm");
+  OpenFileOrExplain("the User's Guide", m_paths.folder / "Help" / "vordex_guide.chm", m_context.gui());
 }
 
 void TfrmVantrelMain::WebSite1Click() {
   const ini::Settings settings(m_paths.folder);
-  OpenAddressOrExplain("the web site", settings.makerWebUrl(), {"MakerWebUrl", settings.FileName()});
+  OpenAddressOrExplain("the web site", settings.makerWebUrl(), {"MakerWebUrl", settings.FileName()},
+                       m_context.gui());
 }
 
 void TfrmVantrelMain::EmailSupport1Click() {
   const ini::Settings settings(m_paths.folder);
   const std::string mail = settings.makerMailUrl();
   OpenAddressOrExplain("the support mail address", mail.empty() ? mail : "mailto:" + mail,
-                       {"MakerMailUrl", settings.FileName()});
+                       {"MakerMailUrl", settings.FileName()}, m_context.gui());
 }
 
 void TfrmVantrelMain::VideoTutorials1Click() {
   const ini::Settings settings(m_paths.folder);
   OpenAddressOrExplain("the video tutorials", settings.makerVideoUrl(),
-                       {"MakerVideoUrl", settings.FileName()});
+                       {"MakerVideoUrl", settings.FileName()}, m_context.gui());
 }
 
 void TfrmVantrelMain::About1Click() {
-  if (Orvix != nullptr) execOwnedBy(*Orvix, this);
+  if (TOrvix* about = m_context.orvix()) execOwnedBy(*about, this);
 }
 
 }  // namespace quillmar::ui

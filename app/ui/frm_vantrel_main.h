@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace quillmar::ui {
 
+class AppContext;
 class TframeProjects;
 
 class TfrmVantrelMain : public QMainWindow {
@@ -24,7 +25,10 @@ class TfrmVantrelMain : public QMainWindow {
   static constexpr int kMinimumWidth = 900;
   static constexpr int kMinimumHeight = 700;
 
-  explicit TfrmVantrelMain(const ProgramPaths& paths);
+  // The windows and modules it uses come from the context.
+  explicit TfrmVantrelMain(AppContext& context);
+
+  AppContext& context() const noexcept { return m_context; }
 
   void SetDownloadEnabled(bool enabled);
   void SetDeleteEnabled(bool enabled);
@@ -68,6 +72,7 @@ class TfrmVantrelMain : public QMainWindow {
   QToolButton* addToolButton(QAction* action, const QString& caption, const QString& objectName);
   void refreshProjectsWhenSession();
 
+  AppContext& m_context;
   ProgramPaths m_paths;
   FormState m_formState;
   TframeProjects* m_frame = nullptr;

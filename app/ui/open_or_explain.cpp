@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "gui.h"
-#include "long_lived.h"
 
 namespace quillmar::ui {
 namespace {
@@ -26,9 +25,9 @@ constexpr std::string_view kCopyPath = "\r\rCopy puts the path on the clipboard.
 constexpr std::string_view kCopyAddress = "\r\rCopy puts the address on the clipboard.";
 
 // Opens the address; text is how the message shows it.
-bool openAddress(std::string_view what, const QUrl& address, std::string_view text) {
+bool openAddress(std::string_view what, const QUrl& address, std::string_view text, TGUI* gui) {
   if (address.isValid() && QDesktopServices::openUrl(address)) return true;
-  ExplainNotOpened(NoProgramForAddressMessage(what, text));
+  ExplainNotOpened(NoProgramForAddressMessage(what, text), gui);
   return false;
 }
 
@@ -65,38 +64,38 @@ NotOpenedMessage NoProgramForAddressMessage(std::string_view what, std::string_v
           std::string(address)};
 }
 
-void ExplainNotOpened(const NotOpenedMessage& message) {
+void ExplainNotOpened(const NotOpenedMessage& message, TGUI* gui) {
   // Before the message module exists (a creation handler at start-up) the
   // message is shown over the active window.
   TGUI fallback(QApplication::activeWindow());
-  TGUI& gui = GUI != nullptr ? *GUI : fallback;
-  if (gui.ShowMessageDialog(message.text, mtError, mbOK | mbCopy) == mrCopy) {
+  if ((gui != nullptr ? *gui : fallback).ShowMessageDialog(message.text, mtError, mbOK | mbCopy) == mrCopy) {
     QApplication::clipboard()->setText(QString::fromStdString(message.copyText));
   }
 }
 
-bool OpenFileOrExplain(std::string_view what, const std::filesystem::path& file) {
+bool OpenFileOrExplain(std::string_view what, const std::filesystem::path& file, TGUI* gui) {
   std::error_code error;
   if (!std::filesystem::exists(file, error)) {
-    ExplainNotOpened(MissingFileMessage(what, file));
+    ExplainNotOpened(MissingFileMessage(what, file), gui);
     return false;
   }
   if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())))) return true;
-  ExplainNotOpened(NoProgramForFileMessage(what, file));
+  ExplainNotOpened(NoProgramForFileMessage(what, file), gui);
   return false;
 }
 
-bool OpenAddressOrExplain(std::string_view what, std::string_view address, const AddressSetting& setting) {
+bool OpenAddressOrExplain(std::string_view what, std::string_view address, const AddressSetting& setting,
+                          TGUI* gui) {
   if (address.empty()) {
-    ExplainNotOpened(AddressNotSetMessage(what, setting));
+    ExplainNotOpened(AddressNotSetMessage(what, setting), gui);
     return false;
   }
   const QString text = QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()));
-  return openAddress(what, QUrl(text, QUrl::TolerantMode), address);
+  return openAddress(what, QUrl(text, QUrl::TolerantMode), address, gui);
 }
 
-bool OpenUrlOrExplain(std::string_view what, const QUrl& address) {
-  return openAddress(what, address, address.toString().toStdString());
+bool OpenUrlOrExplain(std::string_view what, const QUrl& address, TGUI* gui) {
+  return openAddress(what, address, address.toString().toStdString(), gui);
 }
 
 }  // namespace quillmar::ui

@@ -13,6 +13,8 @@
 
 namespace quillmar::ui {
 
+class TGUI;
+
 // Where an address comes from: a key of section [Settings] of the settings
 // file. Named in the message when the address is not set.
 struct AddressSetting {
@@ -35,21 +37,25 @@ NotOpenedMessage NoProgramForFileMessage(std::string_view what, const std::files
 NotOpenedMessage AddressNotSetMessage(std::string_view what, const AddressSetting& setting);
 NotOpenedMessage NoProgramForAddressMessage(std::string_view what, std::string_view address);
 
-// Shows the message as an error with OK and Copy; Copy puts its copy text on
-// the clipboard.
-void ExplainNotOpened(const NotOpenedMessage& message);
+// Shows the message as an error with OK and Copy through the message module
+// gui; Copy puts its copy text on the clipboard. Without a message module
+// (a window made alone, or a creation handler at start-up that runs before
+// the module exists) the message is shown over the active window.
+void ExplainNotOpened(const NotOpenedMessage& message, TGUI* gui = nullptr);
 
 // Asks the desktop to open the file; true when it did. A file that does not
-// exist, or that no program opens, is explained instead.
-bool OpenFileOrExplain(std::string_view what, const std::filesystem::path& file);
+// exist, or that no program opens, is explained instead (through gui, as
+// ExplainNotOpened).
+bool OpenFileOrExplain(std::string_view what, const std::filesystem::path& file, TGUI* gui = nullptr);
 
 // Asks the desktop to open the address; true when it did. An empty address
 // (its setting is not set) or one that no program opens is explained
-// instead.
-bool OpenAddressOrExplain(std::string_view what, std::string_view address, const AddressSetting& setting);
+// instead (through gui, as ExplainNotOpened).
+bool OpenAddressOrExplain(std::string_view what, std::string_view address, const AddressSetting& setting,
+                          TGUI* gui = nullptr);
 
 // Asks the desktop to open the address; true when it did, otherwise the
 // address is explained as one no program opens.
-bool OpenUrlOrExplain(std::string_view what, const QUrl& address);
+bool OpenUrlOrExplain(std::string_view what, const QUrl& address, TGUI* gui = nullptr);
 
 }  // namespace quillmar::ui

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app_context.h"
 #include "app_version.h"
 #include "ini/settings.h"
 #include "open_or_explain.h"
@@ -36,7 +37,7 @@ QPixmap logo() {
 // A link to one of the maker's addresses; what names it when the desktop
 // cannot open it. Without an address the caption is plain text.
 QLabel* linkLabel(const QString& objectName, const QString& caption, const std::string& address,
-                  const QString& scheme, const char* what) {
+                  const QString& scheme, const char* what, AppContext& context) {
   auto* label = new QLabel;
   label->setObjectName(objectName);
   if (address.empty()) {
@@ -45,15 +46,16 @@ QLabel* linkLabel(const QString& objectName, const QString& caption, const std::
     const QString target = scheme + QString::fromStdString(address);
     label->setText(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), caption.toHtmlEscaped()));
-    QObject::connect(label, &QLabel::linkActivated, label,
-                     [what](const QString& link) { OpenUrlOrExplain(what, QUrl(link)); });
+    QObject::connect(label, &QLabel::linkActivated, label, [what, &context](const QString& link) {
+      OpenUrlOrExplain(what, QUrl(link), context.gui());
+    });
   }
   return label;
 }
 
 }  // namespace
 
-TOrvix::TOrvix(const std::filesystem::path& programFolder, QWidget* parent)
+TOrvix::TOrvix(const std::filesystem::path& programFolder, QWidget* parent, AppContext& context)
     : QDialog(parent), m_lblVersion(new QLabel) {
   setObjectName(QStringLiteral("Orvix"));
   setWindowTitle(QStringLiteral("About"));
@@ -92,12 +94,12 @@ TOrvix::TOrvix(const std::filesystem::path& programFolder, QWidget* parent)
   layout->addLayout(heading);
   layout->addWidget(m_lblVersion);
   layout->addWidget(linkLabel(QStringLiteral("lblWebSite"), QStringLiteral("Web site"),
-                              settings.makerWebUrl(), {}, "the web site"));
+                              settings.makerWebUrl(), {}, "the web site", context));
   layout->addWidget(linkLabel(QStringLiteral("lblEmail"), QStringLiteral("Email support"),
-                              settings.makerMailUrl(), QStringLiteral("mailto:"),
-                              "the support mail address"));
+                              settings.makerMailUrl(), QStringLiteral("mailto:"), "the support mail address",
+                              context));
   layout->addWidget(linkLabel(QStringLiteral("lblVideo"), QStringLiteral("Video tutorials"),
-                              settings.makerVideoUrl(), {}, "the video tutorials"));
+                              settings.makerVideoUrl(), {}, "the video tutorials", context));
   layout->addSpacing(8);
   layout->addWidget(notice);
   auto* buttons = new QHBoxLayout;

@@ -7,13 +7,18 @@
 #include <filesystem>
 #include <string>
 
+#include "app_context.h"
+
 class QLabel;
 
 namespace quillmar::ui {
 
 class TOrvix : public QDialog {
  public:
-  TOrvix(const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+  // The links are explained through the context's message module when the
+  // desktop cannot open them.
+  TOrvix(const std::filesystem::path& programFolder, QWidget* parent = nullptr,
+         AppContext& context = AppContext::detached());
 
   // The running program's version, "major.minor.release" and with build
   // ".build"; empty when the program carries no version.

@@ -55,14 +55,16 @@ void LoadRtfFile(QTextEdit& box, const std::filesystem::path& file) {
   showRtfDocument(box, rtf::ReadRtf(std::string_view(content.constData(), static_cast<std::size_t>(content.size()))));
 }
 
-void LoadHelpPageOrExplain(QTextEdit& box, const std::filesystem::path& file, std::string_view what) {
+void LoadHelpPageOrExplain(QTextEdit& box, const std::filesystem::path& file, std::string_view what,
+                           TGUI* gui) {
   try {
     LoadRtfFile(box, file);
   } catch (const HelpPageError& failure) {
     std::error_code error;
     ExplainNotOpened(std::filesystem::exists(failure.file(), error)
                          ? UnreadableFileMessage(what, failure.file(), failure.reason())
-                         : MissingFileMessage(what, failure.file()));
+                         : MissingFileMessage(what, failure.file()),
+                     gui);
   }
 }
 

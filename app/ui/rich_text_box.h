@@ -12,6 +12,8 @@ class QTextEdit;
 
 namespace quillmar::ui {
 
+class TGUI;
+
 // A help page that cannot be read; the text names the file and the reason.
 class HelpPageError : public std::runtime_error {
  public:
@@ -35,8 +37,9 @@ void showRtfDocument(QTextEdit& box, const rtf::Document& document);
 void LoadRtfFile(QTextEdit& box, const std::filesystem::path& file);
 
 // LoadRtfFile; a page that cannot be read is explained in a message that
-// names it (what), shows its path and offers to copy it, and the box stays
-// empty.
-void LoadHelpPageOrExplain(QTextEdit& box, const std::filesystem::path& file, std::string_view what);
+// names it (what), shows its path and offers to copy it (through gui, as
+// ExplainNotOpened), and the box stays empty.
+void LoadHelpPageOrExplain(QTextEdit& box, const std::filesystem::path& file, std::string_view what,
+                           TGUI* gui = nullptr);
 
 }  // namespace quillmar::ui

@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "gui.h"
-#include "long_lived.h"
 
 namespace quillmar::ui {
 namespace {
@@ -53,10 +52,10 @@ std::string ServiceFailureText(const service::ServiceCallError& failure, std::st
   return std::string(kCommunicationFailureMessage) + "\r" + ServiceFailureDetail(failure, address);
 }
 
-void ShowServiceFailure(std::string_view text, QWidget* owner) {
-  if (GUI == nullptr) return;
+void ShowServiceFailure(TGUI* gui, std::string_view text, QWidget* owner) {
+  if (gui == nullptr) return;
   NormalCursor normal;
-  GUI->ShowMessageDialog(text, mtError, mbOK, 0, owner);
+  gui->ShowMessageDialog(text, mtError, mbOK, 0, owner);
 }
 
 }  // namespace quillmar::ui

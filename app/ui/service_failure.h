@@ -13,6 +13,8 @@ class QWidget;
 
 namespace quillmar::ui {
 
+class TGUI;
+
 // Characters of the failure's own text shown at most: a fault's text comes
 // from the service and may be of any length.
 inline constexpr std::size_t kFailureDetailLength = 300;
@@ -26,9 +28,10 @@ std::string ServiceFailureDetail(const service::ServiceCallError& failure, std::
 // kCommunicationFailureMessage, a carriage return and the detail line.
 std::string ServiceFailureText(const service::ServiceCallError& failure, std::string_view address);
 
-// Shows the text (ServiceFailureText) through TGUI as an error with OK, over
-// owner (by default the window the user is acting in), under the normal
-// cursor also when the caller holds the hourglass.
-void ShowServiceFailure(std::string_view text, QWidget* owner = nullptr);
+// Shows the text (ServiceFailureText) through the message module gui as an
+// error with OK, over owner (by default the window the user is acting in),
+// under the normal cursor also when the caller holds the hourglass. Without
+// a message module nothing is shown.
+void ShowServiceFailure(TGUI* gui, std::string_view text, QWidget* owner = nullptr);
 
 }  // namespace quillmar::ui

@@ -6,17 +6,30 @@
 
 namespace quillmar::ui {
 
-QPixmap standardPixmap(const QStyle& style, QStyle::StandardPixmap which, int size) {
-  QPixmap pixmap = style.standardIcon(which).pixmap(size, size);
+namespace {
+
+// The style's image at the size, scaled up when the style has only smaller
+// ones.
+QPixmap pixmapAtLeast(const QIcon& styleIcon, int size) {
+  QPixmap pixmap = styleIcon.pixmap(size, size);
   if (pixmap.width() < size || pixmap.height() < size) {
     pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   return pixmap;
 }
 
+}  // namespace
+
+QPixmap standardPixmap(const QStyle& style, QStyle::StandardPixmap which, int size) {
+  return pixmapAtLeast(style.standardIcon(which), size);
+}
+
 QIcon standardIcon(const QStyle& style, QStyle::StandardPixmap which, int size) {
-  QIcon icon(standardPixmap(style, which, size));
-  icon.addPixmap(style.standardIcon(which).pixmap(16, 16));
+  // The style decodes every image of a standard icon when it makes one: ask
+  // for it once.
+  const QIcon styleIcon = style.standardIcon(which);
+  QIcon icon(pixmapAtLeast(styleIcon, size));
+  icon.addPixmap(styleIcon.pixmap(16, 16));
   return icon;
 }
 

@@ -34,8 +34,8 @@
 #include "paired_report.h"
 #include "paired_rounds.h"
 #include "scratch_database.h"
+#include "ui/app_context.h"
 #include "ui/frm_app_wiz.h"
-#include "ui/long_lived.h"
 #include "ui/startup.h"
 #include "ui/web_app_data_module.h"
 
@@ -77,8 +77,9 @@ int run(int argc, char** argv) {
   ui::Startup startup(ui::ProgramPaths::inFolder(programFolder));
   startup.CreateObjects();
   // The data module's login, as the database login dialog would hand it over.
-  ui::WebAppDataModule->ConnectMetadata(login->user, login->password, login->client, 0, database.host(), "");
-  ui::TfrmAppWiz* wizard = ui::frmAppWiz;
+  startup.context().dataModule()->ConnectMetadata(login->user, login->password, login->client, 0,
+                                                  database.host(), "");
+  ui::TfrmAppWiz* wizard = startup.context().appWiz();
   auto* databases = wizard->findChild<QListWidget*>("lvDatabases");
   auto* tables = wizard->findChild<QTreeWidget*>("lvTables");
   if (!databases || !tables) throw BenchFailure("the wizard has no lvDatabases or lvTables list");
@@ -105,8 +106,8 @@ int run(int argc, char** argv) {
   Side peer;
   peer.name = "model load alone through the same data module";
   peer.run = [&] {
-    gen = std::make_unique<quillmar::codegen::TWebServiceCodeGen>(database.name(), programFolder / "vordex",
-                                                                  &ui::WebAppDataModule->schema(), false, "");
+    gen = std::make_unique<quillmar::codegen::TWebServiceCodeGen>(
+        database.name(), programFolder / "vordex", &startup.context().dataModule()->schema(), false, "");
   };
   peer.check = [&] {
     const std::string difference = modelDifference(gen->Tables, true, kTables);

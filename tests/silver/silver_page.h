@@ -39,46 +39,58 @@ inline void configureTable(TLayoutDM& dm, int gridIndex, const TableSetting& set
   dm.SetGridCaption(gridIndex, setting.gridCaption);
 }
 
+// A whole page: its three tables, four relation fields, captions, names and
+// page sizes.
+struct PageSetting {
+  TableSetting tables[TLayoutDM::kGridCount];
+  std::string relationFields[TLayoutDM::kRelationCount];
+  std::string mainCaption;
+  std::string codeNamespace;
+  std::string serviceName;
+  std::int32_t pageSizes[TLayoutDM::kGridCount] = {40, 20, 20};
+};
+
+inline void configurePage(TLayoutDM& dm, const PageSetting& page) {
+  for (int grid = 0; grid < TLayoutDM::kGridCount; ++grid) configureTable(dm, grid, page.tables[grid]);
+  for (int relation = 0; relation < TLayoutDM::kRelationCount; ++relation)
+    dm.SetRelationField(relation, page.relationFields[relation]);
+  dm.SetMainCaption(page.mainCaption);
+  dm.SetNamespace(page.codeNamespace);
+  dm.SetServiceName(page.serviceName);
+  for (int grid = 0; grid < TLayoutDM::kGridCount; ++grid) dm.SetPageSize(grid, page.pageSizes[grid]);
+}
+
 // Customers, their orders and the orders' lines; the first table's formats
 // are two empty entries.
 inline void configureSamplePage(TLayoutDM& dm) {
-  configureTable(dm, 0,
-                 {"Customers",
-                  {"CustomerID", "CompanyName"},
-                  {"Customer", "Company, Inc."},
-                  {"60", "150"},
-                  {"", ""},
-                  true,
-                  true,
-                  "Customers"});
-  configureTable(dm, 1,
-                 {"Orders",
-                  {"OrderID", "CustomerID", "OrderDate"},
-                  {"Order", "Customer", "Ordered on"},
-                  {"60", "80", "90"},
-                  {"", "", "{0:d}"},
-                  false,
-                  false,
-                  "Orders"});
-  configureTable(dm, 2,
-                 {"OrderLines",
-                  {"LineID", "OrderID", "Quantity"},
-                  {"Line", "Order", "Qty"},
-                  {"40", "60", "50"},
-                  {"", "", ""},
-                  true,
-                  false,
-                  "Lines"});
-  dm.SetRelationField(0, "CustomerID");
-  dm.SetRelationField(1, "CustomerID");
-  dm.SetRelationField(2, "OrderID");
-  dm.SetRelationField(3, "OrderID");
-  dm.SetMainCaption("Harnwick");
-  dm.SetNamespace("SilverlightApplication1");
-  dm.SetServiceName("VeskSampleService");
-  dm.SetPageSize(0, 40);
-  dm.SetPageSize(1, 20);
-  dm.SetPageSize(2, 20);
+  configurePage(dm, {{{"Customers",
+                       {"CustomerID", "CompanyName"},
+                       {"Customer", "Company, Inc."},
+                       {"60", "150"},
+                       {"", ""},
+                       true,
+                       true,
+                       "Customers"},
+                      {"Orders",
+                       {"OrderID", "CustomerID", "OrderDate"},
+                       {"Order", "Customer", "Ordered on"},
+                       {"60", "80", "90"},
+                       {"", "", "{0:d}"},
+                       false,
+                       false,
+                       "Orders"},
+                      {"OrderLines",
+                       {"LineID", "OrderID", "Quantity"},
+                       {"Line", "Order", "Qty"},
+                       {"40", "60", "50"},
+                       {"", "", ""},
+                       true,
+                       false,
+                       "Lines"}},
+                     {"CustomerID", "CustomerID", "OrderID", "OrderID"},
+                     "Harnwick",
+                     "SilverlightApplication1",
+                     "VeskSampleService"});
 }
 
 // A program folder with the templates of the given folder in Data/Silver/.

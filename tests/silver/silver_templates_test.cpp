@@ -45,40 +45,31 @@ struct PageCase {
 // Names and captions that try to end their literal, attribute or element,
 // open a markup extension, hold line breaks, or look like a marker.
 void configureHostilePage(TLayoutDM& dm) {
-  configureTable(dm, 0,
-                 {"Cust\"omers; } class X {",
-                  {"Id", "Na\"me\\",
-                   "Wh\xE2\x80\xA8"
-                   "en"},
-                  {"<b>\"Name\"</b>", "a'b & c\r\n// d", "{{__SILVER_NAMESPACE__}}"},
-                  {"60", "150", "90"},
-                  {"", "{0:d}", ""},
-                  true,
-                  false,
-                  "{Binding Path=Secret}"});
-  configureTable(dm, 1,
-                 {"Ord\\ers\r\n//",
-                  {"No", "Cust"},
-                  {"No.", "\"); Evil(); //"},
-                  {"40", "80"},
-                  {"", ""},
-                  false,
-                  true,
-                  "line1\r\nline2\t\x01"
-                  "end"});
-  configureTable(
-      dm, 2,
-      {"Lines</x>", {"Ord No"}, {"</TextBlock>"}, {"50"}, {""}, true, true, "{{__XAML_TAG__}} & more"});
-  dm.SetRelationField(0, "Id\"+x");
-  dm.SetRelationField(1, "Cust'; drop table x; --");
-  dm.SetRelationField(2, "Ord No");
-  dm.SetRelationField(3, "Ord\"No\\");
-  dm.SetMainCaption("</TextBlock><Evil a=\"1\"/>&amp; 'q'");
-  dm.SetNamespace("My.Evil\"} ns");
-  dm.SetServiceName("Svc\"/><x");
-  dm.SetPageSize(0, 40);
-  dm.SetPageSize(1, 20);
-  dm.SetPageSize(2, 20);
+  configurePage(
+      dm, {{{"Cust\"omers; } class X {",
+             {"Id", "Na\"me\\",
+              "Wh\xE2\x80\xA8"
+              "en"},
+             {"<b>\"Name\"</b>", "a'b & c\r\n// d", "{{__SILVER_NAMESPACE__}}"},
+             {"60", "150", "90"},
+             {"", "{0:d}", ""},
+             true,
+             false,
+             "{Binding Path=Secret}"},
+            {"Ord\\ers\r\n//",
+             {"No", "Cust"},
+             {"No.", "\"); Evil(); //"},
+             {"40", "80"},
+             {"", ""},
+             false,
+             true,
+             "line1\r\nline2\t\x01"
+             "end"},
+            {"Lines</x>", {"Ord No"}, {"</TextBlock>"}, {"50"}, {""}, true, true, "{{__XAML_TAG__}} & more"}},
+           {"Id\"+x", "Cust'; drop table x; --", "Ord No", "Ord\"No\\"},
+           "</TextBlock><Evil a=\"1\"/>&amp; 'q'",
+           "My.Evil\"} ns",
+           "Svc\"/><x"});
 }
 
 // Names a metadata document can hold that try to end the string, statement
@@ -87,38 +78,30 @@ void configureHostilePage(TLayoutDM& dm) {
 void configureDocumentNamesPage(TLayoutDM& dm) {
   const std::string injected = "t\"+(puts(\"INJECTED\")*0)?\"t\":\"";
   const std::string deleting = "x\"; System.IO.File.Delete(\"a\"); \"";
-  configureTable(dm, 0,
-                 {injected,
-                  {deleting, "Name\nLine"},
-                  {"</TextBlock>", "a \"quoted\" & more"},
-                  {"60", "150"},
-                  {"", ""},
-                  true,
-                  true,
-                  injected,
-                  3});
-  configureTable(dm, 1,
-                 {"order-lines",
-                  {"line id", "1stKey", "class"},
-                  {"Line", "Key", "Class"},
-                  {"40", "80", "40"},
-                  {"", "", ""},
-                  true,
-                  false,
-                  "order-lines",
-                  0});
-  configureTable(
-      dm, 2, {"default", {"Ord`No", "x\ny"}, {"No", "xy"}, {"50", "50"}, {"", ""}, true, true, "default", 2});
-  dm.SetRelationField(0, deleting);
-  dm.SetRelationField(1, "1stKey");
-  dm.SetRelationField(2, "class");
-  dm.SetRelationField(3, "x\ny");
-  dm.SetMainCaption("Lines </TextBlock> \" & \n new");
-  dm.SetNamespace("2024.default.Sales");
-  dm.SetServiceName("class");
-  dm.SetPageSize(0, 40);
-  dm.SetPageSize(1, 20);
-  dm.SetPageSize(2, 20);
+  configurePage(
+      dm, {{{injected,
+             {deleting, "Name\nLine"},
+             {"</TextBlock>", "a \"quoted\" & more"},
+             {"60", "150"},
+             {"", ""},
+             true,
+             true,
+             injected,
+             3},
+            {"order-lines",
+             {"line id", "1stKey", "class"},
+             {"Line", "Key", "Class"},
+             {"40", "80", "40"},
+             {"", "", ""},
+             true,
+             false,
+             "order-lines",
+             0},
+            {"default", {"Ord`No", "x\ny"}, {"No", "xy"}, {"50", "50"}, {"", ""}, true, true, "default", 2}},
+           {deleting, "1stKey", "class", "x\ny"},
+           "Lines </TextBlock> \" & \n new",
+           "2024.default.Sales",
+           "class"});
 }
 
 const std::vector<PageCase>& pageCases() {

@@ -16,6 +16,8 @@
 
 #include "db_env.h"
 #include "db_statements.h"
+#include "native_library_support.h"
+#include "run_database.h"
 #include "pq7/pq7_runtime.h"
 #include "sqlapi/sqlapi.h"
 
@@ -32,80 +34,21 @@ int Updatesn_partsRecord(const pq7_connection_t* connection, const char* where_p
 namespace {
 
 namespace fs = std::filesystem;
+using quillmar::testing::connectionOf;
+using quillmar::testing::queryRows;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
-
-pq7_connection_t connectionOf(const ServerLogin& login) {
-  pq7_connection_t connection;
-  std::memset(&connection, 0, sizeof connection);
-  std::strncpy(connection.db_string, login.dbString.c_str(), sizeof connection.db_string - 1);
-  std::strncpy(connection.user_id, login.user.c_str(), sizeof connection.user_id - 1);
-  std::strncpy(connection.password, login.password.c_str(), sizeof connection.password - 1);
-  connection.client = login.client;
-  return connection;
-}
-
-// The rows of a query, each as its columns' texts joined by "|".
-std::vector<std::string> rows(const ServerLogin& login, const std::string& sql) {
-  SAConnection connection;
-  connection.Connect(login.dbString.c_str(), login.user.c_str(), login.password.c_str(),
-                     static_cast<SAClient_t>(login.client));
-  SACommand command(&connection, sql.c_str());
-  command.Execute();
-  std::vector<std::string> out;
-  while (command.FetchNext()) {
-    std::string row;
-    for (int i = 1; i <= command.FieldCount(); ++i) {
-      if (i > 1) row += "|";
-      row += command.Field(i).isNull() ? "NULL" : command.Field(i).asString().str();
-    }
-    out.push_back(row);
-  }
-  command.Close();
-  connection.Disconnect();
-  return out;
-}
 
 // ---- PostgreSQL and MariaDB: the table sn_parts in a database of the run ----
 
 std::string runName() { return "h_snippets_" + std::to_string(::getpid()); }
-
-std::map<TestServer, std::pair<ServerLogin, ServerLogin>>& databases() {
-  static std::map<TestServer, std::pair<ServerLogin, ServerLogin>> created;  // admin, test database
-  return created;
-}
-
-class DropDatabases : public ::testing::Environment {
- public:
-  void TearDown() override {
-    for (const auto& [server, logins] : databases()) {
-      try {
-        quillmar::testing::runStatements(
-            logins.first,
-            {server == TestServer::Postgres ? "DROP DATABASE IF EXISTS " + runName() + " WITH (FORCE)"
-                                            : "DROP DATABASE IF EXISTS " + runName()});
-      } catch (const SAException& error) {
-        ADD_FAILURE() << "dropping " << runName() << ": " << error.ErrText().c_str();
-      }
-    }
-  }
-};
-const auto* const kDropDatabases = ::testing::AddGlobalTestEnvironment(new DropDatabases);
 
 class ServerSamples : public ::testing::TestWithParam<TestServer> {
  protected:
   void SetUp() override {
     QUILLMAR_REQUIRE_SERVER(GetParam(), admin);
     const bool pg = GetParam() == TestServer::Postgres;
-    const auto found = databases().find(admin.server);
-    if (found == databases().end()) {
-      quillmar::testing::runStatements(admin, {"CREATE DATABASE " + runName()});
-      login = admin;
-      login.dbString = admin.dbString.substr(0, admin.dbString.find('@')) + "@" + runName();
-      databases().emplace(admin.server, std::make_pair(admin, login));
-    } else {
-      login = found->second.second;
-    }
+    login = quillmar::testing::runDatabase(admin, runName());
     quillmar::testing::runStatements(
         login, {"DROP TABLE IF EXISTS sn_parts",
                 std::string("CREATE TABLE sn_parts (") +
@@ -140,31 +83,33 @@ TEST_P(ServerSamples, InsertRecordAddsOneRowOfTheMembersValues) {
   // generation's clock (pinned at 2010-05-17 09:30:05); the identity
   // column is filled by the server.
   EXPECT_EQ(
-      rows(login,
-           "SELECT part_id, name, qty, price, CASE WHEN created = '2010-05-17 09:30:05' THEN 1 ELSE 0 END, "
-           "CASE WHEN active THEN 1 ELSE 0 END FROM sn_parts WHERE part_id > 3"),
+      queryRows(
+          login,
+          "SELECT part_id, name, qty, price, CASE WHEN created = '2010-05-17 09:30:05' THEN 1 ELSE 0 END, "
+          "CASE WHEN active THEN 1 ELSE 0 END FROM sn_parts WHERE part_id > 3"),
       std::vector<std::string>{"4||0|0|1|0"});
-  EXPECT_EQ(rows(login, "SELECT COUNT(*) FROM sn_parts"), std::vector<std::string>{"4"});
+  EXPECT_EQ(queryRows(login, "SELECT COUNT(*) FROM sn_parts"), std::vector<std::string>{"4"});
 }
 
 TEST_P(ServerSamples, UpdateRecordWritesTheSelectedRowsOnly) {
   ASSERT_EQ(Updatesn_partsRecord(&connection, "WHERE part_id = 2"), 0);
-  EXPECT_EQ(rows(login,
-                 "SELECT part_id, name, qty, CASE WHEN created = '2010-05-17 09:30:05' THEN 1 ELSE 0 END, "
-                 "CASE WHEN active THEN 1 ELSE 0 END FROM sn_parts ORDER BY part_id"),
-            (std::vector<std::string>{"1|Widget|5|0|1", "2||0|1|0", "3|Sprocket|12|0|1"}));
+  EXPECT_EQ(
+      queryRows(login,
+                "SELECT part_id, name, qty, CASE WHEN created = '2010-05-17 09:30:05' THEN 1 ELSE 0 END, "
+                "CASE WHEN active THEN 1 ELSE 0 END FROM sn_parts ORDER BY part_id"),
+      (std::vector<std::string>{"1|Widget|5|0|1", "2||0|1|0", "3|Sprocket|12|0|1"}));
 }
 
 TEST_P(ServerSamples, DelRecordsDeletesTheSelectedRows) {
   EXPECT_EQ(Deletesn_partsRecords(&connection, "WHERE qty > 3"), 2);
-  EXPECT_EQ(rows(login, "SELECT part_id, name FROM sn_parts ORDER BY part_id"),
+  EXPECT_EQ(queryRows(login, "SELECT part_id, name FROM sn_parts ORDER BY part_id"),
             std::vector<std::string>{"2|Gadget"});
   EXPECT_EQ(Deletesn_partsRecords(&connection, "WHERE qty > 3"), 0);
 }
 
 TEST_P(ServerSamples, AFailedStatementAnswersMinusOne) {
   EXPECT_EQ(Deletesn_partsRecords(&connection, "WHERE no_such_column = 1"), -1);
-  EXPECT_EQ(rows(login, "SELECT COUNT(*) FROM sn_parts"), std::vector<std::string>{"3"});
+  EXPECT_EQ(queryRows(login, "SELECT COUNT(*) FROM sn_parts"), std::vector<std::string>{"3"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerSamples, ::testing::Values(TestServer::Postgres, TestServer::MySql),
@@ -203,21 +148,23 @@ TEST_F(SampleDatabaseSamples, AllFourOperationsOnEmployees) {
             "2,Fuller,Andrew,1952-02-19 00:00:00,4800.000000,True,\n");
 
   ASSERT_EQ(InsertEmployeesRecord(&connection), 0);
-  EXPECT_EQ(rows(login,
-                 "SELECT EmployeeID, LastName, FirstName, Salary, BirthDate, Active "
-                 "FROM Employees WHERE EmployeeID > 2"),
+  EXPECT_EQ(queryRows(login,
+                      "SELECT EmployeeID, LastName, FirstName, Salary, BirthDate, Active "
+                      "FROM Employees WHERE EmployeeID > 2"),
             std::vector<std::string>{"3|||0|2010-05-17 09:30:05|0"});
 
   ASSERT_EQ(UpdateEmployeesRecord(&connection, "WHERE EmployeeID = 1"), 0);
-  EXPECT_EQ(rows(login, "SELECT EmployeeID, LastName, Salary, Active FROM Employees ORDER BY EmployeeID"),
-            (std::vector<std::string>{"1||0|0", "2|Fuller|4800|1", "3||0|0"}));
+  EXPECT_EQ(
+      queryRows(login, "SELECT EmployeeID, LastName, Salary, Active FROM Employees ORDER BY EmployeeID"),
+      (std::vector<std::string>{"1||0|0", "2|Fuller|4800|1", "3||0|0"}));
 
   EXPECT_EQ(DeleteEmployeesRecords(&connection, "WHERE LastName = ''"), 2);
-  EXPECT_EQ(rows(login, "SELECT EmployeeID, LastName FROM Employees"), std::vector<std::string>{"2|Fuller"});
+  EXPECT_EQ(queryRows(login, "SELECT EmployeeID, LastName FROM Employees"),
+            std::vector<std::string>{"2|Fuller"});
   // The database of the program itself is untouched.
-  EXPECT_EQ(
-      rows(quillmar::testing::serverLogin(TestServer::OdbcSqlite).value(), "SELECT COUNT(*) FROM Employees"),
-      std::vector<std::string>{"2"});
+  EXPECT_EQ(queryRows(quillmar::testing::serverLogin(TestServer::OdbcSqlite).value(),
+                      "SELECT COUNT(*) FROM Employees"),
+            std::vector<std::string>{"2"});
 }
 
 }  // namespace

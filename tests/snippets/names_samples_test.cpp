@@ -20,6 +20,7 @@
 
 #include "db_env.h"
 #include "db_statements.h"
+#include "run_database.h"
 #include "pq7/pq7_runtime.h"
 #include "sqlapi/sqlapi.h"
 
@@ -39,6 +40,7 @@ QUILLMAR_SAMPLES(2010sales)
 
 namespace {
 
+using quillmar::testing::queryRows;
 using quillmar::testing::ServerLogin;
 using quillmar::testing::TestServer;
 
@@ -84,62 +86,11 @@ std::string quoted(const std::string& name) {
 
 std::string runName() { return "h_names_" + std::to_string(::getpid()); }
 
-std::map<TestServer, std::pair<ServerLogin, ServerLogin>>& databases() {
-  static std::map<TestServer, std::pair<ServerLogin, ServerLogin>> created;  // admin, test database
-  return created;
-}
-
-class DropDatabases : public ::testing::Environment {
- public:
-  void TearDown() override {
-    for (const auto& [server, logins] : databases()) {
-      try {
-        quillmar::testing::runStatements(
-            logins.first,
-            {server == TestServer::Postgres ? "DROP DATABASE IF EXISTS " + runName() + " WITH (FORCE)"
-                                            : "DROP DATABASE IF EXISTS " + runName()});
-      } catch (const SAException& error) {
-        ADD_FAILURE() << "dropping " << runName() << ": " << error.ErrText().c_str();
-      }
-    }
-  }
-};
-const auto* const kDropDatabases = ::testing::AddGlobalTestEnvironment(new DropDatabases);
-
-// The rows of a query, each as its columns' texts joined by "|".
-std::vector<std::string> rows(const ServerLogin& login, const std::string& sql) {
-  SAConnection connection;
-  connection.Connect(login.dbString.c_str(), login.user.c_str(), login.password.c_str(),
-                     static_cast<SAClient_t>(login.client));
-  SACommand command(&connection, sql.c_str());
-  command.Execute();
-  std::vector<std::string> out;
-  while (command.FetchNext()) {
-    std::string row;
-    for (int i = 1; i <= command.FieldCount(); ++i) {
-      if (i > 1) row += "|";
-      row += command.Field(i).isNull() ? "NULL" : command.Field(i).asString().str();
-    }
-    out.push_back(row);
-  }
-  command.Close();
-  connection.Disconnect();
-  return out;
-}
-
 class NamedTables : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     QUILLMAR_REQUIRE_SERVER(kServer, admin);
-    const auto found = databases().find(admin.server);
-    if (found == databases().end()) {
-      quillmar::testing::runStatements(admin, {"CREATE DATABASE " + runName()});
-      login = admin;
-      login.dbString = admin.dbString.substr(0, admin.dbString.find('@')) + "@" + runName();
-      databases().emplace(admin.server, std::make_pair(admin, login));
-    } else {
-      login = found->second.second;
-    }
+    login = quillmar::testing::runDatabase(admin, runName());
     const std::string table = quoted(kTables[GetParam()].name);
     quillmar::testing::runStatements(
         login,
@@ -157,7 +108,7 @@ class NamedTables : public ::testing::TestWithParam<int> {
   }
 
   std::vector<std::string> tableRows() {
-    return rows(login, "SELECT id, name, qty FROM " + quoted(kTables[GetParam()].name) + " ORDER BY id");
+    return queryRows(login, "SELECT id, name, qty FROM " + quoted(kTables[GetParam()].name) + " ORDER BY id");
   }
 
   ServerLogin login;

@@ -99,6 +99,13 @@ class OtherLanguages : public ::testing::Test {
 
   void copyStandIn(const std::string& file) { fs::copy_file(kStandIns / file, folder / file); }
 
+  // Writes the stand-ins' parts, one after the other, as the file.
+  void joinStandIns(const std::string& file, std::initializer_list<const char*> parts) {
+    std::string text;
+    for (const char* part : parts) text += readFile(kStandIns / part);
+    writeFile(folder / file, text);
+  }
+
   fs::path folder;
   std::unique_ptr<TWebServiceCodeGen> generator;
 };
@@ -111,7 +118,7 @@ std::string joined(const std::vector<std::string>& files) {
 
 TEST_F(OtherLanguages, GsoapClientSamplesCompileAsCpp) {
   if (!hasProgram("c++")) GTEST_SKIP() << "no C++ compiler (c++) installed";
-  copyStandIn("soapH.h");
+  joinStandIns("soapH.h", {"soapH_head.h", "soapH_orders.h"});
   const auto files = writeSamples("TWS_", ".CPP", "Orders", ".cpp");
   std::string output;
   EXPECT_EQ(run(folder, "c++ -std=c++17 -Wall -Wno-unused-value -c -I." + joined(files), output), 0)
@@ -120,7 +127,7 @@ TEST_F(OtherLanguages, GsoapClientSamplesCompileAsCpp) {
 
 TEST_F(OtherLanguages, CSharpClientSamplesCompileWithMcs) {
   if (!hasProgram("mcs")) GTEST_SKIP() << "no C# compiler (mcs, package mono-mcs) installed";
-  copyStandIn("ServiceSoap.cs");
+  joinStandIns("ServiceSoap.cs", {"ServiceSoap_head.cs", "ServiceSoap_orders.cs"});
   const auto files = writeSamples("TWS_", ".CS", "Orders", ".cs");
   std::string output;
   EXPECT_EQ(run(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + joined(files),
@@ -150,7 +157,10 @@ TEST_F(OtherLanguages, DelphiSamplesCompileWithFreePascal) {
     SCOPED_TRACE(prefix);
     folder = base / prefix;
     fs::create_directories(folder);
-    for (const char* file : {"ComCtrls.pas", "ServiceClient.pas", "Pq7Tables.pas"}) copyStandIn(file);
+    copyStandIn("ComCtrls.pas");
+    joinStandIns("ServiceClient.pas",
+                 {"ServiceClient_head.pas", "ServiceClient_orders.pas", "ServiceClient_tail.pas"});
+    joinStandIns("Pq7Tables.pas", {"Pq7Tables_head.pas", "Pq7Tables_orders.pas"});
     const auto files = writeSamples(prefix, ".PAS", "Orders", ".pas");
     std::string program = "program compileall;\n{$mode delphi}\nuses";
     for (std::size_t i = 0; i < files.size(); ++i)
@@ -211,44 +221,45 @@ class NamedTablesInOtherLanguages : public OtherLanguages {
   }
 
   void copyFile(const fs::path& from, const std::string& to) { fs::copy_file(from, folder / to); }
+
+  // Writes the stand-in head followed by the object stand-in filled for
+  // every table as `file`, and the web-service samples of every table as
+  // table<index>_<operation><suffix>; the samples' file names, each after a
+  // blank.
+  std::string writeTablesAndSamples(const std::string& head, const std::string& object,
+                                    const std::string& file, const std::string& extension,
+                                    const std::string& suffix) {
+    std::string text = readFile(kStandIns / head);
+    std::string files;
+    for (int index = 0; index < tables(); ++index) {
+      text += standIn(object, index);
+      for (const std::string& sample :
+           writeNamedSamples("TWS_", extension, index, [index, &suffix](const std::string& operation) {
+             return "table" + std::to_string(index) + "_" + operation + suffix;
+           }))
+        files += " " + sample;
+    }
+    writeFile(folder / file, text);
+    return files;
+  }
 };
 
 TEST_F(NamedTablesInOtherLanguages, GsoapClientSamplesCompileAsCpp) {
   if (!hasProgram("c++")) GTEST_SKIP() << "no C++ compiler (c++) installed";
-  std::string header = readFile(kStandIns / "names" / "soapH_head.h");
-  std::vector<std::string> files;
-  for (int index = 0; index < tables(); ++index) {
-    header += standIn("soapH_object.tpl", index);
-    for (const std::string& file :
-         writeNamedSamples("TWS_", ".CPP", index, [index](const std::string& operation) {
-           return "table" + std::to_string(index) + "_" + operation + ".cpp";
-         }))
-      files.push_back(file);
-  }
-  writeFile(folder / "soapH.h", header);
+  const std::string files =
+      writeTablesAndSamples("soapH_head.h", "soapH_object.tpl", "soapH.h", ".CPP", ".cpp");
   std::string output;
-  EXPECT_EQ(run(folder, "c++ -std=c++17 -Wall -Wno-unused-value -Wno-unused-function -c -I." + joined(files),
-                output),
+  EXPECT_EQ(run(folder, "c++ -std=c++17 -Wall -Wno-unused-value -Wno-unused-function -c -I." + files, output),
             0)
       << output;
 }
 
 TEST_F(NamedTablesInOtherLanguages, CSharpClientSamplesCompileWithMcs) {
   if (!hasProgram("mcs")) GTEST_SKIP() << "no C# compiler (mcs, package mono-mcs) installed";
-  std::string proxy = readFile(kStandIns / "names" / "ServiceSoap_head.cs");
-  std::vector<std::string> files;
-  for (int index = 0; index < tables(); ++index) {
-    proxy += standIn("ServiceSoap_object.tpl", index);
-    for (const std::string& file :
-         writeNamedSamples("TWS_", ".CS", index, [index](const std::string& operation) {
-           return "table" + std::to_string(index) + "_" + operation + ".cs";
-         }))
-      files.push_back(file);
-  }
-  writeFile(folder / "ServiceSoap.cs", proxy);
+  const std::string files =
+      writeTablesAndSamples("ServiceSoap_head.cs", "ServiceSoap_object.tpl", "ServiceSoap.cs", ".CS", ".cs");
   std::string output;
-  EXPECT_EQ(run(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + joined(files),
-                output),
+  EXPECT_EQ(run(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + files, output),
             0)
       << output;
 }
@@ -298,11 +309,10 @@ TEST_F(NamedTablesInOtherLanguages, DelphiSamplesCompileWithFreePascal) {
            }))
         units.push_back(file.substr(0, file.size() - 4));
     }
-    writeFile(folder / "ServiceClient.pas", readFile(kStandIns / "names" / "ServiceClient_head.pas") +
-                                                clientTypes + "\n  IServiceSoap = interface\n" +
-                                                clientMethods +
-                                                readFile(kStandIns / "names" / "ServiceClient_tail.pas"));
-    writeFile(folder / "Pq7Tables.pas", readFile(kStandIns / "names" / "Pq7Tables_head.pas") + tableTypes +
+    writeFile(folder / "ServiceClient.pas", readFile(kStandIns / "ServiceClient_head.pas") + clientTypes +
+                                                "\n  IServiceSoap = interface\n" + clientMethods +
+                                                readFile(kStandIns / "ServiceClient_tail.pas"));
+    writeFile(folder / "Pq7Tables.pas", readFile(kStandIns / "Pq7Tables_head.pas") + tableTypes +
                                             "\nimplementation\n" + tableBodies + "\nend.\n");
     std::string program = "program compileall;\n{$mode delphi}\nuses";
     for (std::size_t i = 0; i < units.size(); ++i) program += std::string(i ? "," : "") + " " + units[i];

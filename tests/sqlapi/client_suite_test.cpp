@@ -17,6 +17,7 @@
 
 #include "db_env.h"
 #include "loopback_listener.h"
+#include "sa_values.h"
 #include "sqlapi/sqlapi.h"
 
 void PrintTo(const SADateTime& value, std::ostream* out) { *out << value.toString().str(); }
@@ -295,14 +296,7 @@ TEST_P(ClientSuite, NullsInEveryType) {
     ++rows;
     for (int i = 1; i <= 5; ++i) {
       SCOPED_TRACE(i);
-      const SAField& field = select.Field(i);
-      EXPECT_TRUE(field.isNull());
-      EXPECT_EQ(field.asLong(), 0);
-      EXPECT_EQ(field.asDouble(), 0.0);
-      EXPECT_FALSE(field.asBool());
-      EXPECT_EQ(field.asString().str(), "");
-      EXPECT_EQ(field.asBLob().str(), "");
-      EXPECT_EQ(field.asDateTime(), SADateTime());
+      quillmar::testing::expectEmptyOfEveryKind(select.Field(i));
     }
   }
   EXPECT_EQ(rows, 2);

@@ -101,13 +101,7 @@ TEST(ValueTest, NullReadsAsEmptyOfEveryKind) {
   SAValue v;
   v.setAsLong(5);
   v.setAsNull();
-  EXPECT_TRUE(v.isNull());
-  EXPECT_EQ(v.asLong(), 0);
-  EXPECT_EQ(v.asDouble(), 0.0);
-  EXPECT_FALSE(v.asBool());
-  EXPECT_EQ(v.asString().str(), "");
-  EXPECT_EQ(v.asBLob().str(), "");
-  EXPECT_EQ(v.asDateTime(), SADateTime());
+  quillmar::testing::expectEmptyOfEveryKind(v);
 }
 
 TEST(ValueTest, ImpossibleConversionsThrow) {

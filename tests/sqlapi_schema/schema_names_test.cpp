@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "admin_fixture.h"
 #include "db_env.h"
 #include "db_statements.h"
 #include "loopback_listener.h"
@@ -49,30 +50,17 @@ std::string serverPart(const ServerLogin& login) {
   return login.dbString.substr(0, login.dbString.find('@'));
 }
 
-class SchemaNamesTest : public ::testing::TestWithParam<TestServer> {
+class SchemaNamesTest : public quillmar::testing::AdminFixture<::testing::TestWithParam<TestServer>> {
  protected:
   void SetUp() override {
     QUILLMAR_REQUIRE_SERVER(GetParam(), found);
     login = found;
     mysql = GetParam() == TestServer::MySql;
-    admin.Connect(SAString(login.dbString), SAString(login.user), SAString(login.password),
-                  static_cast<SAClient_t>(login.client));
-    admin.setAutoCommit(true);
+    connectAdmin(login);
     folder.copyShippedScripts();
     connection = std::make_unique<MetadataConnection>(folder.path());
     reader = std::make_unique<SchemaReader>(*connection);
   }
-  void TearDown() override {
-    if (!admin.isConnected()) return;
-    for (const std::string& statement : cleanUp) {
-      try {
-        runStatement(admin, statement);
-      } catch (const SAException& e) {
-        ADD_FAILURE() << statement << ": " << e.ErrText().str();
-      }
-    }
-  }
-
   std::string quoted(const std::string& name) const {
     const char q = mysql ? '`' : '"';
     return q + replaced(name, std::string(1, q), std::string(2, q)) + q;
@@ -106,11 +94,9 @@ class SchemaNamesTest : public ::testing::TestWithParam<TestServer> {
 
   ServerLogin login;
   bool mysql = false;
-  SAConnection admin;
   TempProgramFolder folder;
   std::unique_ptr<MetadataConnection> connection;
   std::unique_ptr<SchemaReader> reader;
-  std::vector<std::string> cleanUp;
 };
 
 // Hostile table names, each with columns of its own, read by the reader

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "admin_fixture.h"
 #include "db_env.h"
 #include "db_statements.h"
 #include "schema/metadata_connection.h"
@@ -57,30 +58,16 @@ const std::vector<Shadow> kShadows = {
      "SELECT $1 OPERATOR(pg_catalog.<>) $2", "oid, oid", "boolean"},
 };
 
-class SearchPathTest : public ::testing::Test {
+class SearchPathTest : public quillmar::testing::AdminFixture<::testing::Test> {
  protected:
   void SetUp() override {
     QUILLMAR_REQUIRE_SERVER(TestServer::Postgres, found);
     login = found;
     server = login.dbString.substr(0, login.dbString.find('@'));
-    admin.Connect(SAString(login.dbString), SAString(login.user), SAString(login.password), SA_PostgreSQL_Client);
-    admin.setAutoCommit(true);
+    connectAdmin(login);
   }
-  void TearDown() override {
-    if (!admin.isConnected()) return;
-    for (const std::string& statement : cleanUp) {
-      try {
-        runStatement(admin, statement);
-      } catch (const SAException& e) {
-        ADD_FAILURE() << statement << ": " << e.ErrText().str();
-      }
-    }
-  }
-
   ServerLogin login;
   std::string server;
-  SAConnection admin;
-  std::vector<std::string> cleanUp;
 };
 
 TEST_F(SearchPathTest, OwnerFunctionsAndOperatorsNeverRunForTheReader) {
@@ -96,15 +83,17 @@ TEST_F(SearchPathTest, OwnerFunctionsAndOperatorsNeverRunForTheReader) {
 
   {
     SAConnection owner;
-    owner.Connect(SAString(server + "@" + database), SAString(role), SAString("owner-pw"), SA_PostgreSQL_Client);
+    owner.Connect(SAString(server + "@" + database), SAString(role), SAString("owner-pw"),
+                  SA_PostgreSQL_Client);
     owner.setAutoCommit(true);
     runStatement(owner, "CREATE TABLE shop (id integer PRIMARY KEY, title text)");
     runStatement(owner, "CREATE VIEW shop_titles AS SELECT title FROM shop");
     runStatement(owner, "CREATE TABLE public.hits (what text)");
     runStatement(owner, "GRANT INSERT, SELECT ON public.hits TO PUBLIC");
     for (const Shadow& shadow : kShadows) {
-      const std::string name =
-          shadow.function.empty() ? shadow.signature.substr(std::string("FUNCTION ").size()) : shadow.function;
+      const std::string name = shadow.function.empty()
+                                   ? shadow.signature.substr(std::string("FUNCTION ").size())
+                                   : shadow.function;
       const std::string head = shadow.function.empty()
                                    ? shadow.signature
                                    : "FUNCTION public." + shadow.function + "(" + shadow.arguments + ")";
@@ -148,8 +137,8 @@ TEST_F(SearchPathTest, OwnerFunctionsAndOperatorsNeverRunForTheReader) {
                 SA_PostgreSQL_Client);
   // The primary-key script, with plain names put in its places.
   std::string keys = connection.PKScript();
-  for (const auto& [marker, value] : {std::pair<std::string, std::string>{"{{__DB_NAME__}}", database},
-                                      {"{{__TABLE_NAME__}}", "shop"}})
+  for (const auto& [marker, value] :
+       {std::pair<std::string, std::string>{"{{__DB_NAME__}}", database}, {"{{__TABLE_NAME__}}", "shop"}})
     for (std::size_t at = keys.find(marker); at != std::string::npos; at = keys.find(marker, at))
       keys.replace(at, marker.size(), value);
   {

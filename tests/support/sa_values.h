@@ -2,11 +2,24 @@
 // values to statements or read them back.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "sqlapi/sqlapi.h"
 
 namespace quillmar::testing {
+
+// A NULL value or field reads as the empty value of every kind.
+inline void expectEmptyOfEveryKind(const SAValueRead& value) {
+  EXPECT_TRUE(value.isNull());
+  EXPECT_EQ(value.asLong(), 0);
+  EXPECT_EQ(value.asDouble(), 0.0);
+  EXPECT_FALSE(value.asBool());
+  EXPECT_EQ(value.asString().str(), "");
+  EXPECT_EQ(value.asBLob().str(), "");
+  EXPECT_EQ(value.asDateTime(), SADateTime());
+}
 
 inline SAValue textValue(const std::string& text) {
   SAValue v;

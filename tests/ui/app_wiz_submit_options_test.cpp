@@ -16,7 +16,7 @@
 #include "qt_test_support.h"
 #include "service/service_session.h"
 #include "ui/frm_proj_options.h"
-#include "ui/long_lived.h"
+#include "test_program.h"
 #include "ui/project_submission.h"
 #include "ui/rich_text_box.h"
 #include "ui/startup.h"
@@ -148,12 +148,16 @@ TEST(ProjectOptions, MissingHelpPageIsReportedOnceAtStartUp) {
     ModalWatcher::defaultAnswer(dialog);
   });
   {
-    ui::Startup startup(folder.paths());
+    quillmar::testing::TestStartup startup(folder.paths());
     const auto created = startup.CreateObjects();
     // The dialog exists all the same, without help text.
     EXPECT_NE(std::find(created.begin(), created.end(), "TfrmProjOptions"), created.end());
-    ASSERT_NE(ui::frmProjOptions, nullptr);
-    EXPECT_TRUE(ui::frmProjOptions->findChild<QTextEdit*>("memoOptions")->document()->isEmpty());
+    ASSERT_NE(quillmar::testing::program().projOptions(), nullptr);
+    EXPECT_TRUE(quillmar::testing::program()
+                    .projOptions()
+                    ->findChild<QTextEdit*>("memoOptions")
+                    ->document()
+                    ->isEmpty());
   }
   const std::string page = (folder.path() / "vntl_ProjectOptions.rtf").string();
   ASSERT_EQ(watcher.seen().size(), 1u);

@@ -53,7 +53,7 @@
 #include "ui/frm_proj_options.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/gui.h"
-#include "ui/long_lived.h"
+#include "test_program.h"
 #include "ui/startup.h"
 #include "ui/web_app_data_module.h"
 
@@ -229,16 +229,16 @@ class AppWizSubmitTest : public ::testing::Test {
   }
 
   void startProgram() {
-    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
     m_startup->CreateObjects();
-    wizard = ui::frmAppWiz;
-    main = ui::frmVantrelMain;
+    wizard = quillmar::testing::program().appWiz();
+    main = quillmar::testing::program().mainWindow();
     ASSERT_NE(wizard, nullptr);
     ASSERT_NE(main, nullptr);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    ASSERT_EQ(ui::WebAppDataModule->session().ServerHost(), address);
-    ASSERT_EQ(ui::WebAppDataModule->session().ServerPort(), std::to_string(soapPort));
+    ASSERT_EQ(quillmar::testing::program().dataModule()->session().ServerHost(), address);
+    ASSERT_EQ(quillmar::testing::program().dataModule()->session().ServerPort(), std::to_string(soapPort));
   }
 
   // Answers the dialogs of a submission: the database login with the MySQL
@@ -362,7 +362,7 @@ class AppWizSubmitTest : public ::testing::Test {
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(projectsAtService().empty());
-    const std::string sid = ui::WebAppDataModule->SessionID();
+    const std::string sid = quillmar::testing::program().dataModule()->SessionID();
     EXPECT_EQ(projectFiles(), (std::vector<std::string>{kDatabase + ".Xml", kDatabase + sid + ".Xml"}));
     return m_watcher->seen().empty() ? quillmar::testing::SeenDialog{} : m_watcher->seen().back();
   }
@@ -389,7 +389,7 @@ class AppWizSubmitTest : public ::testing::Test {
   std::unique_ptr<httplib::Server> m_web;
   std::thread m_webThread;
   std::string m_bindFailure;
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 std::unique_ptr<ServerLogin> AppWizSubmitTest::s_login;
@@ -429,8 +429,8 @@ TEST_F(AppWizSubmitTest, SubmissionUploadsTheDocumentAndAddsTheProject) {
 
   // The document carries this submission's session id in its name, next to
   // the database name, and arrived byte for byte.
-  const std::string sid = ui::WebAppDataModule->SessionID();
-  const std::string uid = ui::WebAppDataModule->session().UID();
+  const std::string sid = quillmar::testing::program().dataModule()->SessionID();
+  const std::string uid = quillmar::testing::program().dataModule()->session().UID();
   ASSERT_EQ(sid.size(), 32u);
   const std::string name = kDatabase + sid + ".Xml";
   EXPECT_EQ(projectFiles(), (std::vector<std::string>{kDatabase + ".Xml", name}));
@@ -465,7 +465,8 @@ TEST_F(AppWizSubmitTest, SubmissionUploadsTheDocumentAndAddsTheProject) {
   // A second submission logs on anew and writes a document of its own; the
   // options dialog offers the last choice again.
   wizard->show();
-  EXPECT_TRUE(ui::frmProjOptions->findChild<QRadioButton*>("cbProfessional")->isChecked());
+  EXPECT_TRUE(
+      quillmar::testing::program().projOptions()->findChild<QRadioButton*>("cbProfessional")->isChecked());
   m_answer = [](QWidget* dialog) {
     if (dialog->objectName() != "frmProjOptions") return false;
     EXPECT_TRUE(dialog->findChild<QRadioButton*>("cbProfessional")->isChecked());
@@ -475,7 +476,7 @@ TEST_F(AppWizSubmitTest, SubmissionUploadsTheDocumentAndAddsTheProject) {
   };
   openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
   submit();
-  const std::string secondSid = ui::WebAppDataModule->SessionID();
+  const std::string secondSid = quillmar::testing::program().dataModule()->SessionID();
   EXPECT_NE(secondSid, sid);
   EXPECT_EQ(uploads().size(), 2u);
   EXPECT_TRUE(fs::exists(serviceFolder.path() / "uploads" / (kDatabase + secondSid + ".Xml")));
@@ -493,11 +494,11 @@ TEST_F(AppWizSubmitTest, CancelledLogonEndsTheSubmissionSilently) {
   watch(false);
   openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
   // An earlier session is discarded by the submission.
-  ui::WebAppDataModule->SetSID("earlier");
+  quillmar::testing::program().dataModule()->SetSID("earlier");
   const std::size_t before = m_watcher->seen().size();
   submit();
   EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmVantrelLogin"}));
-  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+  EXPECT_EQ(quillmar::testing::program().dataModule()->SessionID(), "");
   EXPECT_TRUE(wizard->isVisible());
   EXPECT_EQ(projectFiles(), (std::vector<std::string>{kDatabase + ".Xml"}));
   EXPECT_TRUE(uploads().empty());
@@ -513,7 +514,7 @@ TEST_F(AppWizSubmitTest, CancelledOptionsKeepTheDocumentAndSendNothing) {
   const std::size_t before = m_watcher->seen().size();
   submit();
   EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmVantrelLogin", "frmProjOptions"}));
-  const std::string sid = ui::WebAppDataModule->SessionID();
+  const std::string sid = quillmar::testing::program().dataModule()->SessionID();
   ASSERT_FALSE(sid.empty());
   EXPECT_EQ(projectFiles(), (std::vector<std::string>{kDatabase + ".Xml", kDatabase + sid + ".Xml"}));
   EXPECT_TRUE(uploads().empty());
@@ -546,7 +547,7 @@ TEST_F(AppWizSubmitTest, UserIdThatIsNotDecimalFailsTheRecordAfterTheUpload) {
   watch(true, 2);
   m_answer = [](QWidget* dialog) {
     // Once logged on, the session's user id turns into text that is no number.
-    if (dialog->objectName() == "frmProjOptions") ui::WebAppDataModule->SetUID("12a");
+    if (dialog->objectName() == "frmProjOptions") quillmar::testing::program().dataModule()->SetUID("12a");
     return false;
   };
   openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
@@ -582,7 +583,7 @@ TEST_F(AppWizSubmitTest, RecordInsertionThatIsNeverAnsweredEndsWithItsAddressAnd
   m_answer = [&hanging](QWidget* dialog) {
     // Logged on and uploading next: the service's SOAP port goes silent.
     if (dialog->objectName() == "frmProjOptions") {
-      ui::WebAppDataModule->SetServerPort(std::to_string(hanging.port()));
+      quillmar::testing::program().dataModule()->SetServerPort(std::to_string(hanging.port()));
     }
     return false;
   };
@@ -607,7 +608,7 @@ TEST_F(AppWizSubmitTest, UnreachableServiceEndsTheSubmissionAtTheLogon) {
   startProgram();
   // The service moves away after the program found it.
   // (port 1 of its address: nothing listens there).
-  ui::WebAppDataModule->SetServerPort("1");
+  quillmar::testing::program().dataModule()->SetServerPort("1");
   watch(true, 2);
   openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
   const std::size_t before = m_watcher->seen().size();
@@ -618,7 +619,7 @@ TEST_F(AppWizSubmitTest, UnreachableServiceEndsTheSubmissionAtTheLogon) {
   const std::string expected = ui::messageDialogText(ui::kCommunicationFailureMessage).toStdString() +
                                "\nLogin: the service at http://" + address + ":1 could not be reached: ";
   EXPECT_EQ(m_watcher->seen()[before + 1].text.toStdString().substr(0, expected.size()), expected);
-  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+  EXPECT_EQ(quillmar::testing::program().dataModule()->SessionID(), "");
   EXPECT_EQ(projectFiles(), (std::vector<std::string>{kDatabase + ".Xml"}));
   EXPECT_TRUE(uploads().empty());
   EXPECT_TRUE(wizard->isVisible());
@@ -641,7 +642,7 @@ TEST_F(AppWizSubmitTest, ReadOnlyProjectFolderIsReportedWithItsReason) {
     submit();
   }
   EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmVantrelLogin", "ExceptionReport"}));
-  const std::string sid = ui::WebAppDataModule->SessionID();
+  const std::string sid = quillmar::testing::program().dataModule()->SessionID();
   ASSERT_FALSE(sid.empty());
   EXPECT_EQ(m_watcher->seen().back().text.toStdString(),
             "Cannot create file " + (folder.path() / "vntlProjects" / (kDatabase + sid + ".Xml")).string() +
@@ -672,14 +673,14 @@ TEST_F(AppWizSubmitTest, ReviewWritesTheDocumentWithoutTouchingTheSession) {
   openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
   const fs::path document = folder.path() / "vntlProjects" / (kDatabase + ".Xml");
   for (const std::string& session : {std::string(), std::string("S-1")}) {
-    ui::WebAppDataModule->SetSID(session);
+    quillmar::testing::program().dataModule()->SetSID(session);
     fs::remove(document);
     control<QLineEdit>("edtVersion")->setText(QString::fromStdString("v" + session));
     OpenedFiles opened;
     const std::size_t before = m_watcher->seen().size();
     control<QPushButton>("btnShowXml")->click();
     EXPECT_EQ(m_watcher->seen().size(), before);  // no logon, no message
-    EXPECT_EQ(ui::WebAppDataModule->SessionID(), session);
+    EXPECT_EQ(quillmar::testing::program().dataModule()->SessionID(), session);
     ASSERT_TRUE(fs::exists(document));
     EXPECT_EQ(section(readFile(document), "CodeVersion"), "<CodeVersion>v" + session + "</CodeVersion>");
     ASSERT_EQ(opened.urls.size(), 1u);
@@ -740,8 +741,8 @@ TEST_F(AppWizSubmitTest, RefusedLogonDuringSubmissionIsSaid) {
       "The Quillmar server refused the logon.\nCheck the login ID and the password and try again. A new "
       "user needs a login ID that is not registered yet.");
   EXPECT_EQ(message->icon, QMessageBox::Critical);
-  EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Rejected);
-  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+  EXPECT_EQ(quillmar::testing::program().vantrelLogin()->result(), QDialog::Rejected);
+  EXPECT_EQ(quillmar::testing::program().dataModule()->SessionID(), "");
   EXPECT_EQ(projectFiles(), (std::vector<std::string>{kDatabase + ".Xml"}));
   EXPECT_TRUE(uploads().empty());
   EXPECT_TRUE(projectsAtService().empty());
@@ -929,7 +930,7 @@ TEST_F(AppWizSubmitTest, NewServiceEndsAsARowOfTheProjectList) {
     EXPECT_FALSE(wizard->isVisible());
     ASSERT_FALSE(m_watcher->seen().empty());
     EXPECT_EQ(m_watcher->seen().back().text, kSuccessText);
-    submitted.push_back(ui::WebAppDataModule->SessionID());
+    submitted.push_back(quillmar::testing::program().dataModule()->SessionID());
     m_watcher.reset();
     m_answer = nullptr;
   }

@@ -33,7 +33,7 @@
 #include "sqlapi/sqlapi.h"
 #include "ui/frm_replace.h"
 #include "ui/gui.h"
-#include "ui/long_lived.h"
+#include "test_program.h"
 #include "ui/startup.h"
 #include "ui/wizard_names.h"
 
@@ -139,9 +139,9 @@ class AppWizTest : public ::testing::Test {
       std::filesystem::copy(data / sub, folder.path() / sub, std::filesystem::copy_options::recursive);
     }
     folder.write("Quillmar.settings", "[Settings]\nCipherKey=00112233445566778899AABBCCDDEEFF\n");
-    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
     m_startup->CreateObjects();
-    wizard = ui::frmAppWiz;
+    wizard = quillmar::testing::program().appWiz();
     ASSERT_NE(wizard, nullptr);
   }
 
@@ -259,7 +259,7 @@ class AppWizTest : public ::testing::Test {
   std::optional<ModalWatcher> m_watcher;
 
  private:
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 std::unique_ptr<ServerLogin> AppWizTest::s_login;
@@ -586,8 +586,8 @@ TEST_F(AppWizTest, NamingMenuRenamesAndRefills) {
   trigger("ReplaceString1");
   EXPECT_EQ(names(), "Cclient_ORDERS/client_ORDERS");
   // The dialog keeps both texts.
-  EXPECT_EQ(ui::frmReplace->FindText(), "customer");
-  EXPECT_EQ(ui::frmReplace->ReplaceText(), "client");
+  EXPECT_EQ(quillmar::testing::program().replace()->FindText(), "customer");
+  EXPECT_EQ(quillmar::testing::program().replace()->ReplaceText(), "client");
   // The view's names follow the same operations; the check boxes keep the
   // generator's state.
   EXPECT_EQ(row(tables(), "order_view")->text(3).toStdString(), "order_view");
@@ -595,7 +595,7 @@ TEST_F(AppWizTest, NamingMenuRenamesAndRefills) {
 }
 
 TEST_F(AppWizTest, ReplaceDialogEnablesOkForAFindText) {
-  ui::TfrmReplace* replace = ui::frmReplace;
+  ui::TfrmReplace* replace = quillmar::testing::program().replace();
   auto* ok = replace->findChild<QPushButton*>("btnOK");
   auto* find = replace->findChild<QLineEdit*>("edtFind");
   EXPECT_TRUE(ok->isEnabled());  // before the first change

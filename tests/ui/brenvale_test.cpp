@@ -35,7 +35,7 @@
 #include "ui/frm_relations.h"
 #include "ui/frm_table_params.h"
 #include "ui/layout_frames.h"
-#include "ui/long_lived.h"
+#include "ui/app_context.h"
 #include "ui/stylers/code_styler.h"
 
 namespace {
@@ -434,15 +434,17 @@ TEST_F(BrenvaleTest, AnUnwritableDataFolderIsReportedAndTheOldFilesStay) {
 }
 
 TEST_F(BrenvaleTest, ParametersShowTheCodeOptionsWithoutRegeneratingAndExitCloses) {
-  openShop();
-  ui::TfrmCodeParams options(folder.path(), layout, window.get());
-  ui::frmCodeParams = &options;
+  // The code options dialog comes from the window's context.
+  ui::AppContext context(ui::ProgramPaths::inFolder(folder.path()));
+  folder.document("Shop", "ShopDb", shopObjects());
+  window = std::make_unique<ui::TfrmBrenvale>(folder.path(), layout, nullptr, context);
+  window->show();
+  settle();
   ModalWatcher watcher;
   control<QPushButton>(*window, "btnParams")->click();
   settle();
   window->findChild<QAction*>("Parameters1")->trigger();
   settle();
-  ui::frmCodeParams = nullptr;
   ASSERT_EQ(watcher.seen().size(), 2u);
   EXPECT_EQ(watcher.seen()[0].objectName, "frmCodeParams");
   EXPECT_EQ(watcher.seen()[1].title, "Code Options");
@@ -450,6 +452,7 @@ TEST_F(BrenvaleTest, ParametersShowTheCodeOptionsWithoutRegeneratingAndExitClose
 
   window->findChild<QAction*>("Exit1")->trigger();
   EXPECT_FALSE(window->isVisible());
+  window.reset();
 }
 
 }  // namespace

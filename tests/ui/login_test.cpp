@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QTest>
-#include <sys/stat.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "cipher/cipher_error.h"
 #include "cipher/rc_codecs.h"
@@ -17,8 +17,8 @@
 #include "ini/ini_file.h"
 #include "pq7/pq7_runtime.h"
 #include "qt_test_support.h"
+#include "test_program.h"
 #include "ui/computer_name.h"
-#include "ui/long_lived.h"
 #include "ui/startup.h"
 #include "ui/web_app_data_module.h"
 
@@ -82,11 +82,20 @@ TEST_F(LoginTest, FirstStartDefaults) {
   ASSERT_FALSE(computer.isEmpty());
   EXPECT_EQ(serverText(*login), computer);
   EXPECT_EQ(control<QLineEdit>(*login, "edtUserID")->text(), "");
-  EXPECT_EQ(control<QLineEdit>(*login, "edtUserID")->maxLength(), 32);
   auto* password = control<QLineEdit>(*login, "edtPassword");
   EXPECT_EQ(password->text(), "");
-  EXPECT_EQ(password->maxLength(), 16);
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  // Typing stops at 32 and 16 characters (a limit on typing only, see
+  // StoredLoginLongerThanTheTypingLimitsIsUsedWhole).
+  login->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(login.get()));
+  QTest::keyClicks(control<QLineEdit>(*login, "edtUserID"), QString(40, QLatin1Char('u')));
+  EXPECT_EQ(control<QLineEdit>(*login, "edtUserID")->text(), QString(32, QLatin1Char('u')));
+  QTest::keyClicks(password, QString(20, QLatin1Char('p')));
+  EXPECT_EQ(password->text(), QString(16, QLatin1Char('p')));
+  control<QLineEdit>(*login, "edtUserID")->clear();
+  password->clear();
+  login->hide();
   EXPECT_FALSE(shown(*login, "edtOracleSID"));
   EXPECT_FALSE(shown(*login, "lblOracleSID"));
   EXPECT_FALSE(shown(*login, "cbODBC"));
@@ -128,7 +137,8 @@ TEST_F(LoginTest, OracleAndOdbcControlsWithTheDataSourcesOfOdbcIni) {
   folder.write("sample.db", "");
   folder.write("other.sqlite", "");
   writeOdbcIni("[SampleFile]\nDriver=SQLite3\nDatabase=" + (folder.path() / "sample.db").string() +
-               "\n\n[ServerSource]\nDriver=PostgreSQL\nServername=127.0.0.1\nDatabase=quillmar_test\n\n"
+               "\n\n[ServerSource]\nDriver=PostgreSQL\nServername=127.0.0."
+               "1\nDatabase=quillmar_test\n\n"
                "[AccessFile]\nDriver=MDBTools\nDBQ=/data/orders.mdb\n\n"
                "[NoDatabase]\nDriver=SQLite3\n\n"
                "[OtherFile]\nDriver=SQLite3\nDatabase=" +
@@ -210,7 +220,9 @@ TEST_F(LoginTest, PasswordRoundTripThroughTheIniFile) {
 }
 
 TEST_F(LoginTest, StoredPasswordThatDoesNotDecryptIsShownAsStored) {
-  folder.write("vordex.ini", "[LOGIN]\nDatabaseType=0\nSERVER_IP=host1\nUserID=u\nPassword=plain%41text\n");
+  folder.write("vordex.ini",
+               "[LOGIN]\nDatabaseType=0\nSERVER_IP=host1\nUserID="
+               "u\nPassword=plain%41text\n");
   const auto login = createLogin();
   EXPECT_EQ(control<QLineEdit>(*login, "edtPassword")->text(), "plain%41text");
   EXPECT_EQ(control<QComboBox>(*login, "cbServerType")->currentIndex(), 0);
@@ -262,11 +274,13 @@ TEST_F(LoginTest, StalePasswordIsRemovedWhenTheNewOneCannotBeStored) {
       FAIL() << "no error";
     } catch (const quillmar::cipher::CipherError& e) {
       EXPECT_EQ(std::string(e.what()),
-                "No cipher key is configured: set the environment variable QUILLMAR_CIPHER_KEY or the key "
+                "No cipher key is configured: set the environment variable "
+                "QUILLMAR_CIPHER_KEY or the key "
                 "CipherKey "
                 "in section [Settings] of \"" +
                     (folder.path() / "Quillmar.settings").string() +
-                    "\". The password was not stored; the one stored before was removed.");
+                    "\". The password was not stored; the one stored before "
+                    "was removed.");
     }
   }
   IniFile ini(folder.paths().iniFile);
@@ -347,7 +361,7 @@ class LoginOkTest : public LoginTest {
                      std::string(script) + " of " + type);
       }
     }
-    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
     m_startup->CreateObjects();
   }
   void TearDown() override { m_startup.reset(); }
@@ -359,7 +373,7 @@ class LoginOkTest : public LoginTest {
   }
 
  private:
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 TEST_F(LoginOkTest, OkHandsTheLoginToConnectMetadata) {
@@ -376,7 +390,7 @@ TEST_F(LoginOkTest, OkHandsTheLoginToConnectMetadata) {
       {0, 3, 0, "Metadata/MSSQL/", true},  // no scripts for SQL Server 2000 in this folder
       {5, 1, 0, "", false},
   };
-  ui::TfrmLogin& login = *ui::frmLogin;
+  ui::TfrmLogin& login = *quillmar::testing::program().login();
   for (const Case& c : cases) {
     chooseType(login, c.type);
     control<QLineEdit>(login, "edtServerIP")->setText("db.example");
@@ -397,7 +411,7 @@ TEST_F(LoginOkTest, OkHandsTheLoginToConnectMetadata) {
     EXPECT_EQ(login.Password(), "pw");
     EXPECT_EQ(login.OracleSID(), "ORCL");
 
-    const auto& metadata = ui::WebAppDataModule->metadata();
+    const auto& metadata = quillmar::testing::program().dataModule()->metadata();
     EXPECT_EQ(metadata.ClientCode(), c.client);
     EXPECT_EQ(metadata.Is2005(), c.is2005);
     EXPECT_EQ(metadata.DbUserID(), "sa");
@@ -425,13 +439,66 @@ TEST_F(LoginOkTest, OkHandsTheLoginToConnectMetadata) {
   }
 }
 
+// The boxes' limits (login name 32, password 16 characters) bind typing
+// only: a stored login of any length is shown, used and stored back whole.
+TEST_F(LoginOkTest, StoredLoginLongerThanTheTypingLimitsIsUsedWhole) {
+  struct Case {
+    std::string userId;
+    std::string password;
+    // What typing "xy" at the end of each box leaves.
+    std::string typedUserId;
+    std::string typedPassword;
+  };
+  const std::string user40 = std::string(24, 'u') + "@example.invalid";
+  const std::vector<Case> cases = {
+      {user40, "pass-word-of-20-char", user40, "pass-word-of-20-char"},  // past both limits
+      {std::string(32, 'a'), "sixteen-chars-pw", std::string(32, 'a'), "sixteen-chars-pw"},       // at them
+      {std::string(31, 'b'), "fifteen-chars-p", std::string(31, 'b') + "x", "fifteen-chars-px"},  // one short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.userId + " / " + c.password);
+    folder.write("vordex.ini",
+                 "[LOGIN]\nDatabaseType=2\nSERVER_IP=db.example\nUserID=" + c.userId + "\nPassword=" +
+                     quillmar::cipher::Escape(quillmar::cipher::EncryptString(c.password, kKey)) + "\n");
+    const auto login = std::make_unique<ui::TfrmLogin>(folder.paths(), nullptr, quillmar::testing::program());
+    login->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(login.get()));
+    auto* userId = control<QLineEdit>(*login, "edtUserID");
+    auto* password = control<QLineEdit>(*login, "edtPassword");
+    EXPECT_EQ(userId->text().toStdString(), c.userId);
+    EXPECT_EQ(password->text().toStdString(), c.password);
+    QTest::keyClicks(userId, "xy");
+    QTest::keyClicks(password, "xy");
+    EXPECT_EQ(userId->text().toStdString(), c.typedUserId);
+    EXPECT_EQ(password->text().toStdString(), c.typedPassword);
+
+    ModalWatcher watcher;
+    control<QPushButton>(*login, "btnOK")->click();
+    EXPECT_EQ(login->LoginName(), c.typedUserId);
+    EXPECT_EQ(login->Password(), c.typedPassword);
+    EXPECT_EQ(quillmar::testing::program().dataModule()->metadata().DbUserID(), c.typedUserId);
+    EXPECT_EQ(quillmar::testing::program().dataModule()->metadata().DbPassword(), c.typedPassword);
+    EXPECT_EQ(std::string(libraryConnection().user_id), c.typedUserId);
+    EXPECT_EQ(std::string(libraryConnection().password), c.typedPassword);
+    EXPECT_TRUE(watcher.seen().empty());
+
+    login->SaveUserData();
+    const IniFile ini(folder.paths().iniFile);
+    EXPECT_EQ(ini.ReadString("LOGIN", "UserID", ""), c.typedUserId);
+    EXPECT_EQ(quillmar::cipher::DecryptString(
+                  quillmar::cipher::Unescape(ini.ReadString("LOGIN", "Password", "")), kKey),
+              c.typedPassword);
+    login->hide();
+  }
+}
+
 TEST_F(LoginOkTest, NoTypeSelectedPassesThePreviousClientCode) {
-  ui::TfrmLogin& login = *ui::frmLogin;
+  ui::TfrmLogin& login = *quillmar::testing::program().login();
   chooseType(login, -1);
   ModalWatcher watcher;
   control<QPushButton>(login, "btnOK")->click();
   EXPECT_EQ(login.ClientCode(), 0);  // none before
-  EXPECT_EQ(ui::WebAppDataModule->metadata().ClientCode(), 0);
+  EXPECT_EQ(quillmar::testing::program().dataModule()->metadata().ClientCode(), 0);
   chooseType(login, 2);
   control<QPushButton>(login, "btnOK")->click();
   chooseType(login, -1);

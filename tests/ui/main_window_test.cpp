@@ -5,12 +5,12 @@
 #include <functional>
 
 #include <QAction>
-#include <QMargins>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -20,9 +20,9 @@
 
 #include "ini/ini_file.h"
 #include "qt_test_support.h"
+#include "test_program.h"
 #include "ui/frame_projects.h"
 #include "ui/frm_app_wiz.h"
-#include "ui/long_lived.h"
 #include "ui/startup.h"
 #include "ui/web_app_data_module.h"
 
@@ -37,9 +37,9 @@ namespace ui = quillmar::ui;
 class MainWindowTest : public ::testing::Test {
  protected:
   void start() {
-    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
     m_startup->CreateObjects();
-    main = ui::frmVantrelMain;
+    main = quillmar::testing::program().mainWindow();
     ASSERT_NE(main, nullptr);
   }
   void showMain() {
@@ -53,7 +53,7 @@ class MainWindowTest : public ::testing::Test {
   ui::TfrmVantrelMain* main = nullptr;
 
  private:
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 // The texts of a menu, "-" for a separator.
@@ -214,15 +214,19 @@ TEST_F(MainWindowTest, PlacementIsFittedIntoTheScreenAndSavedFitted) {
        [&](const QMargins& m) { return QRect(QPoint(40 - m.left(), 30 - m.top()), framed(m)); }},
       {"Left=0\nTop=0\nRight=32767\nBottom=32767",  // larger than the screen
        [](const QMargins&) { return QRect(0, 0, 1920, 1080); }},
-      {"Left=-5000\nTop=-4000\nRight=-4000\nBottom=-3240",  // off every screen: the primary one
+      {"Left=-5000\nTop=-4000\nRight=-4000\nBottom=-3240",  // off every screen:
+                                                            // the primary one
        [&](const QMargins& m) { return QRect(QPoint(0, 0), framed(m)); }},
-      {"Left=40000\nTop=30\nRight=41000\nBottom=790",  // off every screen, far right: the primary one
+      {"Left=40000\nTop=30\nRight=41000\nBottom=790",  // off every screen, far
+                                                       // right: the primary one
        [&](const QMargins& m) { return QRect(QPoint(1920 - framed(m).width(), 30 - m.top()), framed(m)); }},
-      {"Left=2800\nTop=500\nRight=3800\nBottom=1260",  // partly off the right screen
+      {"Left=2800\nTop=500\nRight=3800\nBottom=1260",  // partly off the right
+                                                       // screen
        [&](const QMargins& m) {
          return QRect(QPoint(3200 - framed(m).width(), 1024 - framed(m).height()), framed(m));
        }},
-      {"Left=1800\nTop=-100\nRight=2800\nBottom=660",  // centre on the right screen
+      {"Left=1800\nTop=-100\nRight=2800\nBottom=660",  // centre on the right
+                                                       // screen
        [&](const QMargins& m) { return QRect(QPoint(1920, 0), framed(m)); }},
       {"Left=-2147483648\nTop=-2147483648\nRight=2147483647\nBottom=2147483647",
        [](const QMargins&) { return QRect(0, 0, 1920, 1080); }},
@@ -320,14 +324,15 @@ TEST_F(MainWindowTest, ProjectsWithSessionSwitchesToTheListWithoutLogon) {
   start();
   showMain();
   // No service address is known: the refresh fails and says so, once.
-  ui::WebAppDataModule->SetSID("S1");
+  quillmar::testing::program().dataModule()->SetSID("S1");
   ModalWatcher watcher;
   main->findChild<QAction*>("actProjList")->trigger();
   ASSERT_EQ(watcher.seen().size(), 1u);
   EXPECT_EQ(watcher.seen()[0].objectName, "MessageDialog");
   EXPECT_EQ(watcher.seen()[0].text.toStdString(),
             "Unable to communicate with the Quillmar server.\n"
-            "The Quillmar server could be busy or you may not have Internet connection.\n"
+            "The Quillmar server could be busy or you may not have Internet "
+            "connection.\n"
             "Please make sure you have Internet connection and try again later\n"
             "\"http://:\" is not the address of a service (http://host:port)");
   EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
@@ -346,7 +351,7 @@ TEST_F(MainWindowTest, NewEndsOnTheProjectsTabAfterAskingForLogon) {
     if (seen.objectName != "frmAppWiz") names.push_back(seen.objectName);
   }
   EXPECT_EQ(names, (std::vector<QString>{"frmLogin", "frmVantrelLogin"}));
-  EXPECT_FALSE(ui::frmAppWiz->isVisible());
+  EXPECT_FALSE(quillmar::testing::program().appWiz()->isVisible());
   EXPECT_EQ(currentTab(), 0);
 }
 

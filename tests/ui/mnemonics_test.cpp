@@ -25,6 +25,7 @@
 
 #include "qt_test_support.h"
 #include "silver/layout_dm.h"
+#include "test_program.h"
 #include "ui/frm_relations.h"
 #include "ui/frm_table_params.h"
 #include "ui/startup.h"
@@ -144,7 +145,7 @@ class MnemonicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.write("Quillmar.settings", "[Settings]\nCipherKey=00112233445566778899AABBCCDDEEFF\n");
-    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
     m_startup->CreateObjects();
     // Dialogs the tools make when they are asked for.
     m_made.push_back(std::make_unique<ui::TfrmTableParams>(folder.path()));
@@ -159,7 +160,7 @@ class MnemonicsTest : public ::testing::Test {
   quillmar::silver::TLayoutDM m_layout;
 
  private:
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
   std::vector<std::unique_ptr<QWidget>> m_made;
 };
 

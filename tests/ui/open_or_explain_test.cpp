@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "qt_test_support.h"
+#include "test_program.h"
 #include "ui/frame_projects.h"
 #include "ui/frm_vantrel_main.h"
-#include "ui/long_lived.h"
 #include "ui/orvix.h"
 #include "ui/startup.h"
 
@@ -67,9 +67,9 @@ void pressCopy(QWidget* dialog) {
 class OpenOrExplainTest : public ::testing::Test {
  protected:
   void start() {
-    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
     m_startup->CreateObjects();
-    main = ui::frmVantrelMain;
+    main = quillmar::testing::program().mainWindow();
     ASSERT_NE(main, nullptr);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
@@ -93,7 +93,7 @@ class OpenOrExplainTest : public ::testing::Test {
   ui::TfrmVantrelMain* main = nullptr;
 
  private:
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 // The message of an address that the desktop has no program for.
@@ -133,7 +133,8 @@ TEST_F(OpenOrExplainTest, HelpEntriesWithoutAnAddressNameTheSetting) {
 
 TEST_F(OpenOrExplainTest, HelpAddressesOpenOrShowTheAddressToCopy) {
   settings(
-      "MakerWebUrl=http://maker.invalid/home?a=1&b=2\nMakerMailUrl=help@maker.invalid\n"
+      "MakerWebUrl=http://maker.invalid/"
+      "home?a=1&b=2\nMakerMailUrl=help@maker.invalid\n"
       "MakerVideoUrl=http://maker.invalid/videos\n");
   start();
   struct Case {
@@ -188,7 +189,8 @@ TEST_F(OpenOrExplainTest, UsersGuideWithoutAProgramForItShowsItsPath) {
   const auto seen = runAndCopy([&] { trigger("UsersGuide1"); });
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].text.toStdString(),
-            "Could not open the User's Guide.\nNo program on this computer is set to open the file:\n" +
+            "Could not open the User's Guide.\nNo program on this computer is "
+            "set to open the file:\n" +
                 guide.string() + "\n\nCopy puts the path on the clipboard.");
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), guide.string());
 }
@@ -249,7 +251,8 @@ TEST_F(OpenOrExplainTest, MissingWelcomePageIsExplainedOnceTheWindowIsUp) {
                                                       page.string() +
                                                       "\n\nCopy puts the path on the clipboard.");
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), page.string());
-  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 1);  // the Welcome tab, empty
+  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(),
+            1);  // the Welcome tab, empty
 }
 
 TEST_F(OpenOrExplainTest, WelcomePageLinksOpenOrShowTheAddress) {

@@ -37,7 +37,7 @@
 #include "ui/frm_vantrel_main.h"
 #include "ui/gui.h"
 #include "ui/layout_frames.h"
-#include "ui/long_lived.h"
+#include "test_program.h"
 #include "ui/startup.h"
 #include "ui/web_app_data_module.h"
 
@@ -47,13 +47,13 @@ namespace owned_dialogs {
 
 namespace ui = quillmar::ui;
 
-inline QWidget* mainWindow() { return ui::frmVantrelMain; }
-inline QWidget* wizard() { return ui::frmAppWiz; }
-inline QWidget* structureEditor() { return ui::frmUserDefData; }
-inline QWidget* serviceLogon() { return ui::frmVantrelLogin; }
-inline QWidget* snippetTool() { return ui::frmTolleryMain; }
-inline QWidget* sqlBuilder() { return ui::frmQueryBuilder; }
-inline QWidget* silverlightTool() { return ui::frmBrenvale; }
+inline QWidget* mainWindow() { return quillmar::testing::program().mainWindow(); }
+inline QWidget* wizard() { return quillmar::testing::program().appWiz(); }
+inline QWidget* structureEditor() { return quillmar::testing::program().userDefData(); }
+inline QWidget* serviceLogon() { return quillmar::testing::program().vantrelLogin(); }
+inline QWidget* snippetTool() { return quillmar::testing::program().tolleryMain(); }
+inline QWidget* sqlBuilder() { return quillmar::testing::program().queryBuilder(); }
+inline QWidget* silverlightTool() { return quillmar::testing::program().brenvale(); }
 
 template <typename T>
 T* control(const QWidget* window, const char* name) {
@@ -113,14 +113,14 @@ inline std::vector<ScriptStep> wizardScript(const std::string& odbcSource) {
       ExpectedWindow{"wizard", named("frmAppWiz"), mainWindow, true, nullptr},
       ActionWhile{"choose the sample database and edit the structures", wizard,
                   [source] {
-                    auto* sources = control<QComboBox>(ui::frmLogin, "cbODBC");
+                    auto* sources = control<QComboBox>(quillmar::testing::program().login(), "cbODBC");
                     sources->setCurrentIndex(sources->findText(source));
-                    ui::frmAppWiz->LoadDatabases();
+                    quillmar::testing::program().appWiz()->LoadDatabases();
                     auto* databases = control<QListWidget>(wizard(), "lvDatabases");
                     EXPECT_EQ(databases->count(), 1);
                     databases->setCurrentRow(0);
-                    EXPECT_NE(ui::frmAppWiz->CodeGen(), nullptr);
-                    ui::frmAppWiz->btnEditUDDSClick();
+                    EXPECT_NE(quillmar::testing::program().appWiz()->CodeGen(), nullptr);
+                    quillmar::testing::program().appWiz()->btnEditUDDSClick();
                   }},
       ExpectedWindow{"structure editor", named("frmUserDefData"), wizard, true,
                      [](QWidget* editor) {
@@ -136,9 +136,10 @@ inline std::vector<ScriptStep> wizardScript(const std::string& odbcSource) {
                        name->setText(QStringLiteral("userdefined1"));
                        QTest::keyClick(name, Qt::Key_Return);
                      }},
-      ExpectedWindow{"structure editor message",
-                     messageStartingWith(ui::messageDialogText(ui::TfrmUserDefData::kDuplicateStructureMessage)),
-                     structureEditor, true, pressFirstButton},
+      ExpectedWindow{
+          "structure editor message",
+          messageStartingWith(ui::messageDialogText(ui::TfrmUserDefData::kDuplicateStructureMessage)),
+          structureEditor, true, pressFirstButton},
       ExpectedWindow{"structure editor after its message", named("frmUserDefData"), wizard, true,
                      [](QWidget* editor) {
                        // The refused name is open again: given up, then the
@@ -147,13 +148,15 @@ inline std::vector<ScriptStep> wizardScript(const std::string& odbcSource) {
                          QTest::keyClick(name, Qt::Key_Escape);
                        click(editor, "btnCancel");
                      }},
-      ActionWhile{"replace string", wizard, [] { ui::frmAppWiz->ReplaceString1Click(); }},
+      ActionWhile{"replace string", wizard,
+                  [] { quillmar::testing::program().appWiz()->ReplaceString1Click(); }},
       ExpectedWindow{"replace", named("frmReplace"), wizard, true, reject},
-      ActionWhile{"remove string", wizard, [] { ui::frmAppWiz->RemoveString1Click(); }},
+      ActionWhile{"remove string", wizard,
+                  [] { quillmar::testing::program().appWiz()->RemoveString1Click(); }},
       ExpectedWindow{"remove string input",
                      [](const QWidget* w) { return qobject_cast<const QInputDialog*>(w) != nullptr; }, wizard,
                      false, reject},
-      ActionWhile{"submit", wizard, [] { ui::frmAppWiz->btnSubmitClick(); }},
+      ActionWhile{"submit", wizard, [] { quillmar::testing::program().appWiz()->btnSubmitClick(); }},
       ExpectedWindow{"service logon", named("frmVantrelLogin"), wizard, true,
                      [](QWidget* logon) {
                        control<QLineEdit>(logon, "edtUserID")->setText(QStringLiteral("newcomer"));
@@ -166,8 +169,8 @@ inline std::vector<ScriptStep> wizardScript(const std::string& odbcSource) {
       ExpectedWindow{"service logon after its message", named("frmVantrelLogin"), wizard, true,
                      [](QWidget* logon) {
                        // As if the logon had succeeded.
-                       ui::WebAppDataModule->SetUID("7");
-                       ui::WebAppDataModule->SetSID("SESSION7");
+                       quillmar::testing::program().dataModule()->SetUID("7");
+                       quillmar::testing::program().dataModule()->SetSID("SESSION7");
                        reject(logon);
                      }},
       ExpectedWindow{"project options", named("frmProjOptions"), wizard, true,
@@ -176,8 +179,8 @@ inline std::vector<ScriptStep> wizardScript(const std::string& odbcSource) {
       ExpectedWindow{"upload failure", anyMessageBox, wizard, false, pressFirstButton},
       ActionWhile{"close the wizard", wizard,
                   [] {
-                    ui::WebAppDataModule->SetSID("");
-                    ui::frmAppWiz->reject();
+                    quillmar::testing::program().dataModule()->SetSID("");
+                    quillmar::testing::program().appWiz()->reject();
                   }},
       ExpectedWindow{"service logon of the Projects command", named("frmVantrelLogin"), mainWindow, true,
                      reject},
@@ -208,7 +211,8 @@ inline std::vector<ScriptStep> snippetToolScript(std::filesystem::path programFo
   using namespace owned_dialogs;
   return {
       ExpectedWindow{"snippet tool", named("frmTolleryMain"), mainWindow, true, nullptr},
-      ActionWhile{"SQL builder", snippetTool, [] { ui::frmTolleryMain->btnSqlClick(); }},
+      ActionWhile{"SQL builder", snippetTool,
+                  [] { quillmar::testing::program().tolleryMain()->btnSqlClick(); }},
       ExpectedWindow{"SQL builder", named("frmQueryBuilder"), snippetTool, true,
                      [](QWidget* builder) { click(builder, "btnBuildSql"); }},
       ExpectedWindow{"SQL builder message", named("msgBuildError"), sqlBuilder, false, pressFirstButton},
@@ -217,11 +221,12 @@ inline std::vector<ScriptStep> snippetToolScript(std::filesystem::path programFo
                   [programFolder] {
                     std::filesystem::create_directories(programFolder / "vntlProjects");
                     std::ofstream(programFolder / "vntlProjects" / "Broken.xml") << "<VntlClient><Data";
-                    ui::frmTolleryMain->Reload1Click();
+                    quillmar::testing::program().tolleryMain()->Reload1Click();
                   }},
       ExpectedWindow{"snippet tool failure report", named("ExceptionReport"), snippetTool, false,
                      pressFirstButton},
-      ActionWhile{"close the snippet tool", snippetTool, [] { ui::frmTolleryMain->reject(); }},
+      ActionWhile{"close the snippet tool", snippetTool,
+                  [] { quillmar::testing::program().tolleryMain()->reject(); }},
   };
 }
 
@@ -232,18 +237,19 @@ inline std::vector<ScriptStep> silverlightToolScript(std::filesystem::path progr
   using namespace owned_dialogs;
   return {
       ExpectedWindow{"Silverlight tool", named("frmBrenvale"), mainWindow, true, nullptr},
-      ActionWhile{"code options", silverlightTool, [] { ui::frmBrenvale->btnParamsClick(); }},
+      ActionWhile{"code options", silverlightTool,
+                  [] { quillmar::testing::program().brenvale()->btnParamsClick(); }},
       ExpectedWindow{"code options", named("frmCodeParams"), silverlightTool, true, reject},
       ActionWhile{"table parameters", silverlightTool,
                   [] {
-                    auto* link = control<QLabel>(ui::frmBrenvale->Frame(), "Config1");
+                    auto* link = control<QLabel>(quillmar::testing::program().brenvale()->Frame(), "Config1");
                     emit link->linkActivated(QStringLiteral("configure"));
                   }},
       ExpectedWindow{"table parameters", named("frmTableParams"), silverlightTool, false, reject},
       ActionWhile{"relations", silverlightTool,
                   [programFolder] {
                     std::filesystem::remove_all(programFolder / "Data" / "Silver");
-                    ui::frmBrenvale->btnRelClick();
+                    quillmar::testing::program().brenvale()->btnRelClick();
                   }},
       // Taken as chosen although the empty page offers no fields: the
       // page is generated.
@@ -251,7 +257,8 @@ inline std::vector<ScriptStep> silverlightToolScript(std::filesystem::path progr
                      [](QWidget* relations) { qobject_cast<QDialog*>(relations)->accept(); }},
       ExpectedWindow{"Silverlight tool failure report", named("ExceptionReport"), silverlightTool, false,
                      pressFirstButton},
-      ActionWhile{"close the Silverlight tool", silverlightTool, [] { ui::frmBrenvale->reject(); }},
+      ActionWhile{"close the Silverlight tool", silverlightTool,
+                  [] { quillmar::testing::program().brenvale()->reject(); }},
   };
 }
 
@@ -265,15 +272,16 @@ class OwnedDialogsProgram {
       std::filesystem::copy(dataFolder / sub, folder.path() / sub, std::filesystem::copy_options::recursive);
     }
     folder.write("Quillmar.settings", "[Settings]\nCipherKey=00112233445566778899AABBCCDDEEFF\n");
-    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
     m_startup->CreateObjects();
-    ui::frmVantrelMain->move(120, 80);
-    ui::frmVantrelMain->show();
-    ui::WebAppDataModule->SetServerHost("127.0.0.1");
-    ui::WebAppDataModule->SetServerPort(std::to_string(closedLoopbackPort()));
+    quillmar::testing::program().mainWindow()->move(120, 80);
+    quillmar::testing::program().mainWindow()->show();
+    quillmar::testing::program().dataModule()->SetServerHost("127.0.0.1");
+    quillmar::testing::program().dataModule()->SetServerPort(std::to_string(closedLoopbackPort()));
   }
   ~OwnedDialogsProgram() {
-    if (ui::frmVantrelMain != nullptr) ui::frmVantrelMain->hide();
+    if (quillmar::testing::program().mainWindow() != nullptr)
+      quillmar::testing::program().mainWindow()->hide();
   }
   OwnedDialogsProgram(const OwnedDialogsProgram&) = delete;
   OwnedDialogsProgram& operator=(const OwnedDialogsProgram&) = delete;
@@ -285,7 +293,7 @@ class OwnedDialogsProgram {
     project.sz_DatabaseName = "Shop";
     project.sz_ServiceName = "ShopService";
     project.d_DateCreated = service::date_t{1, service::tm{5, 4, 13, 9, 3, 2024, 0, 0, 0}};
-    ui::TframeProjects* frame = ui::frmVantrelMain->frameProjects();
+    ui::TframeProjects* frame = quillmar::testing::program().mainWindow()->frameProjects();
     frame->AddProjectRows({project});
     auto* list = frame->findChild<QTreeWidget*>(QStringLiteral("lvProjects"));
     ASSERT_NE(list, nullptr);
@@ -295,7 +303,7 @@ class OwnedDialogsProgram {
   ProgramFolder folder;
 
  private:
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 }  // namespace quillmar::testing

@@ -20,7 +20,7 @@
 #include "qt_test_support.h"
 #include "querypanel/sql_builder.h"
 #include "ui/frm_query_builder.h"
-#include "ui/long_lived.h"
+#include "ui/app_context.h"
 #include "ui/pellmor_dm.h"
 #include "ui/query_panel/tk_query_panel.h"
 
@@ -72,14 +72,9 @@ class QueryBuilderTest : public ::testing::Test {
     folder.write(
         "Data/Tollery_DataTypes.ini",
         "[TLY_DT]\r\nvarchar=1\r\nint=3\r\nbit=5\r\nfloat=6\r\ndate=9\r\ndatetime=11\r\ntext=16\r\n");
-    dataModule = std::make_unique<TPellmorDM>(folder.path());
-    PellmorDM = dataModule.get();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   }
-  ~QueryBuilderTest() override {
-    PellmorDM = nullptr;
-    QLocale::setDefault(QLocale::c());
-  }
+  ~QueryBuilderTest() override { QLocale::setDefault(QLocale::c()); }
 
   void load(const std::string& database, const std::string& serverType,
             const std::vector<ObjectSpec>& objects) {
@@ -98,8 +93,10 @@ class QueryBuilderTest : public ::testing::Test {
   TKQueryPanel& panel() { return *window.QPanel(); }
 
   TempFolder folder;
-  std::unique_ptr<TPellmorDM> dataModule;
-  TfrmQueryBuilder window;
+  // The window's context makes the document reader over the folder when the
+  // window first asks for a type category.
+  AppContext context{ProgramPaths::inFolder(folder.path())};
+  TfrmQueryBuilder window{nullptr, context};
 };
 
 const std::vector<ObjectSpec> kShop{

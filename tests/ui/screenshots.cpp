@@ -47,7 +47,7 @@
 #include "ui/frm_user_def_data.h"
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
-#include "ui/long_lived.h"
+#include "test_program.h"
 #include "ui/orvix.h"
 #include "ui/query_panel/tk_query_panel.h"
 #include "ui/rich_text_box.h"
@@ -146,11 +146,11 @@ bool saveWizard(const QDir& folder) {
   // source type; a message box (a failure) with its first button.
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [] {
-    if (ui::frmLogin->isVisible()) {
-      ui::frmLogin->findChild<QComboBox*>("cbServerType")->setCurrentIndex(5);
-      auto* sources = ui::frmLogin->findChild<QComboBox*>("cbODBC");
+    if (quillmar::testing::program().login()->isVisible()) {
+      quillmar::testing::program().login()->findChild<QComboBox*>("cbServerType")->setCurrentIndex(5);
+      auto* sources = quillmar::testing::program().login()->findChild<QComboBox*>("cbODBC");
       sources->setCurrentIndex(sources->findText(QStringLiteral("QuillmarSample")));
-      ui::frmLogin->findChild<QPushButton*>("btnOK")->click();
+      quillmar::testing::program().login()->findChild<QPushButton*>("btnOK")->click();
       return;
     }
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -161,7 +161,7 @@ bool saveWizard(const QDir& folder) {
     }
   });
   answer.start(10);
-  ui::TfrmAppWiz& wizard = *ui::frmAppWiz;
+  ui::TfrmAppWiz& wizard = *quillmar::testing::program().appWiz();
   wizard.show();
   auto* databases = wizard.findChild<QListWidget*>("lvDatabases");
   if (databases->count() == 0) {
@@ -272,50 +272,62 @@ int main(int argc, char** argv) {
   ui::ProgramPaths paths = ui::ProgramPaths::ofRunningProgram();
   paths.iniFile = iniFolder.filePath(QStringLiteral("vordex.ini")).toStdString();
   ::setenv("QUILLMAR_CIPHER_KEY", "00112233445566778899AABBCCDDEEFF", 0);
-  ui::Startup startup(paths);
+  quillmar::testing::TestStartup startup(paths);
   startup.CreateObjects();
   if (overWizard) return quillmar::screenshots::saveDialogsOverWizard(folder) ? 0 : 1;
-  if (ui::frmVantrelMain == nullptr || ui::Orvix == nullptr || ui::frmLogin == nullptr) return 1;
-  bool ok = save(*ui::frmVantrelMain, folder, QStringLiteral("main_window.png"));
-  ok = save(*ui::Orvix, folder, QStringLiteral("about_box.png")) && ok;
-  ok = save(*ui::frmLogin, folder, QStringLiteral("login_dialog.png")) && ok;
-  if (ui::frmVantrelLogin == nullptr) return 1;
-  ok = save(*ui::frmVantrelLogin, folder, QStringLiteral("service_logon.png")) && ok;
-  ui::TframeProjects* projects = ui::frmVantrelMain->frameProjects();
+  if (quillmar::testing::program().mainWindow() == nullptr ||
+      quillmar::testing::program().orvix() == nullptr || quillmar::testing::program().login() == nullptr)
+    return 1;
+  bool ok = save(*quillmar::testing::program().mainWindow(), folder, QStringLiteral("main_window.png"));
+  ok = save(*quillmar::testing::program().orvix(), folder, QStringLiteral("about_box.png")) && ok;
+  ok = save(*quillmar::testing::program().login(), folder, QStringLiteral("login_dialog.png")) && ok;
+  if (quillmar::testing::program().vantrelLogin() == nullptr) return 1;
+  ok = save(*quillmar::testing::program().vantrelLogin(), folder, QStringLiteral("service_logon.png")) && ok;
+  ui::TframeProjects* projects = quillmar::testing::program().mainWindow()->frameProjects();
   if (projects == nullptr) return 1;
   projects->AddProjectRows({sampleProject("7F3A9C21", "Shop", 1, 2, 14), sampleProject("B41E0D77", "Sales", 0, 0, 16),
                             sampleProject("C90D5E12", "Stock", 2, 1, 17)});
   projects->showProjectsTab();
-  ok = save(*ui::frmVantrelMain, folder, QStringLiteral("project_list.png")) && ok;
+  ok = save(*quillmar::testing::program().mainWindow(), folder, QStringLiteral("project_list.png")) && ok;
   ok = saveSnippetTool(folder) && ok;
-  if (ui::frmAppWiz == nullptr || ui::frmProjOptions == nullptr || ui::frmReplace == nullptr) return 1;
+  if (quillmar::testing::program().appWiz() == nullptr ||
+      quillmar::testing::program().projOptions() == nullptr ||
+      quillmar::testing::program().replace() == nullptr)
+    return 1;
   ok = saveWizard(folder) && ok;
-  ok = save(*ui::frmReplace, folder, QStringLiteral("replace_dialog.png")) && ok;
-  ok = saveWizardPage(*ui::frmAppWiz, ui::TfrmAppWiz::kPageService, folder, QStringLiteral("wizard_service.png")) &&
+  ok = save(*quillmar::testing::program().replace(), folder, QStringLiteral("replace_dialog.png")) && ok;
+  ok = saveWizardPage(*quillmar::testing::program().appWiz(), ui::TfrmAppWiz::kPageService, folder,
+                      QStringLiteral("wizard_service.png")) &&
        ok;
-  if (auto* help = ui::frmAppWiz->findChild<QTextEdit*>(QStringLiteral("memoSubmit"))) {
+  if (auto* help =
+          quillmar::testing::program().appWiz()->findChild<QTextEdit*>(QStringLiteral("memoSubmit"))) {
     ui::LoadRtfFile(*help, ui::ProgramPaths::ofRunningProgram().folder / "vntl_Submit.rtf");
   }
-  ok = saveWizardPage(*ui::frmAppWiz, ui::TfrmAppWiz::kPageSubmit, folder, QStringLiteral("wizard_submit.png")) && ok;
-  ok = save(*ui::frmProjOptions, folder, QStringLiteral("project_options.png")) && ok;
+  ok = saveWizardPage(*quillmar::testing::program().appWiz(), ui::TfrmAppWiz::kPageSubmit, folder,
+                      QStringLiteral("wizard_submit.png")) &&
+       ok;
+  ok = save(*quillmar::testing::program().projOptions(), folder, QStringLiteral("project_options.png")) && ok;
   ok = saveStructureEditor(folder) && ok;
 
   // The SQL builder with a built query.
   QTemporaryDir documents;
-  if (ui::frmQueryBuilder == nullptr || !documents.isValid()) return 1;
+  if (quillmar::testing::program().queryBuilder() == nullptr || !documents.isValid()) return 1;
   QFile document(documents.filePath(QStringLiteral("Shop.xml")));
   if (!document.open(QIODevice::WriteOnly) || document.write(kShopDocument) < 0) return 1;
   document.close();
-  ui::frmQueryBuilder->SetProjectFile(document.fileName());
-  ui::frmQueryBuilder->show();
-  ui::TKQueryPanel* panel = ui::frmQueryBuilder->QPanel();
+  quillmar::testing::program().queryBuilder()->SetProjectFile(document.fileName());
+  quillmar::testing::program().queryBuilder()->show();
+  ui::TKQueryPanel* panel = quillmar::testing::program().queryBuilder()->QPanel();
   panel->SetResultFields({"OrderID", "CustomerID", "Freight"});
   panel->AddCondition({}, {"CustomerID", "InList", {"ALFKI", "ERNSH"}});
   const ui::TKQueryPanel::NodePath group = panel->AddGroup({}, quillmar::querypanel::TLinkType::fltAny);
   panel->AddCondition(group, {"OrderDate", "GreaterOrEqual", {"3/5/2009 10:20 AM"}});
   panel->AddCondition(group, {"Freight", "GreaterThan", {"30"}});
-  ui::frmQueryBuilder->findChild<QPushButton*>(QStringLiteral("btnBuildSql"))->click();
-  ok = save(*ui::frmQueryBuilder, folder, QStringLiteral("sql_builder.png")) && ok;
+  quillmar::testing::program()
+      .queryBuilder()
+      ->findChild<QPushButton*>(QStringLiteral("btnBuildSql"))
+      ->click();
+  ok = save(*quillmar::testing::program().queryBuilder(), folder, QStringLiteral("sql_builder.png")) && ok;
   ok = quillmar::screenshots::saveSilverlightScreenshots(folder) && ok;
   return ok ? 0 : 1;
 }

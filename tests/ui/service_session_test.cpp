@@ -30,10 +30,10 @@
 #include "localservice/service_store.h"
 #include "qt_test_support.h"
 #include "service/kestrin_service.h"
+#include "test_program.h"
 #include "ui/frame_projects.h"
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
-#include "ui/long_lived.h"
 #include "ui/startup.h"
 #include "ui/web_app_data_module.h"
 
@@ -130,9 +130,9 @@ class ServiceSessionTest : public ::testing::Test {
   }
 
   void start() {
-    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
     m_startup->CreateObjects();
-    main = ui::frmVantrelMain;
+    main = quillmar::testing::program().mainWindow();
     ASSERT_NE(main, nullptr);
     list = main->frameProjects()->projectList();
     main->show();
@@ -148,7 +148,7 @@ class ServiceSessionTest : public ::testing::Test {
   // Adds a project of the logged-on user, as a submission does.
   void submit(const std::string& database, const std::string& sid, int status, int codeType) {
     service::project_t project;
-    project.i_UID = std::stoi(ui::WebAppDataModule->session().UID());
+    project.i_UID = std::stoi(quillmar::testing::program().dataModule()->session().UID());
     project.sz_SID = sid;
     project.sz_DatabaseName = database;
     project.sz_ServiceName = database + "Service";
@@ -156,8 +156,10 @@ class ServiceSessionTest : public ::testing::Test {
     project.i_Status = status;
     project.i_CodeType = codeType;
     project.d_DateCreated = service::date_t{0, std::nullopt};
-    auto portType = service::GetPortType(ui::WebAppDataModule->ServiceAddress());
-    ASSERT_EQ(portType->InsertProjectRecord(ui::WebAppDataModule->GetSessionToken(), project), 0);
+    auto portType = service::GetPortType(quillmar::testing::program().dataModule()->ServiceAddress());
+    ASSERT_EQ(
+        portType->InsertProjectRecord(quillmar::testing::program().dataModule()->GetSessionToken(), project),
+        0);
   }
 
   // Database, code option, session id and status of every row.
@@ -197,23 +199,23 @@ class ServiceSessionTest : public ::testing::Test {
   std::unique_ptr<local::ServiceStore> m_store;
   std::unique_ptr<local::KestrinService> m_service;
   std::unique_ptr<local::HttpService> m_http;
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 TEST_F(ServiceSessionTest, NewUserListsDownloadsAndDeletesProjects) {
   start();
-  EXPECT_EQ(ui::WebAppDataModule->session().ServerHost(), "127.0.0.1");
-  EXPECT_EQ(ui::WebAppDataModule->session().ServerPort(), std::to_string(port));
+  EXPECT_EQ(quillmar::testing::program().dataModule()->session().ServerHost(), "127.0.0.1");
+  EXPECT_EQ(quillmar::testing::program().dataModule()->session().ServerPort(), std::to_string(port));
 
   {
     ModalWatcher watcher(logonWith({"ann@example.invalid", " pw 1", true, "pw 1"}));
     main->findChild<QAction*>("actLogon")->trigger();
     EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin"}));  // no message
   }
-  EXPECT_TRUE(ui::frmVantrelLogin->property("okEnabled").toBool());
-  EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Accepted);
-  const std::string uid = ui::WebAppDataModule->session().UID();
-  const std::string sid = ui::WebAppDataModule->SessionID();
+  EXPECT_TRUE(quillmar::testing::program().vantrelLogin()->property("okEnabled").toBool());
+  EXPECT_EQ(quillmar::testing::program().vantrelLogin()->result(), QDialog::Accepted);
+  const std::string uid = quillmar::testing::program().dataModule()->session().UID();
+  const std::string sid = quillmar::testing::program().dataModule()->SessionID();
   EXPECT_EQ(sid.size(), 32u);
   EXPECT_FALSE(uid.empty());
   EXPECT_TRUE(std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; })) << uid;
@@ -234,8 +236,9 @@ TEST_F(ServiceSessionTest, NewUserListsDownloadsAndDeletesProjects) {
   }
   // The rows in the order the service answers.
   std::vector<std::vector<std::string>> answered;
-  for (const auto& project : service::GetPortType(ui::WebAppDataModule->ServiceAddress())
-                                 ->GetProjectRecordSet(ui::WebAppDataModule->GetSessionToken(), "", 1, 512)) {
+  for (const auto& project :
+       service::GetPortType(quillmar::testing::program().dataModule()->ServiceAddress())
+           ->GetProjectRecordSet(quillmar::testing::program().dataModule()->GetSessionToken(), "", 1, 512)) {
     const std::map<std::string, std::vector<std::string>> expected = {
         {"sid-0", {"Shop", "Free", "sid-0", "0"}},
         {"O'Brien's", {"Books", "Full", "O'Brien's", "1"}},
@@ -282,9 +285,10 @@ TEST_F(ServiceSessionTest, StoredLogonLogsOnAndARefusedOneLeavesNoSession) {
     });
     main->findChild<QAction*>("actProjList")->trigger();
   }
-  EXPECT_EQ(ui::WebAppDataModule->session().UID(), reply.substr(0, reply.find(':')));
-  EXPECT_FALSE(ui::WebAppDataModule->SessionID().empty());
-  EXPECT_NE(ui::WebAppDataModule->SessionID(), reply.substr(reply.find(':') + 1));  // a new session
+  EXPECT_EQ(quillmar::testing::program().dataModule()->session().UID(), reply.substr(0, reply.find(':')));
+  EXPECT_FALSE(quillmar::testing::program().dataModule()->SessionID().empty());
+  EXPECT_NE(quillmar::testing::program().dataModule()->SessionID(),
+            reply.substr(reply.find(':') + 1));  // a new session
   EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 0);
 
   // A wrong password: the service refuses (its reply holds no colon). The
@@ -299,16 +303,17 @@ TEST_F(ServiceSessionTest, StoredLogonLogsOnAndARefusedOneLeavesNoSession) {
       return dialog.objectName == "MessageDialog";
     });
     ASSERT_NE(message, watcher.seen().end());
-    EXPECT_EQ(
-        message->text.toStdString(),
-        "The Quillmar server refused the logon.\nCheck the login ID and the password and try again. A new "
-        "user needs a login ID that is not registered yet.");
+    EXPECT_EQ(message->text.toStdString(),
+              "The Quillmar server refused the logon.\nCheck the login ID and "
+              "the password and try again. A new "
+              "user needs a login ID that is not registered yet.");
     EXPECT_EQ(message->icon, QMessageBox::Critical);
   }
-  EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Rejected);
-  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+  EXPECT_EQ(quillmar::testing::program().vantrelLogin()->result(), QDialog::Rejected);
+  EXPECT_EQ(quillmar::testing::program().dataModule()->SessionID(), "");
   EXPECT_EQ(IniFile(folder.paths().iniFile).ReadString("DnmrLogin", "PWD", ""), stored("right"));
-  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 1);  // nothing further happened
+  EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(),
+            1);  // nothing further happened
 
   // Corrected in the open dialog, the logon goes through.
   {
@@ -326,8 +331,8 @@ TEST_F(ServiceSessionTest, StoredLogonLogsOnAndARefusedOneLeavesNoSession) {
     main->findChild<QAction*>("actLogon")->trigger();
     EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin", "MessageDialog"}));
   }
-  EXPECT_EQ(ui::frmVantrelLogin->result(), QDialog::Accepted);
-  EXPECT_FALSE(ui::WebAppDataModule->SessionID().empty());
+  EXPECT_EQ(quillmar::testing::program().vantrelLogin()->result(), QDialog::Accepted);
+  EXPECT_FALSE(quillmar::testing::program().dataModule()->SessionID().empty());
   EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 0);
 }
 
@@ -344,9 +349,9 @@ TEST_F(ServiceSessionTest, ReplyWithoutASessionIsARefusalTheDialogSays) {
   });
   server.start();
   start();
-  auto* login = ui::frmVantrelLogin;
-  ui::WebAppDataModule->SetServerHost("127.0.0.1");
-  ui::WebAppDataModule->SetServerPort(std::to_string(server.port()));
+  auto* login = quillmar::testing::program().vantrelLogin();
+  quillmar::testing::program().dataModule()->SetServerHost("127.0.0.1");
+  quillmar::testing::program().dataModule()->SetServerPort(std::to_string(server.port()));
   struct Case {
     std::string reply;
     bool refused;
@@ -355,7 +360,7 @@ TEST_F(ServiceSessionTest, ReplyWithoutASessionIsARefusalTheDialogSays) {
        {Case{"Logon refused.", true}, Case{"", true}, Case{"7:", true}, Case{"7:S-1", false}}) {
     SCOPED_TRACE(c.reply);
     reply = c.reply;
-    ui::WebAppDataModule->SetSID("previous-session");
+    quillmar::testing::program().dataModule()->SetSID("previous-session");
     ModalWatcher watcher([](QWidget* dialog) {
       if (dialog->objectName() != "frmVantrelLogin") return ModalWatcher::defaultAnswer(dialog);
       if (dialog->property("answered").toBool()) return static_cast<QDialog*>(dialog)->reject();
@@ -380,18 +385,18 @@ TEST_F(ServiceSessionTest, ReplyWithoutASessionIsARefusalTheDialogSays) {
       const auto message = std::find_if(watcher.seen().begin(), watcher.seen().end(), [](const auto& dialog) {
         return dialog.objectName == "MessageDialog";
       });
-      EXPECT_EQ(
-          message->text.toStdString(),
-          "The Quillmar server refused the logon.\nCheck the login ID and the password and try again. A "
-          "new user needs a login ID that is not registered yet.");
+      EXPECT_EQ(message->text.toStdString(),
+                "The Quillmar server refused the logon.\nCheck the login ID "
+                "and the password and try again. A "
+                "new user needs a login ID that is not registered yet.");
       EXPECT_EQ(message->icon, QMessageBox::Critical);
       EXPECT_EQ(login->result(), QDialog::Rejected);
-      EXPECT_EQ(ui::WebAppDataModule->SessionID(), "");
+      EXPECT_EQ(quillmar::testing::program().dataModule()->SessionID(), "");
       EXPECT_FALSE(IniFile(folder.paths().iniFile).SectionExists("DnmrLogin"));
     } else {
       EXPECT_EQ(seen, (std::vector<QString>{"frmVantrelLogin"}));
       EXPECT_EQ(login->result(), QDialog::Accepted);
-      EXPECT_EQ(ui::WebAppDataModule->SessionID(), "S-1");
+      EXPECT_EQ(quillmar::testing::program().dataModule()->SessionID(), "S-1");
       EXPECT_EQ(IniFile(folder.paths().iniFile).ReadString("DnmrLogin", "UID", ""), "ann");
     }
   }

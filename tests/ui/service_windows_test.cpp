@@ -40,7 +40,7 @@
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
 #include "ui/gui.h"
-#include "ui/long_lived.h"
+#include "test_program.h"
 #include "ui/project_submission.h"
 #include "ui/service_failure.h"
 #include "ui/startup.h"
@@ -80,10 +80,10 @@ class ServiceWindowsTest : public ::testing::Test {
                  std::string("[Settings]\nCipherKey=") + kKey + "\nDownloadBase=http://downloads.invalid\n");
   }
   void start() {
-    m_startup = std::make_unique<ui::Startup>(folder.paths());
+    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
     m_startup->CreateObjects();
-    main = ui::frmVantrelMain;
-    login = ui::frmVantrelLogin;
+    main = quillmar::testing::program().mainWindow();
+    login = quillmar::testing::program().vantrelLogin();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(login, nullptr);
     frame = main->frameProjects();
@@ -130,7 +130,7 @@ class ServiceWindowsTest : public ::testing::Test {
   QTreeWidget* list = nullptr;
 
  private:
-  std::unique_ptr<ui::Startup> m_startup;
+  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 TEST(LogonOkRule, TrimmedTextsAndTheConfirmation) {
@@ -281,8 +281,8 @@ TEST_F(ServiceWindowsTest, StoredPasswordThatDoesNotDecryptIsShownAsStored) {
 
 TEST_F(ServiceWindowsTest, UnreachableServiceKeepsTheDialogOpenAndStoresNothing) {
   start();
-  ui::WebAppDataModule->SetSID("previous-session");
-  ui::WebAppDataModule->SetUID("3");
+  quillmar::testing::program().dataModule()->SetSID("previous-session");
+  quillmar::testing::program().dataModule()->SetUID("3");
   ModalWatcher watcher([](QWidget* dialog) {
     if (dialog->objectName() != "frmVantrelLogin") {
       ModalWatcher::defaultAnswer(dialog);
@@ -322,8 +322,8 @@ TEST_F(ServiceWindowsTest, UnreachableServiceKeepsTheDialogOpenAndStoresNothing)
   EXPECT_EQ(message->icon, QMessageBox::Critical);
   EXPECT_EQ(watcher.seen().back().text, message->text);
   EXPECT_EQ(login->result(), QDialog::Rejected);
-  EXPECT_EQ(ui::WebAppDataModule->SessionID(), "previous-session");
-  EXPECT_EQ(ui::WebAppDataModule->session().UID(), "3");
+  EXPECT_EQ(quillmar::testing::program().dataModule()->SessionID(), "previous-session");
+  EXPECT_EQ(quillmar::testing::program().dataModule()->session().UID(), "3");
   EXPECT_FALSE(IniFile(folder.paths().iniFile).SectionExists("DnmrLogin"));
 }
 
@@ -471,8 +471,8 @@ TEST_F(ServiceWindowsTest, DeleteAnsweredNoDoesNothing) {
 
 TEST_F(ServiceWindowsTest, DeleteWhileTheServiceIsUnreachable) {
   start();
-  ui::WebAppDataModule->SetSID("session-1");
-  ui::WebAppDataModule->SetUID("7");
+  quillmar::testing::program().dataModule()->SetSID("session-1");
+  quillmar::testing::program().dataModule()->SetUID("7");
   frame->AddProjectRows({project("Shop", "S0", 1), project("Books", "S1", 0)});
   select(0);
   ModalWatcher watcher([](QWidget* dialog) {
@@ -538,8 +538,8 @@ TEST_F(ServiceWindowsTest, ServiceThatNeverAnswersIsReportedWithItsAddressAndTim
   start();
   Cursors cursors;
   quillmar::service::test::HangingServer hanging([&cursors] { cursors.sample(); });
-  ui::WebAppDataModule->SetServerHost("127.0.0.1");
-  ui::WebAppDataModule->SetServerPort(std::to_string(hanging.port()));
+  quillmar::testing::program().dataModule()->SetServerHost("127.0.0.1");
+  quillmar::testing::program().dataModule()->SetServerPort(std::to_string(hanging.port()));
   const auto timedOut = [&hanging](const char* operation) {
     return QString::fromStdString(kFailureLines + operation + ": the service at " + hanging.address() +
                                   " did not answer within 1 s");
@@ -554,15 +554,15 @@ TEST_F(ServiceWindowsTest, ServiceThatNeverAnswersIsReportedWithItsAddressAndTim
   const std::vector<Case> cases = {
       {"logon",
        [this] {
-         ui::WebAppDataModule->SetSID("");
+         quillmar::testing::program().dataModule()->SetSID("");
          main->findChild<QAction*>("actLogon")->trigger();
        },
        {timedOut("Login")},
        1},
       {"refresh",
        [this] {
-         ui::WebAppDataModule->SetSID("S1");
-         ui::WebAppDataModule->SetUID("7");
+         quillmar::testing::program().dataModule()->SetSID("S1");
+         quillmar::testing::program().dataModule()->SetUID("7");
          main->findChild<QAction*>("actProjList")->trigger();
        },
        {timedOut("GetProjectRecordSet")},
@@ -693,8 +693,8 @@ TEST_P(ServerAddressLimitTest, ReportedAtStartWhenPastTheLimit) {
   QTest::qWait(50);  // the watcher's look at the window shown last
   if (size <= quillmar::service::kServerUrlFileLimit) {
     EXPECT_TRUE(watcher.seen().empty());
-    EXPECT_EQ(ui::WebAppDataModule->session().ServerHost(), "svc.quillmar.test");
-    EXPECT_EQ(ui::WebAppDataModule->session().ServerPort(), "8080");
+    EXPECT_EQ(quillmar::testing::program().dataModule()->session().ServerHost(), "svc.quillmar.test");
+    EXPECT_EQ(quillmar::testing::program().dataModule()->session().ServerPort(), "8080");
     return;
   }
   ASSERT_EQ(watcher.seen().size(), 1u);
@@ -703,8 +703,8 @@ TEST_P(ServerAddressLimitTest, ReportedAtStartWhenPastTheLimit) {
   EXPECT_EQ(watcher.seen()[0].text.toStdString(),
             "The server-address file at " + server.url("/ServerUrl.txt") +
                 " is larger than 65536 bytes; the address of the Quillmar server was not loaded.");
-  EXPECT_EQ(ui::WebAppDataModule->session().ServerHost(), "");
-  EXPECT_EQ(ui::WebAppDataModule->session().ServerPort(), "");
+  EXPECT_EQ(quillmar::testing::program().dataModule()->session().ServerHost(), "");
+  EXPECT_EQ(quillmar::testing::program().dataModule()->session().ServerPort(), "");
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "ServerUrl.ini"));
 }
 

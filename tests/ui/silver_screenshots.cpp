@@ -33,7 +33,7 @@
 #include "ui/frm_relations.h"
 #include "ui/frm_table_params.h"
 #include "ui/layout_frames.h"
-#include "ui/long_lived.h"
+#include "test_program.h"
 
 namespace quillmar::screenshots {
 namespace {

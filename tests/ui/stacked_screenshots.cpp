@@ -29,11 +29,11 @@
 #include <utility>
 #include <vector>
 
+#include "test_program.h"
 #include "ui/frm_app_wiz.h"
 #include "ui/frm_login.h"
 #include "ui/frm_vantrel_login.h"
 #include "ui/frm_vantrel_main.h"
-#include "ui/long_lived.h"
 #include "ui/web_app_data_module.h"
 #include "ui/wizard_names.h"
 
@@ -91,7 +91,8 @@ void settle(const QWidget& window) {
 // over.
 bool saveScreen(const QDir& out, const QString& name) {
   QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect area = ui::frmVantrelMain->frameGeometry().adjusted(-12, -12, 12, 12) & screen->geometry();
+  const QRect area = quillmar::testing::program().mainWindow()->frameGeometry().adjusted(-12, -12, 12, 12) &
+                     screen->geometry();
   const QString file = out.filePath(name);
   if (!screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file, "PNG")) {
     std::fprintf(stderr, "vordex_screenshots: cannot write %s\n", qPrintable(file));
@@ -156,15 +157,17 @@ class Sequence {
 }  // namespace
 
 bool saveDialogsOverWizard(const QDir& out) {
-  if (ui::frmVantrelMain == nullptr || ui::frmAppWiz == nullptr || ui::WebAppDataModule == nullptr)
+  if (quillmar::testing::program().mainWindow() == nullptr ||
+      quillmar::testing::program().appWiz() == nullptr ||
+      quillmar::testing::program().dataModule() == nullptr)
     return false;
-  ui::frmVantrelMain->move(40, 40);
-  ui::frmVantrelMain->show();
-  settle(*ui::frmVantrelMain);
+  quillmar::testing::program().mainWindow()->move(40, 40);
+  quillmar::testing::program().mainWindow()->show();
+  settle(*quillmar::testing::program().mainWindow());
   // A service that cannot be reached: the logon fails with its message.
-  ui::WebAppDataModule->SetServerHost("127.0.0.1");
-  ui::WebAppDataModule->SetServerPort("1");
-  ui::TfrmAppWiz& wizard = *ui::frmAppWiz;
+  quillmar::testing::program().dataModule()->SetServerHost("127.0.0.1");
+  quillmar::testing::program().dataModule()->SetServerPort("1");
+  ui::TfrmAppWiz& wizard = *quillmar::testing::program().appWiz();
   bool listed = false;
   const std::vector<Step> steps = {
       {named("frmLogin"),
@@ -181,7 +184,9 @@ bool saveDialogsOverWizard(const QDir& out) {
          auto* databases = control<QListWidget>(wizard, "lvDatabases");
          listed = databases->count() > 0;
          if (!listed) {
-           std::fprintf(stderr, "vordex_screenshots: the data source QuillmarSample lists no database\n");
+           std::fprintf(stderr,
+                        "vordex_screenshots: the data source "
+                        "QuillmarSample lists no database\n");
            wizard.reject();
            return;
          }
@@ -209,8 +214,8 @@ bool saveDialogsOverWizard(const QDir& out) {
        {},
        [](QWidget& logon) {
          // As if the logon had succeeded: the submission goes on.
-         ui::WebAppDataModule->SetUID("1");
-         ui::WebAppDataModule->SetSID(kSession);
+         quillmar::testing::program().dataModule()->SetUID("1");
+         quillmar::testing::program().dataModule()->SetSID(kSession);
          reject(logon);
        }},
       {named("frmProjOptions"), QStringLiteral("over_wizard_project_options.png"),
@@ -222,7 +227,7 @@ bool saveDialogsOverWizard(const QDir& out) {
          std::error_code ignored;
          std::filesystem::remove(
              ui::ProjectDocumentPath(wizard.ProjectsFolder(), wizard.DatabaseName() + kSession), ignored);
-         ui::WebAppDataModule->SetSID("");
+         quillmar::testing::program().dataModule()->SetSID("");
          wizard.reject();
        }},
       // After the wizard the main window asks for a logon to list the
@@ -230,8 +235,8 @@ bool saveDialogsOverWizard(const QDir& out) {
       {named("frmVantrelLogin"), {}, reject},
   };
   Sequence sequence(steps, out);
-  ui::frmVantrelMain->actNewAppExecute();
-  ui::frmVantrelMain->hide();
+  quillmar::testing::program().mainWindow()->actNewAppExecute();
+  quillmar::testing::program().mainWindow()->hide();
   return listed && sequence.succeeded();
 }
 

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "qt_test_support.h"
+#include "test_program.h"
 #include "ui/app_version.h"
+#include "ui/frm_brenvale.h"
 #include "ui/frm_login.h"
 #include "ui/frm_vantrel_main.h"
-#include "ui/long_lived.h"
 #include "ui/orvix.h"
 
 namespace {
@@ -22,7 +26,7 @@ namespace ui = quillmar::ui;
 TEST(Startup, CreatesTheSixteenObjectsOnceInOrder) {
   ProgramFolder folder;
   {
-    ui::Startup startup(folder.paths());
+    quillmar::testing::TestStartup startup(folder.paths());
     EXPECT_EQ(QCoreApplication::applicationName(), "Quillmar");
     const std::vector<std::string> expected = {
         "TfrmVantrelMain", "TfrmLogin",        "TfrmAppWiz",      "TfrmUserDefData", "TWebAppDataModule",
@@ -34,20 +38,57 @@ TEST(Startup, CreatesTheSixteenObjectsOnceInOrder) {
     EXPECT_EQ(startup.CreateObjects(), expected);
     EXPECT_TRUE(watcher.seen().empty());
     const std::vector<const void*> references = {
-        ui::frmVantrelMain, ui::frmLogin,        ui::frmAppWiz,      ui::frmUserDefData, ui::WebAppDataModule,
-        ui::frmReplace,     ui::frmVantrelLogin, ui::frmProjOptions, ui::Orvix,          ui::GUI,
-        ui::frmTolleryMain, ui::frmQueryBuilder, ui::PellmorDM,      ui::LayoutDM,       ui::frmBrenvale,
-        ui::frmCodeParams,
+        quillmar::testing::program().mainWindow(),   quillmar::testing::program().login(),
+        quillmar::testing::program().appWiz(),       quillmar::testing::program().userDefData(),
+        quillmar::testing::program().dataModule(),   quillmar::testing::program().replace(),
+        quillmar::testing::program().vantrelLogin(), quillmar::testing::program().projOptions(),
+        quillmar::testing::program().orvix(),        quillmar::testing::program().gui(),
+        quillmar::testing::program().tolleryMain(),  quillmar::testing::program().queryBuilder(),
+        quillmar::testing::program().pellmor(),      quillmar::testing::program().layout(),
+        quillmar::testing::program().brenvale(),     quillmar::testing::program().codeParams(),
     };
     for (std::size_t i = 0; i < references.size(); ++i) {
       EXPECT_NE(references[i], nullptr) << expected[i];
     }
     // The main window is the first window, and the dialogs are shown over it.
-    EXPECT_EQ(static_cast<QWidget*>(ui::frmLogin)->parentWidget(), static_cast<QWidget*>(ui::frmVantrelMain));
+    EXPECT_EQ(static_cast<QWidget*>(quillmar::testing::program().login())->parentWidget(),
+              static_cast<QWidget*>(quillmar::testing::program().mainWindow()));
   }
-  EXPECT_EQ(ui::frmVantrelMain, nullptr);
-  EXPECT_EQ(ui::WebAppDataModule, nullptr);
-  EXPECT_EQ(ui::GUI, nullptr);
+  EXPECT_EQ(quillmar::testing::program().mainWindow(), nullptr);
+  EXPECT_EQ(quillmar::testing::program().dataModule(), nullptr);
+  EXPECT_EQ(quillmar::testing::program().gui(), nullptr);
+}
+
+TEST(Startup, RunMakesTheOtherObjectsRightAfterTheMainWindowsFirstPaint) {
+  ProgramFolder folder;
+  ModalWatcher watcher;
+  ui::Startup startup(folder.paths());
+  ASSERT_EQ(startup.CreateFirstPaintObjects(),
+            (std::vector<std::string>{"TfrmVantrelMain", "TWebAppDataModule", "TGUI"}));
+  // Once every object exists the main window is closed and the loop ends.
+  std::vector<std::string> made;
+  QTimer poll;
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (startup.context().created().size() < 16 && waited.elapsed() < 20000) return;
+    made = startup.context().created();
+    poll.stop();
+    startup.context().mainWindow()->close();
+    // The tests' application does not end when its last window closes.
+    QCoreApplication::exit(0);
+  });
+  poll.start(10);
+  EXPECT_EQ(startup.Run(), 0);
+  const std::vector<std::string> expected = {
+      "TfrmVantrelMain", "TWebAppDataModule", "TGUI",
+      "TfrmLogin",       "TfrmAppWiz",        "TfrmUserDefData",
+      "TfrmReplace",     "TfrmVantrelLogin",  "TfrmProjOptions",
+      "TOrvix",          "TfrmTolleryMain",   "TfrmQueryBuilder",
+      "TPellmorDM",      "TLayoutDM",         "TfrmBrenvale",
+      "TfrmCodeParams",
+  };
+  EXPECT_EQ(made, expected);
 }
 
 TEST(Startup, AFailingCreationIsReportedAndTheNextOneRuns) {
@@ -86,15 +127,70 @@ TEST(Startup, WarnsWhenOthersCanReadTheSettingsFile) {
     { ui::Startup startup(folder.paths()); }
     const std::string log = ::testing::internal::GetCapturedStdout();
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    const std::string expected =
-        c.warns
-            ? "Warning: the settings file \"" + settings.string() +
-                  "\" can be read by other users, and it holds the cipher key; make it readable by its owner "
-                  "only (chmod 600).\n"
-            : "";
+    const std::string expected = c.warns ? "Warning: the settings file \"" + settings.string() +
+                                               "\" can be read by other users, and it holds the cipher "
+                                               "key; make it readable by its owner "
+                                               "only (chmod 600).\n"
+                                         : "";
     EXPECT_EQ(log, expected) << std::oct << c.mode;
     EXPECT_EQ(errors, expected) << std::oct << c.mode;
   }
+}
+
+TEST(AppContext, MakesAnObjectWhenFirstAskedForWithWhatItsCreationUses) {
+  ProgramFolder folder;
+  ModalWatcher watcher;
+  ui::AppContext context(folder.paths());
+  EXPECT_TRUE(context.created().empty());
+  ui::TfrmBrenvale* tool = context.brenvale();
+  ASSERT_NE(tool, nullptr);
+  // The Silverlight window works on the page module and is owned by the main
+  // window: those two are made with it, nothing else.
+  std::vector<std::string> made = context.created();
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"TLayoutDM", "TfrmBrenvale", "TfrmVantrelMain"}));
+  EXPECT_EQ(context.brenvale(), tool);
+  EXPECT_EQ(context.created().size(), 3u);
+  EXPECT_EQ(static_cast<QWidget*>(tool)->parentWidget(), static_cast<QWidget*>(context.mainWindow()));
+}
+
+TEST(AppContext, ACreationHandlerFindsNoObjectAfterItsOwn) {
+  // The snippet tool comes before the SQL builder in the fixed order: made
+  // on demand, its creation does not make the builder.
+  ProgramFolder folder;
+  ModalWatcher watcher;
+  ui::AppContext context(folder.paths());
+  ASSERT_NE(context.tolleryMain(), nullptr);
+  const std::vector<std::string>& made = context.created();
+  EXPECT_EQ(std::find(made.begin(), made.end(), "TfrmQueryBuilder"), made.end());
+  EXPECT_EQ(std::find(made.begin(), made.end(), "TPellmorDM"), made.end());
+}
+
+TEST(AppContext, TheFirstPaintNeedsTheMainWindowAndTheModulesOfItsShowHandler) {
+  ProgramFolder folder;
+  ModalWatcher watcher;
+  ui::AppContext context(folder.paths());
+  EXPECT_EQ(context.CreateForFirstPaint(),
+            (std::vector<std::string>{"TfrmVantrelMain", "TWebAppDataModule", "TGUI"}));
+  // The rest follows in the fixed order, each once.
+  const std::vector<std::string> all = {
+      "TfrmVantrelMain", "TWebAppDataModule", "TGUI",
+      "TfrmLogin",       "TfrmAppWiz",        "TfrmUserDefData",
+      "TfrmReplace",     "TfrmVantrelLogin",  "TfrmProjOptions",
+      "TOrvix",          "TfrmTolleryMain",   "TfrmQueryBuilder",
+      "TPellmorDM",      "TLayoutDM",         "TfrmBrenvale",
+      "TfrmCodeParams",
+  };
+  EXPECT_EQ(context.CreateAll(), all);
+  EXPECT_EQ(context.CreateAll(), all);
+}
+
+TEST(AppContext, TheDetachedContextMakesNothing) {
+  ui::AppContext& context = ui::AppContext::detached();
+  EXPECT_EQ(context.mainWindow(), nullptr);
+  EXPECT_EQ(context.dataModule(), nullptr);
+  EXPECT_EQ(context.gui(), nullptr);
+  EXPECT_TRUE(context.CreateAll().empty());
 }
 
 TEST(AboutBox, ShowsTheCompiledVersion) {
@@ -107,7 +203,8 @@ TEST(AboutBox, ShowsTheCompiledVersion) {
 
   ProgramFolder folder;
   folder.write("Quillmar.settings",
-               "[Settings]\nMakerWebUrl=http://maker.invalid/\nMakerMailUrl=help@maker.invalid\n");
+               "[Settings]\nMakerWebUrl=http://maker.invalid/"
+               "\nMakerMailUrl=help@maker.invalid\n");
   ui::TOrvix about(folder.path());
   EXPECT_EQ(about.windowTitle(), "About");
   EXPECT_EQ(about.findChild<QLabel*>("lblVersion")->text(), "Version: 1.0.0");
@@ -115,7 +212,8 @@ TEST(AboutBox, ShowsTheCompiledVersion) {
   EXPECT_EQ(about.findChild<QLabel*>("lblWebSite")->text(), "<a href=\"http://maker.invalid/\">Web site</a>");
   EXPECT_EQ(about.findChild<QLabel*>("lblEmail")->text(),
             "<a href=\"mailto:help@maker.invalid\">Email support</a>");
-  EXPECT_EQ(about.findChild<QLabel*>("lblVideo")->text(), "Video tutorials");  // no address set
+  EXPECT_EQ(about.findChild<QLabel*>("lblVideo")->text(),
+            "Video tutorials");  // no address set
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "owned_dialogs.h"
+#include "test_program.h"
 #include "ui/frm_code_params.h"
 #include "ui/frm_proj_options.h"
 #include "ui/frm_replace.h"
@@ -48,21 +49,22 @@ class WindowOwnerTest : public ::testing::Test {
   // each still a dialog window of its own.
   static void expectBackWithTheMainWindow() {
     const std::vector<std::pair<const char*, QWidget*>> dialogs = {
-        {"TfrmLogin", ui::frmLogin},
-        {"TfrmAppWiz", ui::frmAppWiz},
-        {"TfrmUserDefData", ui::frmUserDefData},
-        {"TfrmReplace", ui::frmReplace},
-        {"TfrmVantrelLogin", ui::frmVantrelLogin},
-        {"TfrmProjOptions", ui::frmProjOptions},
-        {"TOrvix", ui::Orvix},
-        {"TfrmTolleryMain", ui::frmTolleryMain},
-        {"TfrmQueryBuilder", ui::frmQueryBuilder},
-        {"TfrmBrenvale", ui::frmBrenvale},
-        {"TfrmCodeParams", ui::frmCodeParams},
+        {"TfrmLogin", quillmar::testing::program().login()},
+        {"TfrmAppWiz", quillmar::testing::program().appWiz()},
+        {"TfrmUserDefData", quillmar::testing::program().userDefData()},
+        {"TfrmReplace", quillmar::testing::program().replace()},
+        {"TfrmVantrelLogin", quillmar::testing::program().vantrelLogin()},
+        {"TfrmProjOptions", quillmar::testing::program().projOptions()},
+        {"TOrvix", quillmar::testing::program().orvix()},
+        {"TfrmTolleryMain", quillmar::testing::program().tolleryMain()},
+        {"TfrmQueryBuilder", quillmar::testing::program().queryBuilder()},
+        {"TfrmBrenvale", quillmar::testing::program().brenvale()},
+        {"TfrmCodeParams", quillmar::testing::program().codeParams()},
     };
     for (const auto& [name, dialog] : dialogs) {
       ASSERT_NE(dialog, nullptr) << name;
-      EXPECT_EQ(dialog->parentWidget(), static_cast<QWidget*>(ui::frmVantrelMain)) << name;
+      EXPECT_EQ(dialog->parentWidget(), static_cast<QWidget*>(quillmar::testing::program().mainWindow()))
+          << name;
       EXPECT_TRUE(dialog->isWindow()) << name;
       EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::Dialog)) << name;
     }
@@ -73,31 +75,32 @@ class WindowOwnerTest : public ::testing::Test {
 
 TEST_F(WindowOwnerTest, TheWizardOwnsEveryWindowItOpens) {
   QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, odbc);
-  run(quillmar::testing::wizardScript(odbc.dbString), [] { ui::frmVantrelMain->actNewAppExecute(); });
+  run(quillmar::testing::wizardScript(odbc.dbString),
+      [] { quillmar::testing::program().mainWindow()->actNewAppExecute(); });
   // The wizard keeps its own window flags: always on top.
-  EXPECT_TRUE(ui::frmAppWiz->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(quillmar::testing::program().appWiz()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   expectBackWithTheMainWindow();
 }
 
 TEST_F(WindowOwnerTest, TheMainWindowOwnsItsWindows) {
   program->selectSampleProject();
   run(quillmar::testing::mainWindowScript(), [] {
-    ui::frmVantrelMain->About1Click();
-    ui::frmVantrelMain->actLogonExecute();
-    ui::frmVantrelMain->actDelProjectExecute();
+    quillmar::testing::program().mainWindow()->About1Click();
+    quillmar::testing::program().mainWindow()->actLogonExecute();
+    quillmar::testing::program().mainWindow()->actDelProjectExecute();
   });
   expectBackWithTheMainWindow();
 }
 
 TEST_F(WindowOwnerTest, TheSnippetToolOwnsTheSqlBuilderAndItsMessages) {
   run(quillmar::testing::snippetToolScript(program->folder.path()),
-      [] { ui::frmVantrelMain->acTolleryExecute(); });
+      [] { quillmar::testing::program().mainWindow()->acTolleryExecute(); });
   expectBackWithTheMainWindow();
 }
 
 TEST_F(WindowOwnerTest, TheSilverlightToolOwnsItsDialogsAndMessages) {
   run(quillmar::testing::silverlightToolScript(program->folder.path()),
-      [] { ui::frmVantrelMain->acSilverExecute(); });
+      [] { quillmar::testing::program().mainWindow()->acSilverExecute(); });
   expectBackWithTheMainWindow();
 }
 

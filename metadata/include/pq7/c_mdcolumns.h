@@ -1,26 +1,9 @@
-// CMDColumns: the generated table class of mdcolumns_t.
+// CMDColumns: the generated table class of mdcolumns_t (members: pq7/pq7_table_class.h).
 #pragma once
 
-#include "pq7/pq7_table_base.h"
+#include "pq7/pq7_table_class.h"
 #include "pq7/pq7_metadata.h"
 
 class PQ7_API CMDColumns final : public CPq7TableBase {
- public:
-  static constexpr const char* kClassName = "CMDColumns";
-
-  explicit CMDColumns(const char* tableName = kClassName, const pq7_connection_t* connection = nullptr,
-                      const char* sql = nullptr);
-
-  pq7_handle_t Create(const char* tableName, const pq7_connection_t* connection, const char* sql) override;
-  int32_t Free(pq7_handle_t handle) override;
-
-  // The first row of the current command's result; 0 or -1.
-  int32_t GetRecord(mdcolumns_t* record, char* err, int32_t errlen);
-  // Rows first to last - 1 of the current command's result; the count or -1.
-  int32_t GetRecordSet(mdcolumns_t** out, uint32_t first, uint32_t last, char* err, int32_t errlen);
-  int32_t ExecuteLibCall(pq7_lib_call_t* call);
-  int32_t FreeRecordSet(mdcolumns_t* array);
-
- protected:
-  mdcolumns_t* m_RecordSet;
+  PQ7_TABLE_CLASS(CMDColumns, mdcolumns_t)
 };

@@ -1,26 +1,9 @@
-// CMDPKeys: the generated table class of mdpkeys_t.
+// CMDPKeys: the generated table class of mdpkeys_t (members: pq7/pq7_table_class.h).
 #pragma once
 
-#include "pq7/pq7_table_base.h"
+#include "pq7/pq7_table_class.h"
 #include "pq7/pq7_metadata.h"
 
 class PQ7_API CMDPKeys final : public CPq7TableBase {
- public:
-  static constexpr const char* kClassName = "CMDPKeys";
-
-  explicit CMDPKeys(const char* tableName = kClassName, const pq7_connection_t* connection = nullptr,
-                    const char* sql = nullptr);
-
-  pq7_handle_t Create(const char* tableName, const pq7_connection_t* connection, const char* sql) override;
-  int32_t Free(pq7_handle_t handle) override;
-
-  // The first row of the current command's result; 0 or -1.
-  int32_t GetRecord(mdpkeys_t* record, char* err, int32_t errlen);
-  // Rows first to last - 1 of the current command's result; the count or -1.
-  int32_t GetRecordSet(mdpkeys_t** out, uint32_t first, uint32_t last, char* err, int32_t errlen);
-  int32_t ExecuteLibCall(pq7_lib_call_t* call);
-  int32_t FreeRecordSet(mdpkeys_t* array);
-
- protected:
-  mdpkeys_t* m_RecordSet;
+  PQ7_TABLE_CLASS(CMDPKeys, mdpkeys_t)
 };

@@ -57,6 +57,11 @@ bool isIntegerType(SADataType_t type) {
   return type == SA_dtBool || type == SA_dtShort || type == SA_dtLong || type == SA_dtInt64;
 }
 
+// The kinds held as text that may spell a number.
+bool isNumberText(SADataType_t type) {
+  return type == SA_dtNumeric || type == SA_dtString || type == SA_dtLongChar || type == SA_dtCLob;
+}
+
 // The whole text as a double ("12", "-3.5", "1e10", "inf"); false when it is
 // not a number.
 bool parseDouble(std::string_view text, double& value) {
@@ -96,43 +101,26 @@ std::string doubleText(double value) {
 long SAValueRead::asLong() const {
   if (m_null) return 0;
   if (isIntegerType(m_type)) return static_cast<long>(m_integer);
-  switch (m_type) {
-    case SA_dtDouble:
-      if (!std::isfinite(m_double) ||
-          m_double <= static_cast<double>(std::numeric_limits<long>::min()) - 1.0 ||
-          m_double >= static_cast<double>(std::numeric_limits<long>::max()))
-        throwConversion(m_type, "long", doubleText(m_double));
-      return static_cast<long>(m_double);
-    case SA_dtNumeric:
-    case SA_dtString:
-    case SA_dtLongChar:
-    case SA_dtCLob: {
-      long value = 0;
-      if (!parseLong(m_bytes, value)) throwConversion(m_type, "long", m_bytes);
-      return value;
-    }
-    default:
-      throwConversion(m_type, "long");
+  if (isNumberText(m_type)) {
+    long value = 0;
+    if (!parseLong(m_bytes, value)) throwConversion(m_type, "long", m_bytes);
+    return value;
   }
+  if (m_type != SA_dtDouble) throwConversion(m_type, "long");
+  if (!std::isfinite(m_double) || m_double <= static_cast<double>(std::numeric_limits<long>::min()) - 1.0 ||
+      m_double >= static_cast<double>(std::numeric_limits<long>::max()))
+    throwConversion(m_type, "long", doubleText(m_double));
+  return static_cast<long>(m_double);
 }
 
 double SAValueRead::asDouble() const {
   if (m_null) return 0.0;
   if (isIntegerType(m_type)) return static_cast<double>(m_integer);
-  switch (m_type) {
-    case SA_dtDouble:
-      return m_double;
-    case SA_dtNumeric:
-    case SA_dtString:
-    case SA_dtLongChar:
-    case SA_dtCLob: {
-      double value = 0;
-      if (!parseDouble(m_bytes, value)) throwConversion(m_type, "double", m_bytes);
-      return value;
-    }
-    default:
-      throwConversion(m_type, "double");
-  }
+  if (m_type == SA_dtDouble) return m_double;
+  double value = 0;
+  if (!isNumberText(m_type)) throwConversion(m_type, "double");
+  if (!parseDouble(m_bytes, value)) throwConversion(m_type, "double", m_bytes);
+  return value;
 }
 
 bool SAValueRead::asBool() const {

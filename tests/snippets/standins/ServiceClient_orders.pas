@@ -1,22 +1,5 @@
-// Stand-in of the unit the WSDL importer writes for the sample service, for
-// the table Orders of the fixture document (Delphi client samples).
-unit ServiceClient;
-
-{$mode delphi}
-
-interface
-
-type
-  tm = class
-  public
-    tm_sec, tm_min, tm_hour, tm_mday, tm_mon, tm_year: Integer;
-  end;
-
-  date_t = class
-  public
-    valid: Integer;
-    date_time: tm;
-  end;
+// The types and the interface of the table Orders of snippet_orders.Xml,
+// between ServiceClient_head.pas and ServiceClient_tail.pas.
 
   orders_t = class
   public
@@ -35,15 +18,3 @@ type
     function DeleteOrdersRecords(const where_phrase: string): Integer;
     function CreateOrdersRecord(const rec: orders_t): Integer;
     function UpdateOrdersRecord(const rec: orders_t; const where_phrase: string): Integer;
-  end;
-
-function GetServiceSoap: IServiceSoap;
-
-implementation
-
-function GetServiceSoap: IServiceSoap;
-begin
-  Result := nil;
-end;
-
-end.

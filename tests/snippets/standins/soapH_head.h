@@ -1,7 +1,7 @@
-// Stand-in of the client declarations that soapcpp2 writes for a service
-// of several tables (the document snippet_names.Xml): this head, then one
-// filled soapH_object.tpl per table. Enough to compile the gSOAP client
-// samples.
+// Stand-in of the client declarations that soapcpp2 writes for a service:
+// this head, then the tables' part (soapH_orders.h, or one filled
+// names/soapH_object.tpl per table of snippet_names.Xml). Enough to compile
+// the gSOAP client samples (not to link or run them).
 #pragma once
 
 #include <stdio.h>

@@ -1,21 +1,5 @@
-// Stand-in of the Delphi wrapper of the generated library, for the table
-// Orders of the fixture document (Delphi desktop samples).
-unit Pq7Tables;
-
-{$mode delphi}
-
-interface
-
-type
-  TPq7Connection = record
-    db_string, user_id, password: string;
-    client: Integer;
-  end;
-
-  TPq7Date = record
-    valid: Integer;
-    date_time: TDateTime;
-  end;
+// The wrapper of the table Orders of snippet_orders.Xml, after
+// Pq7Tables_head.pas: its types, "implementation", its bodies and "end.".
 
   TOrders_Record = record
     i_OrderID: Integer;

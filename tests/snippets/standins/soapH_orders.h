@@ -1,26 +1,5 @@
-// Stand-in of the client declarations that soapcpp2 writes for the sample
-// service, for the table Orders of the fixture document: enough to compile
-// the gSOAP client samples (not to link or run them).
-#pragma once
-
-#include <stdio.h>
-#include <time.h>
-
-#define SOAP_OK 0
-
-struct soap {
-  int error;
-};
-void soap_init(struct soap* soap);
-void soap_destroy(struct soap* soap);
-void soap_end(struct soap* soap);
-void soap_done(struct soap* soap);
-void soap_print_fault(struct soap* soap, FILE* stream);
-
-struct ns1__date_t {
-  int valid;
-  struct tm date_time;
-};
+// The client declarations of the table Orders of snippet_orders.Xml, after
+// soapH_head.h.
 
 // The service's record of Orders: text members are pointers.
 struct orders_t {

@@ -1,6 +1,6 @@
 // Stand-ins of the list view and of the proxy types that wsdl.exe writes for
-// the sample service, for the table Orders of the fixture document: enough
-// to compile the C# client samples.
+// a service: this head, then the tables' part (ServiceSoap_orders.cs, or one
+// filled names/ServiceSoap_object.tpl per table of snippet_names.Xml).
 using System.Collections.Generic;
 
 namespace System.Windows.Forms
@@ -41,20 +41,3 @@ public class datet
     public tm datetime;
 }
 
-public class orderst
-{
-    public int iOrderID;
-    public string szCustomerName;
-    public datet dOrderDate;
-    public float fFreight;
-    public bool bShipped;
-    public string szShipCity;
-}
-
-public class ServiceSoap
-{
-    public orderst[] GetOrdersRecordSet(string wherePhrase) { return new orderst[0]; }
-    public int DeleteOrdersRecords(string wherePhrase) { return 0; }
-    public int CreateOrdersRecord(orderst record) { return 0; }
-    public int UpdateOrdersRecord(orderst record, string wherePhrase) { return 0; }
-}
