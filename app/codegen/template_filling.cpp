@@ -8,8 +8,14 @@
 #include <string>
 
 #include "codegen/code_names.h"
+#include "codegen/cpp_emitters.h"
+#include "codegen/delphi_emitters.h"
 #include "codegen/emitter_text.h"
+#include "codegen/gsoap_emitters.h"
+#include "codegen/java_emitters.h"
+#include "codegen/member_lists.h"
 #include "codegen/pseudo_random.h"
+#include "codegen/realbasic_emitters.h"
 #include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
 #include "ini/message_text.h"
@@ -235,6 +241,13 @@ std::string currentDateTimeText() {
   return std::string(text, length);
 }
 
+// "1" and nine digits drawn from the program's pseudo-random generator.
+std::string buildRbObjId() {
+  std::string digits;
+  while (digits.size() < 9) digits += std::to_string(Random(999));
+  return "1" + digits.substr(0, 9);
+}
+
 }  // namespace
 
 void TWebServiceCodeGen::InitTablePlaceholders() {
@@ -250,31 +263,6 @@ void TWebServiceCodeGen::InitProjectPlaceholders() {
 void TWebServiceCodeGen::InitBlockPlaceholders() {
   BlockPlaceholders = MarkerList();
   for (const std::string_view name : kBlockNames) BlockPlaceholders.Add(markerForm(name));
-}
-
-std::string TWebServiceCodeGen::ClassNameTail(int objectIndex) const {
-  const std::string& name = object(objectIndex).ObjClassName;
-  return name.size() > 1 ? name.substr(1, 256) : std::string();
-}
-
-std::string TWebServiceCodeGen::GetObjName(int objectIndex) const { return object(objectIndex).ObjName; }
-
-std::string TWebServiceCodeGen::GetObjClassName(int objectIndex) const {
-  return object(objectIndex).ObjClassName;
-}
-
-std::string TWebServiceCodeGen::GetObjModuleName(int objectIndex) const {
-  return object(objectIndex).ObjModuleName;
-}
-
-int TWebServiceCodeGen::GetLastFieldIndex(int objectIndex) const {
-  return static_cast<int>(object(objectIndex).Fields.size()) - 1;
-}
-
-std::string TWebServiceCodeGen::BuildRbObjId() {
-  std::string digits;
-  while (digits.size() < 9) digits += std::to_string(Random(999));
-  return "1" + digits.substr(0, 9);
 }
 
 std::string TWebServiceCodeGen::RemoveTableOnlyTags(std::string_view text) {
@@ -331,13 +319,13 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   named("C" + tail, "C" + rawTail, Source::ClassName);                                    // 5
   named(name, rawName, Source::TableName);                                                // 6
   named(ascii::lowered(name + "_t"), ascii::lowered(rawName + "_t"), Source::TableName);  // 7
-  block(BuildFillGetRecord(objectIndex));                                                 // 8
-  block(BuildInsertStatement(objectIndex));                                               // 9
-  const std::string binding = BuildParamBinding(objectIndex);
+  block(cpp::BuildFillGetRecord(table, TypeMap));                                         // 8
+  block(cpp::BuildInsertStatement(table, TypeMap, ServerType));                           // 9
+  const std::string binding = cpp::BuildParamBinding(table, TypeMap);
   block(binding);                                                                        // 10
-  block(BuildUpdateStatement(objectIndex));                                              // 11
+  block(cpp::BuildUpdateStatement(table, TypeMap, ServerType));                          // 11
   block(binding);                                                                        // 12
-  block(BuildFillGetRecordSet(objectIndex));                                             // 13
+  block(cpp::BuildFillGetRecordSet(table, TypeMap));                                     // 13
   named(module, rawModule, Source::ModuleName);                                          // 14
   named(ascii::lowered(name), ascii::lowered(rawName), Source::TableName);               // 15
   named("class_" + name, "class_" + rawName, Source::TableName);                         // 16
@@ -347,62 +335,64 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   documentText(UserID);                                                                  // 20
   documentText(RealDatabaseName);                                                        // 21
   named(IdentifierForm(DatabaseName), DatabaseName, Source::DatabaseName);               // 22
-  block(BuildDefineFields(objectIndex));                                                 // 23
-  block(BuildStructure(objectIndex));                                                    // 24
+  block(cpp::BuildDefineFields(table));                                                  // 23
+  block(cpp::BuildStructMembers(table, TypeMap, false, ServiceNamespace));               // 24
   named(ascii::lowered(module), ascii::lowered(rawModule), Source::ModuleName);          // 25
-  block(BuildGetColPosition(objectIndex));                                               // 26
+  block(cpp::BuildGetColPosition(table, TypeMap));                                       // 26
   own(std::to_string(GetLastFieldIndex(objectIndex)));                                   // 27
-  block(BuildColNameTypeStruct(objectIndex));                                            // 28
+  block(cpp::BuildColNameTypeStruct(table, TypeMap));                                    // 28
   named("T" + tail, "T" + rawTail, Source::ClassName);                                   // 29
   named(tail, rawTail, Source::ClassName);                                               // 30
   named("T" + module + "_Record", "T" + rawModule + "_Record", Source::ModuleName);      // 31
-  block(BuildDelphiRecord(objectIndex));                                                 // 32
-  block(BuildDelphiToC(objectIndex));                                                    // 33
-  block(BuildCToDelphi(objectIndex));                                                    // 34
-  block(BuildDelphiStructure(objectIndex));                                              // 35
+  block(delphi::BuildDelphiRecord(table, TypeMap));                                      // 32
+  block(delphi::BuildDelphiToC(table, TypeMap));                                         // 33
+  block(delphi::BuildCToDelphi(table, TypeMap));                                         // 34
+  block(delphi::BuildDelphiStructure(table, TypeMap));                                   // 35
   named(projectName, ProjectName, Source::LibraryName);                                  // 36
   named(ascii::uppered(projectName), ascii::uppered(ProjectName), Source::LibraryName);  // 37
   named(module + "Example.CPP", rawModule + "Example.CPP", Source::ModuleName);          // 38
   named(IdentifierForm(ServiceNamespace), ServiceNamespace, Source::ServiceNamespace);   // 39
   // The service name is text: the snippet tool gives it as the document has
   // it, not in the generator's identifier form.
-  documentText(ServiceName, Source::ServiceName);                                                       // 40
-  documentText(DefaultServiceURL);                                                                      // 41
-  own(std::to_string(ServicePort));                                                                     // 42
-  named(ascii::lowered(name) + "_t", ascii::lowered(rawName) + "_t", Source::TableName);                // 43
-  block(BuildWsStructure(objectIndex));                                                                 // 44
-  named("C" + tail + "Array", "C" + rawTail + "Array", Source::ClassName);                              // 45
-  block(BuildWsCopyMembers(objectIndex));                                                               // 46
-  block(BuildWsCopyMembers2(objectIndex));                                                              // 47
-  block(BuildIncludeDirs(""));                                                                          // 48
+  documentText(ServiceName, Source::ServiceName);                                         // 40
+  documentText(DefaultServiceURL);                                                        // 41
+  own(std::to_string(ServicePort));                                                       // 42
+  named(ascii::lowered(name) + "_t", ascii::lowered(rawName) + "_t", Source::TableName);  // 43
+  block(cpp::BuildStructMembers(table, TypeMap, true, ServiceNamespace));                 // 44
+  named("C" + tail + "Array", "C" + rawTail + "Array", Source::ClassName);                // 45
+  block(gsoap::BuildWsCopyMembers(table, TypeMap,
+                                  BlockPlaceholders.Value("{{__WS_COPY_STRUCT_MEMBERS__}}")));  // 46
+  block(gsoap::BuildWsCopyMembers2(table, TypeMap,
+                                   BlockPlaceholders.Value("{{__WS_COPY_STRUCT_MEMBERS2__}}")));        // 47
+  block(cpp::BuildIncludeDirs(""));                                                                     // 48
   named(module + "Example", rawModule + "Example", Source::ModuleName);                                 // 49
   own(ProjectGuid1);                                                                                    // 50
   own(ProjectGuid2);                                                                                    // 51
   own(ProjectGuid3);                                                                                    // 52
   own(ProjectGuid4);                                                                                    // 53
-  block(BuildIncludeDirsVs2005());                                                                      // 54
-  block(BuildIncludeDirsVs2005Lib());                                                                   // 55
-  block(BuildRbStructMembers(objectIndex));                                                             // 56
+  block(cpp::BuildIncludeDirsVs2005());                                                                 // 54
+  block(cpp::BuildIncludeDirsVs2005Lib());                                                              // 55
+  block(realbasic::BuildRbStructMembers(table, TypeMap));                                               // 56
   named(tail, rawTail, Source::ClassName);                                                              // 57
   named(tail + "Rec", rawTail + "Rec", Source::ClassName);                                              // 58
-  block(BuildRbFillRecordSet(objectIndex));                                                             // 59
-  block(BuildRbRecordToXml(objectIndex));                                                               // 60
-  own(BuildRbObjId());                                                                                  // 61
+  block(realbasic::BuildRbFillRecordSet(table, TypeMap, rawTail));                                      // 59
+  block(realbasic::BuildRbRecordToXml(table, TypeMap));                                                 // 60
+  own(buildRbObjId());                                                                                  // 61
   own(RbUserStructs);                                                                                   // 62
-  block(BuildListRecordMembers(objectIndex));                                                           // 63
+  block(cpp::BuildListRecordMembers(table, TypeMap));                                                   // 63
   named(ascii::lowered(without(name, '_')), ascii::lowered(without(rawName, '_')), Source::TableName);  // 64
   named(without(tail, '_'), without(rawTail, '_'), Source::ClassName);                                  // 65
-  block(BuildTableFields(objectIndex, 'C'));                                                            // 66
-  block(BuildTableFields(objectIndex, 'V'));                                                            // 67
-  block(BuildTableFields(objectIndex, 'D'));                                                            // 68
-  block(BuildTableFields(objectIndex, 'd'));                                                            // 69
-  block(BuildTableFields(objectIndex, 'R'));                                                            // 70
-  block(BuildTableFields(objectIndex, '+'));                                                            // 71
+  block(BuildMemberList(table, TypeMap, 'C'));                                                          // 66
+  block(BuildMemberList(table, TypeMap, 'V'));                                                          // 67
+  block(BuildMemberList(table, TypeMap, 'D'));                                                          // 68
+  block(BuildMemberList(table, TypeMap, 'd'));                                                          // 69
+  block(BuildMemberList(table, TypeMap, 'R'));                                                          // 70
+  block(BuildMemberList(table, TypeMap, '+'));                                                          // 71
   documentText(ServerIP);                                                                               // 72
   own(SqlUserPassword);                                                                                 // 73
-  block(BuildTableFields(objectIndex, 'J'));                                                            // 74
-  block(BuildTableFields(objectIndex, 'c'));                                                            // 75
-  block(BuildIncludeDirs("..\\"));                                                                      // 76
+  block(BuildMemberList(table, TypeMap, 'J'));                                                          // 74
+  block(BuildMemberList(table, TypeMap, 'c'));                                                          // 75
+  block(cpp::BuildIncludeDirs("..\\"));                                                                 // 76
   {
     // The program's folder texts around the library's name.
     const std::string path = OutputFolder + "\\" + ProjectName + "\\Bin\\";
@@ -411,10 +401,10 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
                                Source::LibraryName);  // 77
   }
   own(std::to_string(ServerTypeNumber()));                                                          // 78
-  block(BuildJavaColumns(objectIndex));                                                             // 79
+  block(java::BuildJavaColumns(table, TypeMap));                                                    // 79
   named(ReplaceChar(name, '_', "-"), ReplaceChar(rawName, '_', "-"), Source::TableName);            // 80
   own(std::to_string(static_cast<std::int64_t>(ServicePort) + 2));                                  // 81
-  named(JavaRecordName(name), JavaRecordName(rawName), Source::TableName);                          // 82
+  named(java::JavaRecordName(name), java::JavaRecordName(rawName), Source::TableName);              // 82
   named(classRest(without(className, '_')), classRest(without(rawClass, '_')), Source::ClassName);  // 83
   documentText(firstUpper(ServiceName), Source::ServiceName);                                       // 84
   named(classRest(ReplaceChar(className, '_', "-")), classRest(ReplaceChar(rawClass, '_', "-")),
@@ -429,7 +419,7 @@ std::string TWebServiceCodeGen::ProcessTemplate(const std::filesystem::path& tem
 void TWebServiceCodeGen::checkMemberNames(const schema::TableView_record& table) const {
   std::map<std::string, const std::string*> members;
   for (const auto& field : table.Fields) {
-    std::string member = FieldMemberName(field.FieldName, SqlTypeCode(field.FieldType), true);
+    std::string member = cpp::FieldMemberName(field.FieldName, SqlTypeCode(field.FieldType), true);
     if (member.empty()) continue;
     const auto [found, added] = members.emplace(std::move(member), &field.FieldName);
     if (added) continue;

@@ -18,6 +18,7 @@
 #include "schema/ado_connection.h"
 #include "schema/data_model.h"
 #include "schema/metadata_connection.h"
+#include "schema/structure_source.h"
 
 namespace quillmar::schema {
 
@@ -64,7 +65,7 @@ class DatabaseColumns {
   std::unordered_map<std::string, ArrayOfFields> m_fields;
 };
 
-class SchemaReader {
+class SchemaReader final : public StructureSource {
  public:
   // The connection set-up object, shared with the data module; it must
   // outlive the reader.
@@ -95,7 +96,7 @@ class SchemaReader {
   void GetTablesAndViews(const std::string& database, ArrayOfTables& model);
   // Appends one object per line of "UDS.dat" after the last table-and-view
   // query's objects (an empty line gives an empty object).
-  void AppendUdsObjects(ArrayOfTables& model);
+  void AppendUdsObjects(ArrayOfTables& model) override;
 
   // A structure's members, or the object's columns: taken from columns
   // (when given and it holds the object), otherwise read with GetColumnsMD.
@@ -115,7 +116,9 @@ class SchemaReader {
   // editor leaves when the only member is deleted) is no member. Throws
   // GridFileError or ConversionError; their texts name the structure and
   // its file, and a Length that is no number also the member row.
-  void LoadUdsFields(const std::string& name, ArrayOfFields& fields);
+  void LoadUdsFields(const std::string& name, ArrayOfFields& fields) override;
+  // MetadataConnection::LogMessage.
+  void LogLine(std::string_view text) override { MetadataConnection::LogMessage(text); }
 
   // Access path: the ODBC connection string of a data source whose entry
   // names a database file ("DBQ" or "Database").

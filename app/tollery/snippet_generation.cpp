@@ -166,8 +166,7 @@ std::filesystem::path SnippetGenerator::MembersFilePath(const SnippetChoice& cho
 void SnippetGenerator::CreateGenerator(const std::filesystem::path& documentPath) {
   Generator.reset();
   if (documentPath.empty()) throw std::invalid_argument("No project is chosen.");
-  auto generator =
-      std::make_unique<codegen::TWebServiceCodeGen>("", ProgramFile(), nullptr, false, documentPath);
+  auto generator = std::make_unique<codegen::TWebServiceCodeGen>("", ProgramFile(), nullptr, documentPath);
   for (schema::TableView_record& object : generator->Tables) object.Selected = true;
   generator->ProcessMessages = ProcessMessages;
   Generator = std::move(generator);

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "form_layout.h"
 #include "frm_login.h"
@@ -32,6 +33,7 @@
 #include "gui.h"
 #include "login_settings.h"
 #include "schema/database_fixer.h"
+#include "schema/model_loader.h"
 #include "wait_cursor.h"
 #include "web_app_data_module.h"
 #include "window_owner.h"
@@ -253,7 +255,8 @@ void TfrmAppWiz::buildDatabasePage(QWidget* page) {
 
 void TfrmAppWiz::buildObjectsPage(QWidget* page) {
   auto* tablesGroup = named(new QGroupBox(QStringLiteral("Tables and Views")), "grpTables");
-  m_lvTables = objectList("lvTables", {{"ID", 56}, {"Name", 132}, {"Class", 132}, {"Module", 132}, {"Type", 48}});
+  m_lvTables =
+      objectList("lvTables", {{"ID", 56}, {"Name", 132}, {"Class", 132}, {"Module", 132}, {"Type", 48}});
   (new QVBoxLayout(tablesGroup))->addWidget(m_lvTables);
   connect(m_lvTables, &QTreeWidget::itemSelectionChanged, this, [this] { lvTablesClick(); });
   connect(m_lvTables, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
@@ -281,8 +284,8 @@ void TfrmAppWiz::buildObjectsPage(QWidget* page) {
   m_btnReadOnly->setEnabled(false);
 
   auto* selectMenu = named(new QMenu(this), "pmSelect");
-  connect(menuEntry(*selectMenu, "AllTablesandViews1", "All Tables, Views, and User Defined"), &QAction::triggered,
-          this, [this] { AllTablesandViews1Click(); });
+  connect(menuEntry(*selectMenu, "AllTablesandViews1", "All Tables, Views, and User Defined"),
+          &QAction::triggered, this, [this] { AllTablesandViews1Click(); });
   connect(menuEntry(*selectMenu, "None1", "None"), &QAction::triggered, this, [this] { None1Click(); });
   selectMenu->addSeparator();
   connect(menuEntry(*selectMenu, "mnuNoUDS", "Deselect All User Defined "), &QAction::triggered, this,
@@ -310,8 +313,8 @@ void TfrmAppWiz::buildObjectsPage(QWidget* page) {
   };
   for (std::size_t index = 0; index < std::size(namingEntries); ++index) {
     const auto handler = namingHandlers[index];
-    connect(menuEntry(*namingMenu, namingEntries[index].first, namingEntries[index].second), &QAction::triggered,
-            this, [this, handler] { (this->*handler)(); });
+    connect(menuEntry(*namingMenu, namingEntries[index].first, namingEntries[index].second),
+            &QAction::triggered, this, [this, handler] { (this->*handler)(); });
   }
   // "Classes && Modules" shows one ampersand.
   m_btnNaming = menuButton("btnNaming", "Classes && Modules", namingMenu);
@@ -435,8 +438,11 @@ void TfrmAppWiz::lvDatabasesSelectItem() {
     m_databaseName = selected.front()->text().toStdString();
     const bool useAdo =
         m_context.login() != nullptr && m_context.login()->ServerTypeIndex() == kTypeAccessOdbc;
+    schema::SchemaReader& reader = m_context.dataModule()->schema();
+    schema::ArrayOfTables model =
+        useAdo ? schema::LoadModelAdo(reader, m_databaseName) : schema::LoadModelMD(reader, m_databaseName);
     m_codeGen = std::make_unique<codegen::TWebServiceCodeGen>(m_databaseName, m_paths.folder / "vordex",
-                                                              &m_context.dataModule()->schema(), useAdo, "");
+                                                              &reader, std::move(model));
     serviceDatabaseChosen();
     m_btnNext->setEnabled(true);
     // The rows still on show belong to the previous database: the new
@@ -645,7 +651,9 @@ void TfrmAppWiz::WriteMetadataXml(const std::filesystem::path& path) {
 
 std::filesystem::path TfrmAppWiz::ProjectsFolder() const { return m_paths.folder / "vntlProjects"; }
 
-std::filesystem::path TfrmAppWiz::CheckXmlPath() const { return ProjectDocumentPath(ProjectsFolder(), m_databaseName); }
+std::filesystem::path TfrmAppWiz::CheckXmlPath() const {
+  return ProjectDocumentPath(ProjectsFolder(), m_databaseName);
+}
 
 bool TfrmAppWiz::BuildCheckXml() {
   // A database name that cannot be a file name fails the check without a
@@ -699,8 +707,9 @@ void TfrmAppWiz::ResetNames1Click() {
 void TfrmAppWiz::RemoveString1Click() {
   if (m_codeGen == nullptr) return;
   bool accepted = false;
-  const QString answer = QInputDialog::getText(this, QStringLiteral("Remove String"), QStringLiteral("Remove String"),
-                                               QLineEdit::Normal, QString(), &accepted);
+  const QString answer =
+      QInputDialog::getText(this, QStringLiteral("Remove String"), QStringLiteral("Remove String"),
+                            QLineEdit::Normal, QString(), &accepted);
   if (!accepted || answer.isEmpty()) return;
   const std::string removed = answer.toStdString();
   rename([&removed](auto& gen) { gen.RemoveString(removed); });

@@ -38,6 +38,7 @@
 #include "paired_report.h"
 #include "paired_rounds.h"
 #include "schema/metadata_connection.h"
+#include "schema/model_loader.h"
 #include "schema/schema_reader.h"
 #include "scratch.h"
 #include "scratch_database.h"
@@ -168,8 +169,8 @@ void runSize(const std::filesystem::path& programFolder, const ServerLogin& logi
   ours.name = login.name + ", " + std::to_string(tables) + " tables: model load";
   ours.prepare = connect;
   ours.run = [&] {
-    gen = std::make_unique<TWebServiceCodeGen>(database.name(), programFolder / "vordex", reader.get(), false,
-                                               "");
+    gen = std::make_unique<TWebServiceCodeGen>(database.name(), programFolder / "vordex", reader.get(),
+                                               quillmar::schema::LoadModelMD(*reader, database.name()));
   };
   ours.check = [&] {
     const std::string difference = modelDifference(gen->Tables, mysql, tables);

@@ -89,7 +89,7 @@ Setup prepare(const fs::path& folder) {
 
   // The text the tool fills for the members file: the template with the
   // variable, then the member lines of the C emitter.
-  TWebServiceCodeGen generator("", s.folder / "vordex", nullptr, false, s.document);
+  TWebServiceCodeGen generator("", s.folder / "vordex", nullptr, s.document);
   std::string members = readFile(s.folder / "Data" / "CodeTemplates" / "TDT_Members.CPP");
   members = ReplaceAll(members, "[VAR_NAME]", s.choice.VarName, false);
   quillmar::tollery::Lines lines;
@@ -106,11 +106,11 @@ Setup prepare(const fs::path& folder) {
 // (and released) from the document, as the tool builds and releases its own.
 void engineFills(const Setup& s, std::string& code, std::string& members) {
   {
-    TWebServiceCodeGen codeGenerator("", s.folder / "vordex", nullptr, false, s.document);
+    TWebServiceCodeGen codeGenerator("", s.folder / "vordex", nullptr, s.document);
     code = codeGenerator.ProcessTemplate(s.codeTemplate, 0);
   }
   {
-    TWebServiceCodeGen membersGenerator("", s.folder / "vordex", nullptr, false, s.document);
+    TWebServiceCodeGen membersGenerator("", s.folder / "vordex", nullptr, s.document);
     members = membersGenerator.ProcessTemplateText(s.membersText, 0);
   }
 }

@@ -84,8 +84,7 @@ int run(int argc, char** argv) {
   const fs::path document = folder.path() / "bench.Xml";
   writeBenchDocument(document, wideModel());
   // The shipped type map lies in data/Data/ of the source tree.
-  TWebServiceCodeGen generator("", fs::path(QUILLMAR_SOURCE_DIR) / "data" / "bench", nullptr, false,
-                               document);
+  TWebServiceCodeGen generator("", fs::path(QUILLMAR_SOURCE_DIR) / "data" / "bench", nullptr, document);
   const std::string templateText = buildTemplate(generator);
   const fs::path templateFile = folder.path() / "template.cpp";
   writeFile(templateFile, templateText);

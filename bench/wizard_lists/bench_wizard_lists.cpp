@@ -34,6 +34,7 @@
 #include "paired_report.h"
 #include "paired_rounds.h"
 #include "scratch_database.h"
+#include "schema/model_loader.h"
 #include "ui/app_context.h"
 #include "ui/frm_app_wiz.h"
 #include "ui/startup.h"
@@ -106,8 +107,10 @@ int run(int argc, char** argv) {
   Side peer;
   peer.name = "model load alone through the same data module";
   peer.run = [&] {
+    quillmar::schema::SchemaReader& reader = startup.context().dataModule()->schema();
     gen = std::make_unique<quillmar::codegen::TWebServiceCodeGen>(
-        database.name(), programFolder / "vordex", &startup.context().dataModule()->schema(), false, "");
+        database.name(), programFolder / "vordex", &reader,
+        quillmar::schema::LoadModelMD(reader, database.name()));
   };
   peer.check = [&] {
     const std::string difference = modelDifference(gen->Tables, true, kTables);

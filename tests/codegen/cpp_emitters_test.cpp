@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/cpp_emitters.h"
 #include "generator_fixture.h"
 #include "schema/grid_file.h"
 
@@ -32,27 +33,35 @@ class CppEmitters : public ::testing::Test {
     });
   }
 
+  // The generator's object at an index, as the template filling hands it
+  // to the emitters.
+  const schema::TableView_record& object(int index) const {
+    return gen->Tables.at(static_cast<std::size_t>(index));
+  }
+
   ProgramFolder folder;
   std::unique_ptr<TWebServiceCodeGen> gen;
 };
 
 TEST_F(CppEmitters, StructuresOfOrders) {
-  EXPECT_EQ(gen->BuildStructure(0),
+  EXPECT_EQ(cpp::BuildStructMembers(object(0), gen->TypeMap, false, gen->ServiceNamespace),
             "\r\n"
             "  int             i_OrderID;\r\n"
             "  char            sz_CustomerName[41];\r\n"
             "  pq7_date_t      d_OrderDate;\r\n");
-  EXPECT_EQ(gen->BuildWsStructure(0),
+  EXPECT_EQ(cpp::BuildStructMembers(object(0), gen->TypeMap, true, gen->ServiceNamespace),
             "\r\n"
             "  int             i_OrderID;\r\n"
             "  char            *sz_CustomerName;\r\n"
             "  shop__date_t      d_OrderDate;\r\n");
   // Member names start in column 19 after the two-blank indent.
-  EXPECT_EQ(gen->BuildStructure(0).find("i_OrderID") - 2, 18u);
+  EXPECT_EQ(
+      cpp::BuildStructMembers(object(0), gen->TypeMap, false, gen->ServiceNamespace).find("i_OrderID") - 2,
+      18u);
 }
 
 TEST_F(CppEmitters, NumericIsIntegerDecimalIsFloat) {
-  EXPECT_EQ(gen->BuildStructure(5),
+  EXPECT_EQ(cpp::BuildStructMembers(object(5), gen->TypeMap, false, gen->ServiceNamespace),
             "\r\n"
             "  int             i_Qty;\r\n"
             "  float           f_Price;\r\n"
@@ -61,7 +70,7 @@ TEST_F(CppEmitters, NumericIsIntegerDecimalIsFloat) {
 }
 
 TEST_F(CppEmitters, DefinesOfOrders) {
-  EXPECT_EQ(gen->BuildDefineFields(0),
+  EXPECT_EQ(cpp::BuildDefineFields(object(0)),
             "\r\n"
             "  #define ORDERS_ORDERID" +
                 blanks(34) +
@@ -78,7 +87,7 @@ TEST_F(CppEmitters, DefinesAtTheLengthLimits) {
   const std::string n44(44, 'a'), n45(45, 'b'), n46(46, 'c');
   gen->Tables.push_back(table("T", {field(n44, "int"), field(n45, "int"), field(n46, "int")}));
   const int index = static_cast<int>(gen->Tables.size()) - 1;
-  EXPECT_EQ(gen->BuildDefineFields(index),
+  EXPECT_EQ(cpp::BuildDefineFields(object(index)),
             "\r\n"
             "  #define T_" +
                 std::string(44, 'A') + blanks(2) + "\"" + n44 +
@@ -91,7 +100,7 @@ TEST_F(CppEmitters, DefinesAtTheLengthLimits) {
 }
 
 TEST_F(CppEmitters, FillGetRecordOfOrders) {
-  EXPECT_EQ(gen->BuildFillGetRecord(0),
+  EXPECT_EQ(cpp::BuildFillGetRecord(object(0), gen->TypeMap),
             "\r\n\r\n"
             "// i_OrderID\r\n"
             "try \r\n"
@@ -130,23 +139,23 @@ TEST_F(CppEmitters, FillGetRecordOfOrders) {
 }
 
 TEST_F(CppEmitters, FloatAndBooleanReads) {
-  const std::string text = gen->BuildFillGetRecord(5);
+  const std::string text = cpp::BuildFillGetRecord(object(5), gen->TypeMap);
   EXPECT_NE(text.find("  rec_ptr->f_Price = m_Command.Field(field_pos).asDouble();\r\n"), std::string::npos);
   EXPECT_NE(text.find("  rec_ptr->b_Flag = m_Command.Field(field_pos).asBool();\r\n"), std::string::npos);
   EXPECT_NE(text.find("// i_Qty\r\ntry \r\n"), std::string::npos);
 }
 
 TEST_F(CppEmitters, InsertUpdateAndBindingOfOrders) {
-  EXPECT_EQ(gen->BuildInsertStatement(0),
+  EXPECT_EQ(cpp::BuildInsertStatement(object(0), gen->TypeMap, gen->ServerType),
             "\r\n"
             "sql_stmt += \"CustomerName, \";\r\n"
             "sql_stmt += \"OrderDate) values(:1, :2)\";\r\n");
-  EXPECT_EQ(gen->BuildUpdateStatement(0),
+  EXPECT_EQ(cpp::BuildUpdateStatement(object(0), gen->TypeMap, gen->ServerType),
             "\r\n"
             "sql_stmt += \"CustomerName=:1, \";\r\n"
             "sql_stmt += \"OrderDate=:2 \";");
   EXPECT_EQ(
-      gen->BuildParamBinding(0),
+      cpp::BuildParamBinding(object(0), gen->TypeMap),
       "\r\n"
       "\r\n"
       "\r\n// sz_CustomerName"
@@ -168,18 +177,18 @@ TEST_F(CppEmitters, InsertUpdateAndBindingOfOrders) {
 }
 
 TEST_F(CppEmitters, LastColumnIdentityClosesUpdateWithThePrecedingColumn) {
-  EXPECT_EQ(gen->BuildUpdateStatement(1),
+  EXPECT_EQ(cpp::BuildUpdateStatement(object(1), gen->TypeMap, gen->ServerType),
             "\r\n"
             "sql_stmt += \"A=:1, \";\r\n"
             "sql_stmt += \"B=:2 \";");
-  EXPECT_EQ(gen->BuildInsertStatement(1),
+  EXPECT_EQ(cpp::BuildInsertStatement(object(1), gen->TypeMap, gen->ServerType),
             "\r\n"
             "sql_stmt += \"A, \";\r\n"
             "sql_stmt += \"B) values(:1, :2)\";\r\n");
 }
 
 TEST_F(CppEmitters, UnsupportedColumnHasNoMemberAndKeepsItsPosition) {
-  EXPECT_EQ(gen->BuildStructure(2),
+  EXPECT_EQ(cpp::BuildStructMembers(object(2), gen->TypeMap, false, gen->ServiceNamespace),
             "\r\n"
             "  char            sz_Name[11];\r\n"
             "  int             i_Age;\r\n");
@@ -195,8 +204,8 @@ TEST_F(CppEmitters, UnsupportedColumnHasNoMemberAndKeepsItsPosition) {
       "  field_pos[fp_counter]=-1;\r\n"
       " }\r\n"
       "fp_counter++;";
-  EXPECT_NE(gen->BuildGetColPosition(2).find(photoBlock), std::string::npos);
-  EXPECT_EQ(gen->BuildFillGetRecord(2).find("Photo"), std::string::npos);
+  EXPECT_NE(cpp::BuildGetColPosition(object(2), gen->TypeMap).find(photoBlock), std::string::npos);
+  EXPECT_EQ(cpp::BuildFillGetRecord(object(2), gen->TypeMap).find("Photo"), std::string::npos);
 }
 
 // Columns without a member (binary, long text, types outside every class) are
@@ -300,9 +309,9 @@ TEST_F(CppEmitters, ColumnsWithoutMemberAreNotWritten) {
     SCOPED_TRACE(c.name);
     gen->Tables.push_back(table("T", c.fields));
     const int index = static_cast<int>(gen->Tables.size()) - 1;
-    EXPECT_EQ(gen->BuildInsertStatement(index), c.insert);
-    EXPECT_EQ(gen->BuildUpdateStatement(index), c.update);
-    EXPECT_EQ(gen->BuildParamBinding(index), c.binding);
+    EXPECT_EQ(cpp::BuildInsertStatement(object(index), gen->TypeMap, gen->ServerType), c.insert);
+    EXPECT_EQ(cpp::BuildUpdateStatement(object(index), gen->TypeMap, gen->ServerType), c.update);
+    EXPECT_EQ(cpp::BuildParamBinding(object(index), gen->TypeMap), c.binding);
   }
 }
 
@@ -322,13 +331,14 @@ TEST_F(CppEmitters, GetColPositionNumbersEveryField) {
            " }\r\n"
            "fp_counter++;";
   };
-  EXPECT_EQ(gen->BuildGetColPosition(0), "\r\n" + block("// i_OrderID", "ORDERS_ORDERID") +
-                                             block("// sz_CustomerName", "ORDERS_CUSTOMERNAME") +
-                                             block("// d_OrderDate", "ORDERS_ORDERDATE"));
+  EXPECT_EQ(cpp::BuildGetColPosition(object(0), gen->TypeMap),
+            "\r\n" + block("// i_OrderID", "ORDERS_ORDERID") +
+                block("// sz_CustomerName", "ORDERS_CUSTOMERNAME") +
+                block("// d_OrderDate", "ORDERS_ORDERDATE"));
 }
 
 TEST_F(CppEmitters, FillGetRecordSetOfOrdersReadsR) {
-  EXPECT_EQ(gen->BuildFillGetRecordSet(0),
+  EXPECT_EQ(cpp::BuildFillGetRecordSet(object(0), gen->TypeMap),
             "\r\n"
             "\r\n// i_OrderID\r\n"
             "if (field_pos[0]!=-1){\r\n"
@@ -352,19 +362,20 @@ TEST_F(CppEmitters, FillGetRecordSetOfOrdersReadsR) {
             "\r\n"
             "}");
   // The unsupported column keeps its position: Age reads field_pos[2].
-  EXPECT_NE(gen->BuildFillGetRecordSet(2).find("r->i_Age = m_Command.Field(field_pos[2]).asLong();"),
+  EXPECT_NE(cpp::BuildFillGetRecordSet(object(2), gen->TypeMap)
+                .find("r->i_Age = m_Command.Field(field_pos[2]).asLong();"),
             std::string::npos);
 }
 
 TEST_F(CppEmitters, ColumnNamesAndCodes) {
-  EXPECT_EQ(gen->BuildColNameTypeStruct(0),
+  EXPECT_EQ(cpp::BuildColNameTypeStruct(object(0), gen->TypeMap),
             "\r\n{ORDERS_ORDERID,4},\r\n{ORDERS_CUSTOMERNAME,12},\r\n{ORDERS_ORDERDATE,93},\r\n");
-  EXPECT_EQ(gen->BuildColNameTypeStruct(2),
+  EXPECT_EQ(cpp::BuildColNameTypeStruct(object(2), gen->TypeMap),
             "\r\n{PHOTOS_NAME,12},\r\n{PHOTOS_PHOTO,-3},\r\n{PHOTOS_AGE,4},\r\n");
 }
 
 TEST_F(CppEmitters, ListRecordMembersOfOrders) {
-  EXPECT_EQ(gen->BuildListRecordMembers(0),
+  EXPECT_EQ(cpp::BuildListRecordMembers(object(0), gen->TypeMap),
             "\r\n\r\n// i_OrderID\r\n// rec_ptr->i_OrderID = ???;"
             "\r\n\r\n// sz_CustomerName\r\n// strncpy(rec_ptr->sz_CustomerName, ???, "
             "sizeof(rec_ptr->sz_CustomerName)-1);"
@@ -377,26 +388,27 @@ TEST_F(CppEmitters, ListRecordMembersOfOrders) {
 
 TEST_F(CppEmitters, ObjectWithoutFieldsAndWithOnlyIdentity) {
   for (const int index : {3, 4}) {
-    EXPECT_EQ(gen->BuildInsertStatement(index), "\r\n");
-    EXPECT_EQ(gen->BuildUpdateStatement(index), "\r\n");
+    EXPECT_EQ(cpp::BuildInsertStatement(object(index), gen->TypeMap, gen->ServerType), "\r\n");
+    EXPECT_EQ(cpp::BuildUpdateStatement(object(index), gen->TypeMap, gen->ServerType), "\r\n");
   }
-  EXPECT_EQ(gen->BuildParamBinding(4), "\r\n");
-  EXPECT_EQ(gen->BuildStructure(3), "\r\n");
-  EXPECT_EQ(gen->BuildDefineFields(3), "\r\n");
-  EXPECT_EQ(gen->BuildFillGetRecord(3), "");
-  EXPECT_EQ(gen->BuildListRecordMembers(3), "");
-  EXPECT_EQ(gen->BuildGetColPosition(3), "\r\n");
-  EXPECT_EQ(gen->BuildFillGetRecordSet(3), "\r\n");
-  EXPECT_EQ(gen->BuildColNameTypeStruct(3), "\r\n");
+  EXPECT_EQ(cpp::BuildParamBinding(object(4), gen->TypeMap), "\r\n");
+  EXPECT_EQ(cpp::BuildStructMembers(object(3), gen->TypeMap, false, gen->ServiceNamespace), "\r\n");
+  EXPECT_EQ(cpp::BuildDefineFields(object(3)), "\r\n");
+  EXPECT_EQ(cpp::BuildFillGetRecord(object(3), gen->TypeMap), "");
+  EXPECT_EQ(cpp::BuildListRecordMembers(object(3), gen->TypeMap), "");
+  EXPECT_EQ(cpp::BuildGetColPosition(object(3), gen->TypeMap), "\r\n");
+  EXPECT_EQ(cpp::BuildFillGetRecordSet(object(3), gen->TypeMap), "\r\n");
+  EXPECT_EQ(cpp::BuildColNameTypeStruct(object(3), gen->TypeMap), "\r\n");
 }
 
 TEST_F(CppEmitters, MissingOrBrokenTypeStopsWithAConversionError) {
   gen->Tables[0].Fields[1].FieldType = "nosuchtype";
-  EXPECT_THROW(gen->BuildStructure(0), schema::ConversionError);
-  EXPECT_THROW(gen->BuildInsertStatement(0), schema::ConversionError);
-  EXPECT_THROW(gen->BuildUpdateStatement(0), schema::ConversionError);
+  EXPECT_THROW(cpp::BuildStructMembers(object(0), gen->TypeMap, false, gen->ServiceNamespace),
+               schema::ConversionError);
+  EXPECT_THROW(cpp::BuildInsertStatement(object(0), gen->TypeMap, gen->ServerType), schema::ConversionError);
+  EXPECT_THROW(cpp::BuildUpdateStatement(object(0), gen->TypeMap, gen->ServerType), schema::ConversionError);
   gen->Tables[0].Fields[1].FieldType = "broken";
-  EXPECT_THROW(gen->BuildFillGetRecordSet(0), schema::ConversionError);
+  EXPECT_THROW(cpp::BuildFillGetRecordSet(object(0), gen->TypeMap), schema::ConversionError);
   EXPECT_THROW(gen->SqlTypeCode("broken"), schema::ConversionError);
 }
 
@@ -412,8 +424,8 @@ TEST_F(CppEmitters, IncludeDirectoryLists) {
   const std::string tail =
       "/I \".\\SRC\\INCLUDE\" /I \".\" /I \"..\\..\" /I \"..\\..\\..\" /I \"..\\..\\SRC\\INCLUDE\" "
       "/I \"..\\..\\..\\SRC\\INCLUDE\" /I \".\\gSOAP\" /I \".\\..\\..\\gSOAP\" ";
-  EXPECT_EQ(TWebServiceCodeGen::BuildIncludeDirs(""), plain + tail);
-  EXPECT_EQ(TWebServiceCodeGen::BuildIncludeDirs("..\\"), prefixed + tail);
+  EXPECT_EQ(cpp::BuildIncludeDirs(""), plain + tail);
+  EXPECT_EQ(cpp::BuildIncludeDirs("..\\"), prefixed + tail);
 
   std::string vs2005 = "..\\..\\SRC\\SQLAPI\\INCLUDE,.\\SRC\\SQLAPI\\INCLUDE";
   std::string vs2005Lib = ".\\SRC\\SQLAPI\\INCLUDE,.\\SRC\\SQLAPI\\INCLUDE";
@@ -423,8 +435,8 @@ TEST_F(CppEmitters, IncludeDirectoryLists) {
   }
   vs2005 += ",..\\..\\SRC\\INCLUDE,..\\..,..\\..\\SRC\\INCLUDE,..\\..\\gSOAP";
   vs2005Lib += ",.\\SRC\\INCLUDE,.,.\\SRC\\INCLUDE,.\\gSOAP";
-  EXPECT_EQ(TWebServiceCodeGen::BuildIncludeDirsVs2005(), vs2005);
-  EXPECT_EQ(TWebServiceCodeGen::BuildIncludeDirsVs2005Lib(), vs2005Lib);
+  EXPECT_EQ(cpp::BuildIncludeDirsVs2005(), vs2005);
+  EXPECT_EQ(cpp::BuildIncludeDirsVs2005Lib(), vs2005Lib);
   EXPECT_EQ(vs2005.find(",,"), std::string::npos);
 }
 
@@ -439,8 +451,7 @@ TEST(FieldMemberName, ByClass) {
                         {93, false, "d_Name"},  {-7, false, "b_Name"},  {-4, false, "// UNSUPPORTED Name"},
                         {-4, true, ""},         {-11, false, ""},       {91, false, ""},
                         {0, false, ""}};
-  for (const Case& c : cases)
-    EXPECT_EQ(TWebServiceCodeGen::FieldMemberName("Name", c.code, c.skip), c.expected) << c.code;
+  for (const Case& c : cases) EXPECT_EQ(cpp::FieldMemberName("Name", c.code, c.skip), c.expected) << c.code;
 }
 
 }  // namespace

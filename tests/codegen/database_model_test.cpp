@@ -15,6 +15,7 @@
 #include "db_env.h"
 #include "db_statements.h"
 #include "schema/metadata_connection.h"
+#include "schema/model_loader.h"
 #include "schema/schema_reader.h"
 #include "sqlapi/sqlapi.h"
 
@@ -67,7 +68,8 @@ TEST_P(DatabaseModel, LoadsTheModelAndFillsATemplate) {
   quillmar::schema::MetadataConnection connection(kProgramFolder);
   connection.ConnectMetadata(admin.user, admin.password, admin.client, 0, host, "");
   quillmar::schema::SchemaReader reader(connection);
-  TWebServiceCodeGen gen(database, kProgramFolder / "vordex", &reader, false, "");
+  TWebServiceCodeGen gen(database, kProgramFolder / "vordex", &reader,
+                         quillmar::schema::LoadModelMD(reader, database));
 
   ASSERT_EQ(gen.Tables.size(), 2u);
   const auto& table = gen.Tables[0];

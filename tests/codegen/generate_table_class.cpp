@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    quillmar::codegen::TWebServiceCodeGen generator("", argv[1], nullptr, false, argv[2]);
+    quillmar::codegen::TWebServiceCodeGen generator("", argv[1], nullptr, argv[2]);
     const std::string object = argv[3];
     int index = -1;
     for (std::size_t i = 0; i < generator.Tables.size(); ++i)

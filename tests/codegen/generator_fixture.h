@@ -93,7 +93,7 @@ class ProgramFolder {
   std::unique_ptr<TWebServiceCodeGen> generator(
       const schema::ArrayOfTables& model,
       const schema::MetadataDocumentValues& values = defaultValues()) const {
-    return std::make_unique<TWebServiceCodeGen>("", exe(), nullptr, false, writeDocument(model, values));
+    return std::make_unique<TWebServiceCodeGen>("", exe(), nullptr, writeDocument(model, values));
   }
 
  private:

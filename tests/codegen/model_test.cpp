@@ -78,8 +78,7 @@ TEST(GeneratorModel, BadSettingsFailTheConstruction) {
   EXPECT_THROW(folder.generator(sampleModel(), values), schema::ConversionError);
   ProgramFolder::writeFile(folder.dir() / "bare.Xml",
                            "<?xml version=\"1.0\"?><VntlClient><SQLServer/></VntlClient>");
-  EXPECT_THROW(TWebServiceCodeGen("", folder.exe(), nullptr, false, folder.dir() / "bare.Xml"),
-               std::runtime_error);
+  EXPECT_THROW(TWebServiceCodeGen("", folder.exe(), nullptr, folder.dir() / "bare.Xml"), std::runtime_error);
   std::filesystem::remove(folder.dir() / "Data" / "Yvor_SQLTypes.txt");
   EXPECT_THROW(folder.generator(sampleModel()), TemplateFileError);
 }

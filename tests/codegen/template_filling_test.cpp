@@ -9,6 +9,7 @@
 
 #include "codegen/pseudo_random.h"
 #include "codegen/template_text.h"
+#include "codegen/cpp_emitters.h"
 #include "generator_fixture.h"
 #include "schema/grid_file.h"
 
@@ -79,10 +80,12 @@ TEST_F(TemplateFilling, SimpleValues) {
 
 TEST_F(TemplateFilling, EmitterMarkersCarryTheirEmitters) {
   // The value ends with its own line break; the template line adds one.
-  EXPECT_EQ(fill("{{__DEFINE_STRUCTURE__}}"), gen->BuildStructure(0) + "\r\n");
+  EXPECT_EQ(fill("{{__DEFINE_STRUCTURE__}}"),
+            cpp::BuildStructMembers(gen->Tables.at(0), gen->TypeMap, false, gen->ServiceNamespace) + "\r\n");
   EXPECT_EQ(fill("x{{__CONSTRUCT_INSERT_PARAM__}}{{__CONSTRUCT_UPDATE_PARAM__}}"),
-            NormalizeLineBreaks("x" + gen->BuildParamBinding(0) + gen->BuildParamBinding(0)));
-  EXPECT_EQ(fill("{{__INCLUDE_DIRECTORIES2__}}"), gen->BuildIncludeDirs("..\\") + "\r\n");
+            NormalizeLineBreaks("x" + cpp::BuildParamBinding(gen->Tables.at(0), gen->TypeMap) +
+                                cpp::BuildParamBinding(gen->Tables.at(0), gen->TypeMap)));
+  EXPECT_EQ(fill("{{__INCLUDE_DIRECTORIES2__}}"), cpp::BuildIncludeDirs("..\\") + "\r\n");
 }
 
 TEST_F(TemplateFilling, ColumnCountIsTheHighestIndex) {

@@ -13,6 +13,7 @@
 #include "db_env.h"
 #include "own_odbc_ini.h"
 #include "schema/metadata_connection.h"
+#include "schema/model_loader.h"
 #include "schema/schema_reader.h"
 #include "schema_test_support.h"
 
@@ -23,6 +24,17 @@ using quillmar::testing::OwnOdbcIni;
 using quillmar::testing::TestServer;
 using testing::TempProgramFolder;
 using testing::writeFile;
+
+// The fields of the sample's Employees table as the Access path reads them:
+// the auto-number an identity of 64 characters, the blob-free types mapped.
+ArrayOfFields employeesFields() {
+  return {{"EmployeeID", "uniqueidentifier", 64, false, true, ""},
+          {"LastName", "varchar", 20, false, false, ""},
+          {"FirstName", "varchar", 10, false, false, ""},
+          {"BirthDate", "datetime", 0, false, false, ""},
+          {"Salary", "float", 0, false, false, ""},
+          {"Active", "bit", 0, false, false, ""}};
+}
 
 class SchemaOdbcTest : public ::testing::Test {
  protected:
@@ -73,13 +85,7 @@ TEST_F(SchemaOdbcTest, ColumnsAreMappedToSqlTypesAndAutoNumbersBecomeIdentities)
   reader.ConnectAccessDsn(login.dbString, "", "", database);
   ArrayOfFields fields;
   reader.GetTableFieldsAdo(database, "Employees", false, fields);
-  const ArrayOfFields expected{{"EmployeeID", "uniqueidentifier", 64, false, true, ""},
-                               {"LastName", "varchar", 20, false, false, ""},
-                               {"FirstName", "varchar", 10, false, false, ""},
-                               {"BirthDate", "datetime", 0, false, false, ""},
-                               {"Salary", "float", 0, false, false, ""},
-                               {"Active", "bit", 0, false, false, ""}};
-  EXPECT_EQ(fields, expected);
+  EXPECT_EQ(fields, employeesFields());
 
   // The picture (a blob) has no SQL name and is left out.
   reader.GetColumnsAdo(database, "Products", fields);
@@ -94,6 +100,42 @@ TEST_F(SchemaOdbcTest, ColumnsAreMappedToSqlTypesAndAutoNumbersBecomeIdentities)
   ASSERT_EQ(fields.size(), 5u);
   EXPECT_EQ(fields[0].FieldName, "OrderID");
   EXPECT_FALSE(fields[0].FieldIdentity);
+}
+
+TEST_F(SchemaOdbcTest, ModelLoaderGivesEveryObjectItsOwnFields) {
+  QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, login);
+  const std::filesystem::path uds = folder.path() / "Data" / "UDS";
+  writeFile(uds / "UDS.dat", "Address\r\n");
+  writeFile(uds / "Address.dat",
+            "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
+            "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n1,1,Street\r\n2,1,String\r\n3,1,60\r\n");
+  std::string database;
+  reader.ConnectAccessDsn(login.dbString, "", "", database);
+  const ArrayOfTables model = LoadModelAdo(reader, database);
+  const auto find = [&](const std::string& name) -> const TableView_record* {
+    const auto found = std::find_if(model.begin(), model.end(),
+                                    [&](const TableView_record& object) { return object.ObjName == name; });
+    return found == model.end() ? nullptr : &*found;
+  };
+  const TableView_record* employees = find("Employees");
+  ASSERT_NE(employees, nullptr);
+  EXPECT_EQ(employees->Fields, employeesFields());
+  const TableView_record* details = find("Order Details");
+  ASSERT_NE(details, nullptr);
+  ASSERT_EQ(details->Fields.size(), 5u);
+  EXPECT_EQ(details->Fields[0].FieldName, "OrderID");
+  // The structure comes last, with the members of its grid file.
+  ASSERT_EQ(model.back().ObjName, "Address");
+  EXPECT_EQ(model.back().ObjType, 'U');
+  ASSERT_EQ(model.back().Fields.size(), 1u);
+  EXPECT_EQ(model.back().Fields[0].FieldName, "Street");
+  EXPECT_EQ(model.back().Fields[0].FieldType, "varchar");
+  EXPECT_EQ(model.back().Fields[0].FieldLength, 60);
+  // Naming, numbering and selecting are the generator's loading rule.
+  for (const TableView_record& object : model) {
+    EXPECT_TRUE(object.ObjClassName.empty()) << object.ObjName;
+    EXPECT_FALSE(object.Selected) << object.ObjName;
+  }
 }
 
 TEST_F(SchemaOdbcTest, UnknownSourceOrTableRaisesTheDriverError) {

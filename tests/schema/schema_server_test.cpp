@@ -19,6 +19,7 @@
 #include "schema/md_queries.h"
 #include "schema/metadata_connection.h"
 #include "schema/metadata_document.h"
+#include "schema/model_loader.h"
 #include "schema/schema_reader.h"
 #include "schema_test_support.h"
 #include "sqlapi/sqlapi.h"
@@ -522,7 +523,8 @@ class ModelLoadTest : public SchemaServerTest {
     } else {
       std::filesystem::remove(m_script);
     }
-    const codegen::TWebServiceCodeGen gen(database, folder.path() / "vordex", reader.get(), false, "");
+    const codegen::TWebServiceCodeGen gen(database, folder.path() / "vordex", reader.get(),
+                                          LoadModelMD(*reader, database));
     return gen.Tables;
   }
 

@@ -71,7 +71,7 @@ class OtherLanguages : public ::testing::Test {
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
-    generator = std::make_unique<TWebServiceCodeGen>("", kProgram, nullptr, false, kDocument);
+    generator = std::make_unique<TWebServiceCodeGen>("", kProgram, nullptr, kDocument);
   }
   void TearDown() override { fs::remove_all(folder); }
 
@@ -185,7 +185,7 @@ class NamedTablesInOtherLanguages : public OtherLanguages {
  protected:
   void SetUp() override {
     OtherLanguages::SetUp();
-    generator = std::make_unique<TWebServiceCodeGen>("", kProgram, nullptr, false, kNamesDocument);
+    generator = std::make_unique<TWebServiceCodeGen>("", kProgram, nullptr, kNamesDocument);
     ASSERT_EQ(generator->Tables.size(), 9u);
   }
 

@@ -97,7 +97,7 @@ TEST(SnippetTemplates, EveryShippedCombinationExistsAndNoOther) {
 }
 
 TEST(SnippetTemplates, FilledTemplatesMatchTheirGoldenFiles) {
-  TWebServiceCodeGen generator("", kProgram, nullptr, false, kFixtures / "snippet_orders.Xml");
+  TWebServiceCodeGen generator("", kProgram, nullptr, kFixtures / "snippet_orders.Xml");
   const int orders = objectIndex(generator, "Orders");
   ASSERT_EQ(orders, 1);
   for (const TemplateName& name : allTemplateNames()) {
@@ -125,8 +125,8 @@ TEST(SnippetTemplates, FilledTemplatesMatchTheirGoldenFiles) {
 // each filled template equals the fill of the twin document whose field
 // names are those identifier forms and whose settings are harmless.
 TEST(SnippetTemplates, HostileNamesAndSettingsGiveTheTextOfTheirIdentifierForms) {
-  TWebServiceCodeGen hostile("", kProgram, nullptr, false, kFixtures / "snippet_hostile.Xml");
-  TWebServiceCodeGen plain("", kProgram, nullptr, false, kFixtures / "snippet_hostile_plain.Xml");
+  TWebServiceCodeGen hostile("", kProgram, nullptr, kFixtures / "snippet_hostile.Xml");
+  TWebServiceCodeGen plain("", kProgram, nullptr, kFixtures / "snippet_hostile_plain.Xml");
   ASSERT_NE(hostile.RealDatabaseName, plain.RealDatabaseName);
   ASSERT_NE(hostile.DefaultServiceURL, plain.DefaultServiceURL);
   ASSERT_NE(hostile.Tables[1].Fields[1].FieldName, plain.Tables[1].Fields[1].FieldName);
@@ -147,7 +147,7 @@ TEST(SnippetTemplates, HostileNamesAndSettingsGiveTheTextOfTheirIdentifierForms)
 // text: no compiler of these languages runs here, so each template filled
 // for every table (one after the other) is checked against its golden file.
 TEST(SnippetTemplates, NamedTablesInVisualBasicAndRealBasicMatchTheirGoldenFiles) {
-  TWebServiceCodeGen generator("", kProgram, nullptr, false, kFixtures / "snippet_names.Xml");
+  TWebServiceCodeGen generator("", kProgram, nullptr, kFixtures / "snippet_names.Xml");
   ASSERT_EQ(generator.Tables.size(), 9u);
   for (const std::string extension : {".VB", ".RB"})
     for (const std::string operation :

@@ -26,16 +26,10 @@ TEST(WizardNames, CountIllegalCharsCountsEachCharacterOnce) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {"", 0},
-      {"plain_name", 0},
-      {"minus-sign", 0},  // the minus is allowed
-      {"tab\there", 0},
-      {"a..b", 1},  // one character, however often
-      {"a.b$c", 2},
-      {"$", 1},
-      {"\" .:;}{[]!@$%^&*()`#", 20},
-      {"##a##b##", 1},
-      {"O'Brien", 0},
+      {"", 0},          {"plain_name", 0}, {"minus-sign", 0},  // the minus is allowed
+      {"tab\there", 0}, {"a..b", 1},                           // one character, however often
+      {"a.b$c", 2},     {"$", 1},          {"\" .:;}{[]!@$%^&*()`#", 20},
+      {"##a##b##", 1},  {"O'Brien", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ui::CountIllegalChars(c.name), c.expected) << c.name;
   // Each of the twenty alone, inside a name.
@@ -60,7 +54,8 @@ TEST(WizardNames, IllegalNameMessageHasItsTenLines) {
   }
   lines.push_back(line);
   const std::vector<std::string> expected = {
-      "The database you are trying to submit contains illegal character(s) in the name of one of the following",
+      "The database you are trying to submit contains illegal character(s) in the name of one of the "
+      "following",
       " - Database",
       " - Tables",
       " - Views",
@@ -81,7 +76,8 @@ class NamingTest : public ::testing::Test {
   void SetUp() override {
     const std::filesystem::path data(QUILLMAR_SOURCE_DATA_DIR);
     std::filesystem::create_directories(folder.path() / "Data");
-    std::filesystem::copy_file(data / "Data" / "Yvor_SQLTypes.txt", folder.path() / "Data" / "Yvor_SQLTypes.txt");
+    std::filesystem::copy_file(data / "Data" / "Yvor_SQLTypes.txt",
+                               folder.path() / "Data" / "Yvor_SQLTypes.txt");
     schema::ArrayOfTables model;
     for (const auto& [name, type] : std::vector<std::pair<std::string, char>>{
              {"customer_ORDERS", 'T'}, {"Ab_cD_ef", 'V'}, {"point_xY", 'U'}}) {
@@ -99,7 +95,7 @@ class NamingTest : public ::testing::Test {
     values.ServicePort = "80";
     int illegal = 0;
     schema::WriteMetadataXml(folder.path() / "naming.Xml", values, model, illegal);
-    generator = std::make_unique<TWebServiceCodeGen>("naming", folder.path() / "vordex", nullptr, false,
+    generator = std::make_unique<TWebServiceCodeGen>("naming", folder.path() / "vordex", nullptr,
                                                      folder.path() / "naming.Xml");
     ASSERT_EQ(generator->Tables.size(), 3u);
     // A system name stays in a model read from a database; no document
@@ -116,7 +112,8 @@ class NamingTest : public ::testing::Test {
   // "class/module" of every object, in model order.
   std::vector<std::string> names() const {
     std::vector<std::string> result;
-    for (const auto& object : generator->Tables) result.push_back(object.ObjClassName + "/" + object.ObjModuleName);
+    for (const auto& object : generator->Tables)
+      result.push_back(object.ObjClassName + "/" + object.ObjModuleName);
     return result;
   }
 
@@ -133,17 +130,22 @@ TEST_F(NamingTest, EachCommandRunsItsOperations) {
       {ui::NamingCommand::CapitalizeAndRemoveUnderscores,
        {"CAbCdEf/AbCdEf", "CCustomerOrders/CustomerOrders", "CsysThing/sysThing", "CPointXy/PointXy"}},
       {ui::NamingCommand::UppercaseAll,
-       {"CAB_CD_EF/AB_CD_EF", "CCUSTOMER_ORDERS/CUSTOMER_ORDERS", "CsysThing/sysThing", "CPOINT_XY/POINT_XY"}},
+       {"CAB_CD_EF/AB_CD_EF", "CCUSTOMER_ORDERS/CUSTOMER_ORDERS", "CsysThing/sysThing",
+        "CPOINT_XY/POINT_XY"}},
       {ui::NamingCommand::LowercaseAll,
-       {"Cab_cd_ef/ab_cd_ef", "Ccustomer_orders/customer_orders", "CsysThing/sysThing", "Cpoint_xy/point_xy"}},
+       {"Cab_cd_ef/ab_cd_ef", "Ccustomer_orders/customer_orders", "CsysThing/sysThing",
+        "Cpoint_xy/point_xy"}},
       {ui::NamingCommand::CapitalizeFirstLetter,
-       {"CAb_cD_ef/Ab_cD_ef", "CCustomer_ORDERS/Customer_ORDERS", "CsysThing/sysThing", "CPoint_xY/Point_xY"}},
+       {"CAb_cD_ef/Ab_cD_ef", "CCustomer_ORDERS/Customer_ORDERS", "CsysThing/sysThing",
+        "CPoint_xY/Point_xY"}},
       {ui::NamingCommand::CapitalizeAfterUnderscore,
-       {"CAb_CD_Ef/Ab_CD_Ef", "Ccustomer_ORDERS/customer_ORDERS", "CsysThing/sysThing", "Cpoint_XY/point_XY"}},
+       {"CAb_CD_Ef/Ab_CD_Ef", "Ccustomer_ORDERS/customer_ORDERS", "CsysThing/sysThing",
+        "Cpoint_XY/point_XY"}},
       {ui::NamingCommand::RemoveUnderscores,
        {"CAbcDef/AbcDef", "CcustomerORDERS/customerORDERS", "CsysThing/sysThing", "CpointxY/pointxY"}},
       {ui::NamingCommand::ResetNames,
-       {"CAb_cD_ef/Ab_cD_ef", "Ccustomer_ORDERS/customer_ORDERS", "CsysThing/sysThing", "Cpoint_xY/point_xY"}},
+       {"CAb_cD_ef/Ab_cD_ef", "Ccustomer_ORDERS/customer_ORDERS", "CsysThing/sysThing",
+        "Cpoint_xY/point_xY"}},
   };
   for (const Case& c : cases) {
     generator->ResetNames();
@@ -185,7 +187,7 @@ TEST(WizardNames, DocumentPathStaysInsideItsFolder) {
   EXPECT_EQ(ui::ProjectDocumentPath(folder, "my db$"), folder / "my db$.Xml");
   EXPECT_EQ(ui::ProjectDocumentPath(folder, ".."), folder / "...Xml");
   for (const std::string& bad : {std::string(), std::string("../etc/passwd"), std::string("a/b"),
-                                std::string("a\\b"), std::string("a\0b", 3)}) {
+                                 std::string("a\\b"), std::string("a\0b", 3)}) {
     EXPECT_FALSE(ui::UsableAsFileName(bad)) << bad;
     EXPECT_THROW(ui::ProjectDocumentPath(folder, bad), std::invalid_argument) << bad;
   }
