@@ -29,14 +29,11 @@ namespace {
 
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
-// The configured cipher key of the context's data module; CipherError when
-// there is none.
-cipher::CipherKeySource configuredKey(AppContext& context) {
-  return [&context] {
-    const TWebAppDataModule* dataModule = context.dataModule();
-    if (dataModule == nullptr) throw cipher::CipherError("The data module does not exist.");
-    return dataModule->CipherKey();
-  };
+// The configured cipher key; CipherError when there is none (or there is no
+// data module).
+std::string configuredKey(const TWebAppDataModule* dataModule) {
+  if (dataModule == nullptr) throw cipher::CipherError("The data module does not exist.");
+  return dataModule->CipherKey();
 }
 
 }  // namespace
@@ -165,13 +162,15 @@ void TfrmVantrelLogin::edtUserIDChange() {
 void TfrmVantrelLogin::LoadLogin() {
   // Without a key nothing can be decrypted: the texts are shown as stored.
   const service::StoredLogin login =
-      service::LoadLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, configuredKey(m_context));
+      service::LoadLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)},
+                         [this] { return configuredKey(m_context.dataModule()); });
   m_edtUserID->setText(QString::fromStdString(login.userId));
   m_edtPassword->setText(QString::fromStdString(login.password));
 }
 
 void TfrmVantrelLogin::SaveLogin() {
-  service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)}, configuredKey(m_context));
+  service::SaveLogin(m_iniFile, {text(m_edtUserID), text(m_edtPassword)},
+                     [this] { return configuredKey(m_context.dataModule()); });
 }
 
 void TfrmVantrelLogin::btnOKClick() {
