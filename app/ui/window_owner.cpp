@@ -62,6 +62,18 @@ class CentredWhileOpening : public QObject {
   CentredWhileOpening(QWidget& window, const QWidget& owner)
       : QObject(&window), m_window(window), m_owner(&owner), m_size(window.size()) {
     window.installEventFilter(this);
+    // The window manager's frame can become known without a move or resize
+    // of the window (the frame extents arrive on their own): looked at again
+    // every 50 ms, for at most 3 s.
+    m_poll = new QTimer(this);
+    QObject::connect(m_poll, &QTimer::timeout, this, [this] {
+      if (++m_polls > 60) {
+        finish();
+      } else {
+        adjust();
+      }
+    });
+    m_poll->start(50);
   }
 
   void adjust() {
@@ -100,6 +112,7 @@ class CentredWhileOpening : public QObject {
 
  private:
   void finish() {
+    m_poll->stop();
     m_window.removeEventFilter(this);
     deleteLater();
   }
@@ -108,6 +121,8 @@ class CentredWhileOpening : public QObject {
   QPointer<const QWidget> m_owner;
   QSize m_size;
   bool m_adjusting = false;
+  int m_polls = 0;
+  QTimer* m_poll = nullptr;
 };
 
 }  // namespace
