@@ -169,9 +169,8 @@ void TWebServiceCodeGen::completeLoadedModel(ReadFields readFields) {
 
 void TWebServiceCodeGen::LoadModelMD() {
   if (!m_dataModule) throw std::runtime_error("No database connection to read the data model from");
-  m_dataModule->GetTablesAndViews(DatabaseName, Tables);
   schema::DatabaseColumns columns;
-  m_dataModule->GetDatabaseColumnsMD(DatabaseName, columns);
+  m_dataModule->GetTablesViewsAndColumnsMD(DatabaseName, Tables, columns);
   completeLoadedModel([&](const schema::TableView_record& table, schema::ArrayOfFields& fields) {
     m_dataModule->GetTableFields(DatabaseName, table.ObjName, table.ObjType == 'U', fields, &columns);
   });
