@@ -5,14 +5,18 @@
 
 namespace quillmar::schema {
 
-std::string fieldText(const char* member, std::size_t width) {
+std::string_view fieldTextView(const char* member, std::size_t width) noexcept {
   const char* end = static_cast<const char*>(std::memchr(member, '\0', width));
   std::size_t length = end ? static_cast<std::size_t>(end - member) : width;
   std::size_t begin = 0;
   auto isBlankOrControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
   while (begin < length && isBlankOrControl(member[begin])) ++begin;
   while (length > begin && isBlankOrControl(member[length - 1])) --length;
-  return std::string(member + begin, length - begin);
+  return std::string_view(member + begin, length - begin);
+}
+
+std::string fieldText(const char* member, std::size_t width) {
+  return std::string(fieldTextView(member, width));
 }
 
 namespace detail {
@@ -120,6 +124,12 @@ const Record* MetadataQuery<Row, Record, Functions>::GetRow(std::int32_t i) {
               sizeof(Row));
   Functions.copyRow(row, m_row);
   return &m_row;
+}
+
+template <typename Row, typename Record, const MetadataClassFunctions<Row, Record>& Functions>
+const unsigned char* MetadataQuery<Row, Record, Functions>::RowBytes(std::int32_t i) const noexcept {
+  if (i < 0 || i >= m_call.record_count || m_call.records == nullptr) return nullptr;
+  return static_cast<const unsigned char*>(m_call.records) + static_cast<std::size_t>(i) * sizeof(Row);
 }
 
 template <typename Row, typename Record, const MetadataClassFunctions<Row, Record>& Functions>

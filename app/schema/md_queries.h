@@ -49,6 +49,8 @@ struct TMDColumns_Record {
 // The text of a fixed-width, NUL-padded member: up to the first NUL within
 // the width, without leading and trailing blanks and control characters.
 std::string fieldText(const char* member, std::size_t width);
+// The same text as a view into the member (no copy).
+std::string_view fieldTextView(const char* member, std::size_t width) noexcept;
 
 // Library functions and row type of one metadata class.
 template <typename Row, typename Record>
@@ -88,6 +90,12 @@ class MetadataQuery {
   // Row i (from 0) converted into the row record, or null when i is not
   // below the record count.
   const Record* GetRow(std::int32_t i);
+  // The bytes of row i (from 0) as the library laid them out, sizeof(Row)
+  // of them, or null when i is not below the record count: for readers that
+  // take a few members of many rows without converting whole rows. Read
+  // members through their offsets (offsetof) with memcpy for the integers;
+  // valid until the next Run, FreeRecordSet or the destructor.
+  const unsigned char* RowBytes(std::int32_t i) const noexcept;
   // The call block's error text, up to its first NUL.
   std::string GetErrorText() const;
   // SetQuery, SetFirstRow, SetLastRow, op 0 (fetch), FreeRecordSet, Execute.

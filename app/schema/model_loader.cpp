@@ -4,9 +4,8 @@ namespace quillmar::schema {
 
 ArrayOfTables LoadModelMD(SchemaReader& reader, const std::string& database) {
   ArrayOfTables model;
-  reader.GetTablesAndViews(database, model);
   DatabaseColumns columns;
-  reader.GetDatabaseColumnsMD(database, columns);
+  reader.GetTablesViewsAndColumnsMD(database, model, columns);
   for (TableView_record& table : model)
     reader.GetTableFields(database, table.ObjName, table.ObjType == 'U', table.Fields, &columns);
   return model;

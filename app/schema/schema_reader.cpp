@@ -1,9 +1,13 @@
 #include "schema/schema_reader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "files/text_lines.h"
 #include "ini/settings.h"
@@ -23,15 +27,71 @@ const std::string kTableNameMarker = "{{__TABLE_NAME__}}";
 
 // A field of one row of a columns script: name, type and length, with the
 // fixed lengths of the two types whose reported length does not fit them.
-Field_record fieldOfColumn(const TMDColumns_Record& row) {
+Field_record fieldOfColumn(std::string_view name, std::string_view type, std::int32_t length) {
   Field_record field;
-  field.FieldName = row.COLUMN_NAME;
-  field.FieldType = row.DATA_TYPE;
-  field.FieldLength = row.CHARACTER_MAXIMUM_LENGTH;
+  field.FieldName = name;
+  field.FieldType = type;
+  field.FieldLength = length;
   if (field.FieldType == "uniqueidentifier") field.FieldLength = 64;
   if (field.FieldType == "timestamp") field.FieldLength = 8;
   return field;
 }
+
+Field_record fieldOfColumn(const TMDColumns_Record& row) {
+  return fieldOfColumn(row.COLUMN_NAME, row.DATA_TYPE, row.CHARACTER_MAXIMUM_LENGTH);
+}
+
+// The model of one table-and-view listing: the tables' names, then the
+// views', each row with an empty name skipped (its place stays empty at the
+// end of the listing's part).
+void fillTablesAndViews(TMDTables& tables, TMDViews& views, int& tableCount, int& viewCount,
+                        ArrayOfTables& model) {
+  tableCount = std::max(tables.RecordCount(), 0);
+  viewCount = std::max(views.RecordCount(), 0);
+  model.assign(static_cast<std::size_t>(tableCount + viewCount), TableView_record{});
+  std::size_t next = 0;
+  for (std::int32_t i = 0; i < tableCount; ++i) {
+    const TMDTables_Record* row = tables.GetRow(i);
+    if (!row || row->TABLE_NAME.empty()) continue;
+    TableView_record& object = model[next++];
+    object.ObjName = row->TABLE_NAME;
+    object.ObjType = 'T';
+    object.ReadOnly = false;
+  }
+  for (std::int32_t i = 0; i < viewCount; ++i) {
+    const TMDViews_Record* row = views.GetRow(i);
+    if (!row || row->TABLE_NAME.empty()) continue;
+    TableView_record& object = model[next++];
+    object.ObjName = row->TABLE_NAME;
+    object.ObjType = 'V';
+    object.ReadOnly = true;
+  }
+}
+
+// Runs one piece of work on a thread of its own, joined by Wait or the
+// destructor; when no thread can be started, the work runs at once on the
+// calling thread. The work must not throw.
+class SideWork {
+ public:
+  template <class Work>
+  explicit SideWork(Work work) {
+    try {
+      m_thread = std::thread(work);
+    } catch (const std::system_error&) {
+      work();
+    }
+  }
+  ~SideWork() { Wait(); }
+  SideWork(const SideWork&) = delete;
+  SideWork& operator=(const SideWork&) = delete;
+
+  void Wait() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  std::thread m_thread;
+};
 
 // Overwrites a copy of a password, in a way the compiler keeps.
 void wipe(std::string& text) {
@@ -266,39 +326,70 @@ void SchemaReader::GetTablesAndViews(const std::string& database, ArrayOfTables&
     AppendUdsObjects(model);
     return;
   }
-  const int client = m_connection.ClientCode();
-  const std::string databaseValue = SqlStringContent(database, client);
-  const std::string tablesScript = ReplaceMarker(m_connection.TablesScript(), kDbNameMarker, databaseValue);
-  const std::string viewsScript = ReplaceMarker(m_connection.ViewsScript(), kDbNameMarker, databaseValue);
+  listTablesAndViews(database, model);
+}
 
+void SchemaReader::listTablesAndViews(const std::string& database, ArrayOfTables& model) {
+  const std::string databaseValue = SqlStringContent(database, m_connection.ClientCode());
   {
     TMDTables tables;
     TMDViews views;
-    tables.Run(tablesScript);
-    views.Run(viewsScript);
-    LastTableCount = std::max(tables.RecordCount(), 0);
-    LastViewCount = std::max(views.RecordCount(), 0);
-
-    model.assign(static_cast<std::size_t>(LastTableCount + LastViewCount), TableView_record{});
-    std::size_t next = 0;
-    for (std::int32_t i = 0; i < LastTableCount; ++i) {
-      const TMDTables_Record* row = tables.GetRow(i);
-      if (!row || row->TABLE_NAME.empty()) continue;
-      TableView_record& object = model[next++];
-      object.ObjName = row->TABLE_NAME;
-      object.ObjType = 'T';
-      object.ReadOnly = false;
-    }
-    for (std::int32_t i = 0; i < LastViewCount; ++i) {
-      const TMDViews_Record* row = views.GetRow(i);
-      if (!row || row->TABLE_NAME.empty()) continue;
-      TableView_record& object = model[next++];
-      object.ObjName = row->TABLE_NAME;
-      object.ObjType = 'V';
-      object.ReadOnly = true;
-    }
+    tables.Run(ReplaceMarker(m_connection.TablesScript(), kDbNameMarker, databaseValue));
+    views.Run(ReplaceMarker(m_connection.ViewsScript(), kDbNameMarker, databaseValue));
+    fillTablesAndViews(tables, views, LastTableCount, LastViewCount, model);
   }
   AppendUdsObjects(model);
+}
+
+bool SchemaReader::GetTablesViewsAndColumnsMD(const std::string& database, ArrayOfTables& model,
+                                              DatabaseColumns& columns) {
+  columns.m_fields.clear();
+  const bool connected = reconnect(database);
+  if (!connected || m_connection.DatabaseColumnsScript().empty()) {
+    // Nothing to overlap: the two reads one after the other, as they are.
+    if (connected) {
+      listTablesAndViews(database, model);
+    } else {
+      LastTableCount = 0;
+      LastViewCount = 0;
+      model.clear();
+      AppendUdsObjects(model);
+    }
+    return GetDatabaseColumnsMD(database, columns);
+  }
+
+  const std::string databaseValue = SqlStringContent(database, m_connection.ClientCode());
+  const std::string tablesScript = ReplaceMarker(m_connection.TablesScript(), kDbNameMarker, databaseValue);
+  const std::string viewsScript = ReplaceMarker(m_connection.ViewsScript(), kDbNameMarker, databaseValue);
+  const std::string columnsScript =
+      ReplaceMarker(m_connection.DatabaseColumnsScript(), kDbNameMarker, databaseValue);
+
+  // Each list query object connects (with the library's default connection,
+  // which nothing changes until they are joined) and runs on a thread of its
+  // own while this one runs the columns query; each connection is closed
+  // when its object is destroyed, here. The library calls answer failures as
+  // counts and texts (and log them), so nothing is thrown on those threads.
+  std::optional<TMDTables> tables;
+  std::optional<TMDViews> views;
+  bool columnsRead = false;
+  {
+    SideWork tablesWork([&tables, &tablesScript]() noexcept {
+      tables.emplace();
+      tables->Run(tablesScript);
+    });
+    SideWork viewsWork([&views, &viewsScript]() noexcept {
+      views.emplace();
+      views->Run(viewsScript);
+    });
+    TMDColumns query;
+    query.Run(columnsScript, TMDColumns::kFirstRow, std::numeric_limits<std::int32_t>::max());
+    columnsRead = collectDatabaseColumns(query, columns);
+  }
+  fillTablesAndViews(*tables, *views, LastTableCount, LastViewCount, model);
+  tables.reset();
+  views.reset();
+  AppendUdsObjects(model);
+  return columnsRead;
 }
 
 void SchemaReader::AppendUdsObjects(ArrayOfTables& model) {
@@ -405,17 +496,43 @@ bool SchemaReader::GetDatabaseColumnsMD(const std::string& database, DatabaseCol
   // Every row of the database: the per-object limit of 32766 rows would cut
   // a large database short.
   query.Run(script, TMDColumns::kFirstRow, std::numeric_limits<std::int32_t>::max());
+  return collectDatabaseColumns(query, columns);
+}
+
+bool SchemaReader::collectDatabaseColumns(const TMDColumns& query, DatabaseColumns& columns) {
   if (query.RecordCount() < 0) return false;
+
+  // The members are read straight from the library's rows, each text trimmed
+  // as TMDColumns::GetRow trims it, without converting the members that are
+  // not used. The rows come ordered by object name, so the object of the
+  // previous row is looked up again only when the name changes.
+  const auto text = [](const unsigned char* row, std::size_t offset, std::size_t width) {
+    return fieldTextView(reinterpret_cast<const char*>(row) + offset, width);
+  };
+#define QUILLMAR_MEMBER_TEXT(row, member) \
+  text(row, offsetof(mdcolumns_t, member), sizeof(static_cast<mdcolumns_t*>(nullptr)->member))
 
   // The identity column of each object: the first name its rows carry in
   // OWNER; the fields are marked once all rows are in.
   std::unordered_map<std::string, std::string> identities;
+  std::string objectName;
+  ArrayOfFields* objectFields = nullptr;
   for (std::int32_t i = 0; i < query.RecordCount(); ++i) {
-    const TMDColumns_Record* row = query.GetRow(i);
+    const unsigned char* row = query.RowBytes(i);
     if (!row) continue;
-    columns.m_fields[row->TABLE_NAME].push_back(fieldOfColumn(*row));
-    if (!row->OWNER.empty()) identities.try_emplace(row->TABLE_NAME, row->OWNER);
+    const std::string_view tableName = QUILLMAR_MEMBER_TEXT(row, TABLE_NAME);
+    if (!objectFields || tableName != objectName) {
+      objectName.assign(tableName);
+      objectFields = &columns.m_fields[objectName];
+    }
+    std::int32_t length = 0;
+    std::memcpy(&length, row + offsetof(mdcolumns_t, CHARACTER_MAXIMUM_LENGTH), sizeof length);
+    objectFields->push_back(
+        fieldOfColumn(QUILLMAR_MEMBER_TEXT(row, COLUMN_NAME), QUILLMAR_MEMBER_TEXT(row, DATA_TYPE), length));
+    const std::string_view owner = QUILLMAR_MEMBER_TEXT(row, OWNER);
+    if (!owner.empty()) identities.try_emplace(objectName, owner);
   }
+#undef QUILLMAR_MEMBER_TEXT
   for (const auto& [name, identityColumn] : identities) {
     for (Field_record& field : columns.m_fields[name])
       field.FieldIdentity = field.FieldName == identityColumn;

@@ -17,6 +17,7 @@
 
 #include "schema/ado_connection.h"
 #include "schema/data_model.h"
+#include "schema/md_queries.h"
 #include "schema/metadata_connection.h"
 #include "schema/structure_source.h"
 
@@ -111,6 +112,15 @@ class SchemaReader final : public StructureSource {
   // characters, more than 128 bytes) are left out by the script, so they are
   // read one at a time as well.
   bool GetDatabaseColumnsMD(const std::string& database, DatabaseColumns& columns);
+  // GetTablesAndViews (database, model) and then GetDatabaseColumnsMD
+  // (database, columns), with the same results, the same errors and the same
+  // library log lines, in less time: where the type has the bulk columns
+  // script, the database is connected once and the table and view listings
+  // run while the columns query runs, each on a connection of its own (made
+  // with the same connection settings as every query object, and closed once
+  // its rows are taken). Answers what GetDatabaseColumnsMD answers.
+  bool GetTablesViewsAndColumnsMD(const std::string& database, ArrayOfTables& model,
+                                  DatabaseColumns& columns);
   // The members of structure name from its grid file "Data/UDS/<name>.dat".
   // A member row whose Name, Type and Length cells are all empty (what the
   // editor leaves when the only member is deleted) is no member. Throws
@@ -154,6 +164,12 @@ class SchemaReader final : public StructureSource {
   // be used (NameRefusal, or too long for the connection record); the
   // library is then left without a connection.
   bool reconnect(const std::string& database);
+  // The table and view listing of GetTablesAndViews on the connection that
+  // reconnect set.
+  void listTablesAndViews(const std::string& database, ArrayOfTables& model);
+  // The fields of a bulk columns query's rows, per object; false when the
+  // query failed.
+  static bool collectDatabaseColumns(const TMDColumns& query, DatabaseColumns& columns);
   void setUdsFiles();
 
   MetadataConnection& m_connection;

@@ -2,9 +2,11 @@
 // the generated table classes.
 #include "pq7/pq7_table_base.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -113,45 +115,68 @@ class ReadEnd {
   SACommand& m_command;
 };
 
-// Records kept by a fetch, in one block allocated with the C allocator (the
-// callers release it with free) that always holds one zeroed record past the
-// last kept one.
+// Records kept by a fetch. They are filled in place in chunks of fixed size
+// and copied once, when the fetch ends, into one block allocated with the C
+// allocator (the callers release it with free) that holds one zeroed record
+// past the last kept one. One growing block would be copied again at every
+// growth, and each growth touches fresh pages; the chunks are of one size, so
+// the allocator hands the same memory back to the next fetch.
 class RecordBuffer {
  public:
-  explicit RecordBuffer(std::size_t recordSize) : m_recordSize(recordSize) {}
-  ~RecordBuffer() { std::free(m_block); }
+  explicit RecordBuffer(std::size_t recordSize)
+      : m_recordSize(recordSize), m_chunkRecords(std::max<std::size_t>(1, kChunkBytes / recordSize)) {}
+  ~RecordBuffer() {
+    for (unsigned char* chunk : m_chunks) std::free(chunk);
+  }
   RecordBuffer(const RecordBuffer&) = delete;
   RecordBuffer& operator=(const RecordBuffer&) = delete;
 
   // A new zeroed record at the end.
   unsigned char* append() {
-    if (m_count + 2 > m_capacity) {
-      const std::size_t capacity = m_capacity ? m_capacity * 2 : 64;
-      void* grown = std::realloc(m_block, capacity * m_recordSize);
-      if (!grown) throw SAException("Out of memory", -1);
-      m_block = static_cast<unsigned char*>(grown);
-      m_capacity = capacity;
+    const std::size_t slot = m_count % m_chunkRecords;
+    if (slot == 0) {
+      try {
+        if (m_chunks.size() == m_chunks.capacity())
+          m_chunks.reserve(std::max<std::size_t>(16, 2 * m_chunks.size()));
+      } catch (const std::bad_alloc&) {
+        throw SAException("Out of memory", -1);
+      }
+      void* chunk = std::malloc(m_chunkRecords * m_recordSize);
+      if (!chunk) throw SAException("Out of memory", -1);
+      m_chunks.push_back(static_cast<unsigned char*>(chunk));
     }
-    unsigned char* record = m_block + m_count * m_recordSize;
-    std::memset(record, 0, 2 * m_recordSize);  // the new record and the closing one
+    unsigned char* record = m_chunks.back() + slot * m_recordSize;
+    std::memset(record, 0, m_recordSize);
     ++m_count;
     return record;
   }
   std::size_t count() const { return m_count; }
-  // Hands the block over, trimmed to the kept records and the closing one.
+  // The kept records and the closing zeroed one, in one block that becomes
+  // the caller's; throws SAException when it cannot be allocated.
   void* release() {
-    void* trimmed = std::realloc(m_block, (m_count + 1) * m_recordSize);
-    void* block = trimmed ? trimmed : m_block;
-    m_block = nullptr;
-    m_count = m_capacity = 0;
+    auto* block = static_cast<unsigned char*>(std::malloc((m_count + 1) * m_recordSize));
+    if (!block) throw SAException("Out of memory", -1);
+    unsigned char* at = block;
+    std::size_t left = m_count;
+    for (unsigned char* chunk : m_chunks) {
+      const std::size_t records = std::min(left, m_chunkRecords);
+      std::memcpy(at, chunk, records * m_recordSize);
+      at += records * m_recordSize;
+      left -= records;
+      std::free(chunk);
+    }
+    m_chunks.clear();
+    std::memset(at, 0, m_recordSize);
+    m_count = 0;
     return block;
   }
 
  private:
+  static constexpr std::size_t kChunkBytes = 64 * 1024;
   std::size_t m_recordSize;
-  unsigned char* m_block = nullptr;
+  std::size_t m_chunkRecords;
+  std::vector<unsigned char*> m_chunks;
   std::size_t m_count = 0;
-  std::size_t m_capacity = 0;
 };
 
 }  // namespace
@@ -441,15 +466,14 @@ int32_t CPq7TableBase::readRecordSet(const RecordLayout& layout, void*& held, vo
       }
       if (!m_Command.FetchNext()) break;
     }
+    if (rows.count() == 0) return 0;
+    const auto count = static_cast<int32_t>(rows.count());
+    held = rows.release();
+    if (out) *out = held;
+    return count;
   } catch (const SAException& error) {
     return failed(error, err, errlen, place, true);
   }
-
-  if (rows.count() == 0) return 0;
-  const auto count = static_cast<int32_t>(rows.count());
-  held = rows.release();
-  if (out) *out = held;
-  return count;
 }
 
 int32_t CPq7TableBase::writeRecord(const RecordLayout& layout, const std::string& statement,

@@ -680,5 +680,165 @@ TEST_F(ModelLoadTest, WithoutTheScriptOrWithAFailedQueryNothingIsTaken) {
   EXPECT_EQ(columns.ObjectCount(), 0u);
 }
 
+// The overlapped load (listings on connections of their own while the bulk
+// columns query runs) against the two reads in turn: the same model, in the
+// same order, with the same columns, on databases of hostile names, letter-
+// case twins and names the library trims, with a structure after them.
+TEST_F(ModelLoadTest, OverlappedLoadEqualsTheTwoReadsInTurn) {
+  std::filesystem::create_directories(folder.path() / "Data" / "UDS");
+  writeFile(folder.path() / "Data" / "UDS" / "UDS.dat", "Mixed\r\n");
+  for (const std::string& database : {kDatabase, kOddDatabase, kCleanDatabase}) {
+    ArrayOfTables inTurn;
+    reader->GetTablesAndViews(database, inTurn);
+    const int tables = reader->LastTableCount;
+    const int views = reader->LastViewCount;
+    DatabaseColumns inTurnColumns;
+    const bool inTurnRead = reader->GetDatabaseColumnsMD(database, inTurnColumns);
+
+    ArrayOfTables overlapped{TableView_record{}};
+    DatabaseColumns columns;
+    reader->LastTableCount = reader->LastViewCount = -1;
+    EXPECT_EQ(reader->GetTablesViewsAndColumnsMD(database, overlapped, columns), inTurnRead) << database;
+    EXPECT_TRUE(inTurnRead) << database;
+    EXPECT_EQ(reader->LastTableCount, tables) << database;
+    EXPECT_EQ(reader->LastViewCount, views) << database;
+    EXPECT_EQ(overlapped, inTurn) << database;
+    ASSERT_FALSE(overlapped.empty()) << database;
+    EXPECT_EQ(overlapped.back().ObjName, "Mixed") << database;
+    EXPECT_EQ(columns.ObjectCount(), inTurnColumns.ObjectCount()) << database;
+    for (const TableView_record& object : inTurn) {
+      const ArrayOfFields* want = inTurnColumns.Find(object.ObjName);
+      const ArrayOfFields* got = columns.Find(object.ObjName);
+      ASSERT_EQ(got == nullptr, want == nullptr) << database << ": " << object.ObjName;
+      if (want) {
+        EXPECT_EQ(*got, *want) << database << ": " << object.ObjName;
+      }
+    }
+  }
+  // The main listing is the fixture's own, in the catalog's order.
+  ArrayOfTables model;
+  DatabaseColumns columns;
+  ASSERT_TRUE(reader->GetTablesViewsAndColumnsMD(kDatabase, model, columns));
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < 40 && i < model.size(); ++i) names.push_back(model[i].ObjName);
+  EXPECT_EQ(names, expectedTableOrder());
+}
+
+// The library's error lines of the debug log, without their times, sorted
+// (the overlapped listings may log in either order).
+std::vector<std::string> errorLines(const std::filesystem::path& log) {
+  std::vector<std::string> lines;
+  std::error_code error;
+  if (!std::filesystem::exists(log, error)) return lines;
+  const std::string text = testing::readFile(log);
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    // "[" + the time in 26 columns + ":" + the place + "]<E> ..."
+    const std::string line = text.substr(start, end - start);
+    if (line.size() > 28 && line.find("]<E>") != std::string::npos) lines.push_back(line.substr(28));
+    start = end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// Runs in a folder of its own, so that the library's debug log
+// (Pq7Metadata.dbg, relative to the current folder) is this test's alone.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~CurrentFolder() {
+    std::error_code error;
+    std::filesystem::current_path(m_previous, error);
+  }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path m_previous;
+};
+
+// A listing that fails on its own connection while the columns query works,
+// and a login that every connection refuses: the overlapped load answers
+// what the two reads in turn answer (the failed part empty, the rest read),
+// and the library logs the same failures with the server's text.
+TEST_F(ModelLoadTest, FailuresOnTheListingConnectionsAreAnsweredAndLoggedAsInTurn) {
+  struct Case {
+    const char* what;
+    const char* brokenScript;  // replaced by a query of a missing table; null: none
+    bool wrongPassword;
+    int tables;
+    int views;
+    const char* logged;  // a part of the server's text in the debug log
+  };
+  const Case cases[] = {
+      {"table listing fails", "Tables.sql", false, 0, 4, "quillmar_no_such_listing"},
+      {"view listing fails", "Views.sql", false, 40, 0, "quillmar_no_such_listing"},
+      {"login refused", nullptr, true, 0, 0, kMySql ? "Access denied" : "password authentication failed"},
+  };
+  const std::filesystem::path scripts = folder.path() / "Metadata" / scriptFolderName();
+  const std::filesystem::path runFolder = folder.path() / "run";
+  std::filesystem::create_directories(runFolder);
+  const CurrentFolder current(runFolder);
+  const std::filesystem::path log = runFolder / std::string(MetadataConnection::kDebugLogFile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(scripts);
+    std::filesystem::copy(std::filesystem::path(QUILLMAR_SOURCE_DATA_DIR) / "Metadata" / scriptFolderName(),
+                          scripts, std::filesystem::copy_options::recursive);
+    if (c.brokenScript) {
+      writeFile(scripts / c.brokenScript,
+                "select TABLE_NAME from quillmar_no_such_listing where '{{__DB_NAME__}}' <> ''\r\n");
+    }
+    login(c.wrongPassword ? "not-the-password" : s_login->password);
+
+    std::filesystem::remove(log);
+    ArrayOfTables inTurn;
+    reader->GetTablesAndViews(kDatabase, inTurn);
+    DatabaseColumns inTurnColumns;
+    const bool inTurnRead = reader->GetDatabaseColumnsMD(kDatabase, inTurnColumns);
+    const std::vector<std::string> inTurnLog = errorLines(log);
+
+    std::filesystem::remove(log);
+    ArrayOfTables overlapped;
+    DatabaseColumns columns;
+    const bool read = reader->GetTablesViewsAndColumnsMD(kDatabase, overlapped, columns);
+    const std::vector<std::string> overlappedLog = errorLines(log);
+
+    EXPECT_EQ(read, !c.wrongPassword);
+    EXPECT_EQ(read, inTurnRead);
+    EXPECT_EQ(reader->LastTableCount, c.tables);
+    EXPECT_EQ(reader->LastViewCount, c.views);
+    EXPECT_EQ(overlapped, inTurn);
+    EXPECT_EQ(overlapped.size(), static_cast<std::size_t>(c.tables + c.views));
+    EXPECT_EQ(columns.ObjectCount(), c.wrongPassword ? 0u : 44u);
+    for (const TableView_record& object : overlapped) {
+      const ArrayOfFields* fields = columns.Find(object.ObjName);
+      EXPECT_TRUE(fields && !fields->empty()) << object.ObjName;
+    }
+    ASSERT_FALSE(overlappedLog.empty());
+    EXPECT_EQ(overlappedLog, inTurnLog);
+    const bool named = std::any_of(overlappedLog.begin(), overlappedLog.end(), [&](const std::string& line) {
+      return line.find(c.logged) != std::string::npos;
+    });
+    EXPECT_TRUE(named) << "no logged error holds \"" << c.logged << "\"";
+
+    // Through the generator: the model of the overlapped load.
+    const codegen::TWebServiceCodeGen gen(kDatabase, folder.path() / "vordex", reader.get(),
+                                          LoadModelMD(*reader, kDatabase));
+    EXPECT_EQ(gen.Tables.size(), overlapped.size());
+    for (std::size_t i = 0; i < gen.Tables.size() && i < overlapped.size(); ++i) {
+      EXPECT_EQ(gen.Tables[i].ObjName, overlapped[i].ObjName);
+      const ArrayOfFields* fields = columns.Find(overlapped[i].ObjName);
+      if (fields) {
+        EXPECT_EQ(gen.Tables[i].Fields, *fields) << overlapped[i].ObjName;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmar::schema

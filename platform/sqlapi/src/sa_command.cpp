@@ -114,13 +114,11 @@ void SACommand::Close() {
 
 int SACommand::FieldCount() const { return static_cast<int>(m_fields.size()); }
 
-SAField& SACommand::Field(int position) {
-  if (position < 1 || position > static_cast<int>(m_fields.size()))
-    throw SAException(
-        SAString("Field position " + std::to_string(position) + " is out of range (the result has " +
-                 std::to_string(m_fields.size()) + " fields)"),
-        kClientLayerErrorCode);
-  return m_fields[static_cast<std::size_t>(position - 1)];
+void SACommand::throwNoFieldAt(int position) const {
+  throw SAException(
+      SAString("Field position " + std::to_string(position) + " is out of range (the result has " +
+               std::to_string(m_fields.size()) + " fields)"),
+      kClientLayerErrorCode);
 }
 
 SAField& SACommand::Field(const SAString& name) {

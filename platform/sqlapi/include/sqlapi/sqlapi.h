@@ -400,7 +400,12 @@ class SACommand {
   // stays valid until the next Execute, setCommandText, Close, setConnection
   // or Disconnect of the connection.
   int FieldCount() const;
-  SAField& Field(int position);          // from 1; throws when out of range
+  // From 1; throws when out of range. Inline: readers call it for every
+  // value of every row.
+  SAField& Field(int position) {
+    if (position < 1 || static_cast<std::size_t>(position) > m_fields.size()) throwNoFieldAt(position);
+    return m_fields[static_cast<std::size_t>(position - 1)];
+  }
   SAField& Field(const SAString& name);  // case ignored; throws when absent
   SAField& operator[](int position) { return Field(position); }
   SAField& operator[](const SAString& name) { return Field(name); }
@@ -417,6 +422,7 @@ class SACommand {
   friend class SAConnection;
   void connectionGone();
   void requireConnection() const;
+  [[noreturn]] void throwNoFieldAt(int position) const;
 
   SAConnection* m_connection = nullptr;
   SAString m_text;
