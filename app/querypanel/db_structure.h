@@ -38,7 +38,8 @@ class TKDBInfo {
  public:
   std::function<void(TKDBInfo& sender, std::vector<std::string>& dbNames)> OnDBNamesRequest;
   std::function<void(TKDBInfo& sender, std::vector<std::string>& tableList)> OnTablesRequest;
-  std::function<void(TKDBInfo& sender, const std::string& tableName, TDBFieldList& fieldList)> OnFieldsRequest;
+  std::function<void(TKDBInfo& sender, const std::string& tableName, TDBFieldList& fieldList)>
+      OnFieldsRequest;
   std::function<void(TKDBInfo& sender, TDBLinks& links)> OnLinksRequest;
   std::function<void(TKDBInfo& sender, const std::string& sql, std::vector<std::string>& values,
                      std::vector<std::string>& captions)>
@@ -49,7 +50,8 @@ class TKDBInfo {
   TDBFieldList Fields(const std::string& tableName);
   TDBLinks Links();
   // The value list of a query: values and their captions, pairwise.
-  void SQLValues(const std::string& sql, std::vector<std::string>& values, std::vector<std::string>& captions);
+  void SQLValues(const std::string& sql, std::vector<std::string>& values,
+                 std::vector<std::string>& captions);
 };
 
 // How values are shown and written.

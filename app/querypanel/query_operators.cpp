@@ -9,8 +9,8 @@ int TQueryOperator::ValueCount() const {
 }
 
 TFieldTypes ScalarTypes() {
-  return {ftString, ftSmallint, ftInteger,  ftWord,       ftBoolean,   ftFloat,    ftCurrency, ftBCD,
-          ftDate,   ftTime,     ftDateTime, ftAutoInc,    ftFixedChar, ftWideString, ftLargeint, ftTimeStamp};
+  return {ftString, ftSmallint, ftInteger,  ftWord,    ftBoolean,   ftFloat,      ftCurrency, ftBCD,
+          ftDate,   ftTime,     ftDateTime, ftAutoInc, ftFixedChar, ftWideString, ftLargeint, ftTimeStamp};
 }
 
 TFieldTypes OrderedTypes() { return ScalarTypes() - TFieldTypes{ftBoolean}; }

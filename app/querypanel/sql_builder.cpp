@@ -38,7 +38,8 @@ bool isNumber(std::string_view text) {
   return i == text.size();
 }
 
-std::string fieldReference(const std::string& table, const std::string& field, const TSqlBuildSettings& settings) {
+std::string fieldReference(const std::string& table, const std::string& field,
+                           const TSqlBuildSettings& settings) {
   return settings.QuoteName(table) + "." + settings.QuoteName(field);
 }
 
@@ -117,18 +118,20 @@ std::string SqlQuotedText(std::string_view value) {
   return text;
 }
 
-std::string ConditionSQL(const TCondition& condition, const std::string& tableName, const TKDBStructure& schema,
-                         const TSqlBuildSettings& settings) {
+std::string ConditionSQL(const TCondition& condition, const std::string& tableName,
+                         const TKDBStructure& schema, const TSqlBuildSettings& settings) {
   if (condition.FieldName.empty()) throw EQueryBuildError("A condition has no field");
   const TDBFieldInfo* field = schema.FindField(tableName, condition.FieldName);
   if (field == nullptr) {
     throw EQueryBuildError("Field " + condition.FieldName + " is not a field of table " + tableName);
   }
-  if (condition.OperatorName.empty()) throw EQueryBuildError("The condition on " + field->FieldName + " has no operator");
+  if (condition.OperatorName.empty())
+    throw EQueryBuildError("The condition on " + field->FieldName + " has no operator");
   const TQueryOperator* op = schema.FindOperator(condition.OperatorName);
   if (op == nullptr) throw EQueryBuildError("Unknown operator " + condition.OperatorName);
   if (!op->AppliesTo.Contains(field->DataType)) {
-    throw EQueryBuildError("The operator \"" + op->Caption + "\" does not apply to field " + field->FieldName);
+    throw EQueryBuildError("The operator \"" + op->Caption + "\" does not apply to field " +
+                           field->FieldName);
   }
   std::string listValue;
   if (op->ValueKind == TValueKind::vkList) {

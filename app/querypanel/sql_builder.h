@@ -52,8 +52,8 @@ struct TSqlBuildSettings {
 std::string SqlQuotedText(std::string_view value);
 
 // The SQL text of one condition on a field of the table (no event).
-std::string ConditionSQL(const TCondition& condition, const std::string& tableName, const TKDBStructure& schema,
-                         const TSqlBuildSettings& settings);
+std::string ConditionSQL(const TCondition& condition, const std::string& tableName,
+                         const TKDBStructure& schema, const TSqlBuildSettings& settings);
 
 // The statement's lines: "SELECT ...", "FROM ...", and "WHERE ..." when a
 // checked condition is left. Throws EQueryBuildError.

@@ -17,9 +17,8 @@ struct ClockValues {
 
 ClockValues readClock(const LocalClock& clock) {
   const std::tm now = clock();
-  return {std::to_string(now.tm_sec),     std::to_string(now.tm_min),
-          std::to_string(now.tm_hour),    std::to_string(now.tm_mday),
-          std::to_string(now.tm_mon + 1), std::to_string(now.tm_year + 1900)};
+  return {std::to_string(now.tm_sec),  std::to_string(now.tm_min),     std::to_string(now.tm_hour),
+          std::to_string(now.tm_mday), std::to_string(now.tm_mon + 1), std::to_string(now.tm_year + 1900)};
 }
 
 bool isDateMember(std::string_view member) { return member.starts_with("d_"); }
@@ -33,7 +32,8 @@ std::string withoutFirstUnderscore(std::string_view member) {
 
 // Calls emit(member, typeText, isDate) for every field in order.
 template <class Emit>
-void walkFields(const schema::ArrayOfFields& fields, const codegen::TWebServiceCodeGen& generator, Emit emit) {
+void walkFields(const schema::ArrayOfFields& fields, const codegen::TWebServiceCodeGen& generator,
+                Emit emit) {
   for (const schema::Field_record& field : fields) {
     const int code = generator.SqlTypeCode(field.FieldType);
     const std::string member = generator.MemberName(field.FieldName, code, false);
@@ -42,33 +42,36 @@ void walkFields(const schema::ArrayOfFields& fields, const codegen::TWebServiceC
 }
 
 const std::string kRule = " --------------------------------------------";
-constexpr std::string_view kDefaultDateNote = " (set valid = 0 if you want date to default to current date/time)";
+constexpr std::string_view kDefaultDateNote =
+    " (set valid = 0 if you want date to default to current date/time)";
 
 // The six clock lines: blank, variable, member, part, value, terminator.
 void appendClockLines(Lines& lines, const std::string& prefix, const std::string_view parts[6],
                       const ClockValues& clock, std::string_view terminator) {
   const std::string* values[6] = {&clock.second, &clock.minute, &clock.hour,
                                   &clock.day,    &clock.month,  &clock.year};
-  for (int i = 0; i < 6; ++i) lines.push_back(prefix + std::string(parts[i]) + *values[i] + std::string(terminator));
+  for (int i = 0; i < 6; ++i)
+    lines.push_back(prefix + std::string(parts[i]) + *values[i] + std::string(terminator));
 }
 
-constexpr std::string_view kCParts[6] = {".date_time.tm_sec=",  ".date_time.tm_min=",  ".date_time.tm_hour=",
-                                         ".date_time.tm_mday=", ".date_time.tm_mon=",  ".date_time.tm_year="};
-constexpr std::string_view kDelphiParts[6] = {".date_time.tm_sec:=",  ".date_time.tm_min:=",
-                                              ".date_time.tm_hour:=", ".date_time.tm_mday:=",
-                                              ".date_time.tm_mon:=",  ".date_time.tm_year:="};
+constexpr std::string_view kCParts[6] = {".date_time.tm_sec=",  ".date_time.tm_min=", ".date_time.tm_hour=",
+                                         ".date_time.tm_mday=", ".date_time.tm_mon=", ".date_time.tm_year="};
+constexpr std::string_view kDelphiParts[6] = {
+    ".date_time.tm_sec:=",  ".date_time.tm_min:=", ".date_time.tm_hour:=",
+    ".date_time.tm_mday:=", ".date_time.tm_mon:=", ".date_time.tm_year:="};
 constexpr std::string_view kDotNetParts[6] = {".datetime.tmsec=",  ".datetime.tmmin=", ".datetime.tmhour=",
                                               ".datetime.tmmday=", ".datetime.tmmon=", ".datetime.tmyear="};
 
 // The comment line (when switched on) and the member line of a plain member.
-void appendPlain(Lines& lines, const MemberOptions& options, std::string_view mark, const std::string& commentName,
-                 const std::string& type, std::string memberLine) {
+void appendPlain(Lines& lines, const MemberOptions& options, std::string_view mark,
+                 const std::string& commentName, const std::string& type, std::string memberLine) {
   if (options.Comments) lines.push_back(std::string(mark) + " " + commentName + "(" + type + ")");
   lines.push_back(std::move(memberLine));
 }
 
 // The validity line and the six clock lines of C and REALbasic.
-void appendCDate(Lines& lines, const std::string& prefix, const LocalClock& clock, std::string_view terminator) {
+void appendCDate(Lines& lines, const std::string& prefix, const LocalClock& clock,
+                 std::string_view terminator) {
   lines.push_back(prefix + ".valid=1" + std::string(terminator));
   appendClockLines(lines, prefix, kCParts, readClock(clock), terminator);
 }
@@ -90,8 +93,8 @@ std::string JavaSetterName(std::string_view member) {
   return "set" + std::string(1, ascii::upper(name[0])) + name.substr(1, 128);
 }
 
-void EmitMembersC(Lines& lines, const schema::ArrayOfFields& fields, const codegen::TWebServiceCodeGen& generator,
-                  const MemberOptions& options) {
+void EmitMembersC(Lines& lines, const schema::ArrayOfFields& fields,
+                  const codegen::TWebServiceCodeGen& generator, const MemberOptions& options) {
   const std::string& v = options.VarName;
   walkFields(fields, generator, [&](const std::string& m, const std::string& type, bool date) {
     if (!date) return appendPlain(lines, options, "//", m, type, v + "." + m + ";");
@@ -139,7 +142,8 @@ void EmitMembersDelphiDesktop(Lines& lines, const schema::ArrayOfFields& fields,
 }
 
 void EmitMembersDotNet(Lines& lines, const schema::ArrayOfFields& fields,
-                       const codegen::TWebServiceCodeGen& generator, const MemberOptions& options, int language) {
+                       const codegen::TWebServiceCodeGen& generator, const MemberOptions& options,
+                       int language) {
   const std::string& v = options.VarName;
   const std::string mark = language == 4 ? "'" : "//";
   const std::string end = language == 4 ? "" : ";";
@@ -164,8 +168,8 @@ void EmitMembersDotNet(Lines& lines, const schema::ArrayOfFields& fields,
   });
 }
 
-void EmitMembersJava(Lines& lines, const schema::ArrayOfFields& fields, const codegen::TWebServiceCodeGen& generator,
-                     const MemberOptions& options) {
+void EmitMembersJava(Lines& lines, const schema::ArrayOfFields& fields,
+                     const codegen::TWebServiceCodeGen& generator, const MemberOptions& options) {
   const std::string& v = options.VarName;
   walkFields(fields, generator, [&](const std::string& m, const std::string& type, bool date) {
     if (!date) return appendPlain(lines, options, "//", m, type, v + "." + JavaSetterName(m) + "();");
@@ -182,8 +186,9 @@ void EmitMembersJava(Lines& lines, const schema::ArrayOfFields& fields, const co
   });
 }
 
-void EmitMembers(Lines& lines, const schema::ArrayOfFields& fields, const codegen::TWebServiceCodeGen& generator,
-                 const MemberOptions& options, int language, int appKind) {
+void EmitMembers(Lines& lines, const schema::ArrayOfFields& fields,
+                 const codegen::TWebServiceCodeGen& generator, const MemberOptions& options, int language,
+                 int appKind) {
   switch (language) {
     case 1:
       EmitMembersC(lines, fields, generator, options);

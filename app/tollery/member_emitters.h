@@ -29,16 +29,16 @@ std::tm SystemLocalTime();
 
 // The choices of one run.
 struct MemberOptions {
-  std::string VarName = "rec";  // the variable, used as it is typed (untrimmed)
-  bool Comments = false;        // the comment lines of the languages that have them
+  std::string VarName = "rec";         // the variable, used as it is typed (untrimmed)
+  bool Comments = false;               // the comment lines of the languages that have them
   LocalClock Clock = SystemLocalTime;  // read once per date member
 };
 
 using Lines = std::vector<std::string>;
 
 // C and C++ records.
-void EmitMembersC(Lines& lines, const schema::ArrayOfFields& fields, const codegen::TWebServiceCodeGen& generator,
-                  const MemberOptions& options);
+void EmitMembersC(Lines& lines, const schema::ArrayOfFields& fields,
+                  const codegen::TWebServiceCodeGen& generator, const MemberOptions& options);
 // Delphi web-service client records.
 void EmitMembersDelphiService(Lines& lines, const schema::ArrayOfFields& fields,
                               const codegen::TWebServiceCodeGen& generator, const MemberOptions& options);
@@ -49,10 +49,11 @@ void EmitMembersDelphiDesktop(Lines& lines, const schema::ArrayOfFields& fields,
 // C# (language 3) or VB.NET (language 4) properties: the member name without
 // its first underscore, with "_" after it where that makes a keyword.
 void EmitMembersDotNet(Lines& lines, const schema::ArrayOfFields& fields,
-                       const codegen::TWebServiceCodeGen& generator, const MemberOptions& options, int language);
+                       const codegen::TWebServiceCodeGen& generator, const MemberOptions& options,
+                       int language);
 // Java setters.
-void EmitMembersJava(Lines& lines, const schema::ArrayOfFields& fields, const codegen::TWebServiceCodeGen& generator,
-                     const MemberOptions& options);
+void EmitMembersJava(Lines& lines, const schema::ArrayOfFields& fields,
+                     const codegen::TWebServiceCodeGen& generator, const MemberOptions& options);
 // REALbasic records.
 void EmitMembersRealBasic(Lines& lines, const schema::ArrayOfFields& fields,
                           const codegen::TWebServiceCodeGen& generator, const MemberOptions& options);
@@ -60,8 +61,9 @@ void EmitMembersRealBasic(Lines& lines, const schema::ArrayOfFields& fields,
 // The emitter of a language (1 C/CPP, 2 Delphi, 3 C#, 4 VB.NET, 5 Java,
 // 6 REALbasic; Delphi as a web-service client for application kind 1, as a
 // desktop program otherwise). Another language number appends nothing.
-void EmitMembers(Lines& lines, const schema::ArrayOfFields& fields, const codegen::TWebServiceCodeGen& generator,
-                 const MemberOptions& options, int language, int appKind);
+void EmitMembers(Lines& lines, const schema::ArrayOfFields& fields,
+                 const codegen::TWebServiceCodeGen& generator, const MemberOptions& options, int language,
+                 int appKind);
 
 // The Java setter of a plain member: the name without any "_", then "set",
 // its first character in upper case and at most 128 following characters.

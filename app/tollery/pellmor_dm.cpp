@@ -19,7 +19,8 @@ void TPellmorDM::LoadDataModel(const std::filesystem::path& documentPath, schema
   schema::ReadDataModel(documentPath, objects, {}, schema::NegativeLength::Kept);
 }
 
-std::string TPellmorDM::ReadNodeText(const std::filesystem::path& documentPath, std::string_view elementName) {
+std::string TPellmorDM::ReadNodeText(const std::filesystem::path& documentPath,
+                                     std::string_view elementName) {
   return ReadNodeTexts(documentPath, {elementName}).front();
 }
 

@@ -39,14 +39,14 @@ inline constexpr std::string_view kProjectFolder = "vntlProjects";
 
 // The choices of the window that a generation depends on.
 struct SnippetChoice {
-  int AppKind = 1;                     // 1 web-service client, 2 desktop or client/server
-  std::string AppPrefix = "TWS_";      // "TWS_" or "TDT_"
-  int Language = 3;                    // 1 C/CPP, 2 Delphi, 3 C#, 4 VB.NET, 5 Java, 6 REALbasic
-  std::string Extension = ".CS";       // the template extension of the language
+  int AppKind = 1;                       // 1 web-service client, 2 desktop or client/server
+  std::string AppPrefix = "TWS_";        // "TWS_" or "TDT_"
+  int Language = 3;                      // 1 C/CPP, 2 Delphi, 3 C#, 4 VB.NET, 5 Java, 6 REALbasic
+  std::string Extension = ".CS";         // the template extension of the language
   std::string Operation = "GetRecords";  // GetRecords, DelRecords, InsertRecord, UpdateRecord
-  int ObjectIndex = -1;                // index of the chosen object in the data model; -1 for none
-  std::string VarName = "rec";         // the variable of the member lines
-  bool Comments = false;               // comment lines in the member lines
+  int ObjectIndex = -1;                  // index of the chosen object in the data model; -1 for none
+  std::string VarName = "rec";           // the variable of the member lines
+  bool Comments = false;                 // comment lines in the member lines
 };
 
 // The window's tables: prefix of an application kind (1, 2), extension of a
@@ -110,7 +110,8 @@ class SnippetGenerator {
   // (codegen::UnusableNameError, whose message says what to rename; the
   // file then stays as it was) throw.
   std::filesystem::path GenerateMembersCode(const std::filesystem::path& projectFile,
-                                            const schema::ArrayOfTables& dataModel, const SnippetChoice& choice);
+                                            const schema::ArrayOfTables& dataModel,
+                                            const SnippetChoice& choice);
 
   // Writes the code sample: the code template filled for the chosen object,
   // with the document's ServiceName text in place of the generator's own,
@@ -121,8 +122,8 @@ class SnippetGenerator {
   // a name that cannot be written into code (codegen::UnusableNameError:
   // the window shows its message, the sample file stays as it was) throw. With an empty projectFile nothing
   // is built or written: the answer has no path and failed set.
-  SampleResult GenerateSample(const std::filesystem::path& projectFile, const schema::ArrayOfTables& dataModel,
-                              const SnippetChoice& choice);
+  SampleResult GenerateSample(const std::filesystem::path& projectFile,
+                              const schema::ArrayOfTables& dataModel, const SnippetChoice& choice);
 
   // The generator of the last run, kept until the next one; none before the
   // first run and after a failed building.
@@ -143,10 +144,12 @@ class SnippetGenerator {
 
 // One generation with a generator of its own; the data model is read from
 // projectFile with TPellmorDM::LoadDataModel.
-SampleResult GenerateSample(const std::filesystem::path& programFolder, const std::filesystem::path& projectFile,
-                            const SnippetChoice& choice, const LocalClock& clock = SystemLocalTime);
+SampleResult GenerateSample(const std::filesystem::path& programFolder,
+                            const std::filesystem::path& projectFile, const SnippetChoice& choice,
+                            const LocalClock& clock = SystemLocalTime);
 std::filesystem::path GenerateMembersCode(const std::filesystem::path& programFolder,
-                                          const std::filesystem::path& projectFile, const SnippetChoice& choice,
+                                          const std::filesystem::path& projectFile,
+                                          const SnippetChoice& choice,
                                           const LocalClock& clock = SystemLocalTime);
 
 }  // namespace quillmar::tollery

@@ -166,7 +166,8 @@ TfrmBrenvale::TfrmBrenvale(const fs::path& programFolder, silver::TLayoutDM& lay
   QMenu* file = menu->addMenu(QStringLiteral("&File"));
   named(file->addAction(QStringLiteral("Exit"), this, [this] { Exit1Click(); }), "Exit1");
   QMenu* project = menu->addMenu(QStringLiteral("&Project"));
-  named(project->addAction(QStringLiteral("Parameters ..."), this, [this] { Parameters1Click(); }), "Parameters1");
+  named(project->addAction(QStringLiteral("Parameters ..."), this, [this] { Parameters1Click(); }),
+        "Parameters1");
 
   auto* rows = new QVBoxLayout(this);
   rows->setContentsMargins(0, 0, 0, 0);
@@ -198,7 +199,9 @@ void TfrmBrenvale::FormShow() {
   if (m_projects->currentIndex() >= 0) cbProjectsChange();
 }
 
-void TfrmBrenvale::ListProjects(const fs::path& folder, QComboBox& combo) { ListProjectDocuments(folder, combo); }
+void TfrmBrenvale::ListProjects(const fs::path& folder, QComboBox& combo) {
+  ListProjectDocuments(folder, combo);
+}
 
 void TfrmBrenvale::LoadProjects() {
   m_projects->clear();
@@ -273,7 +276,8 @@ void TfrmBrenvale::ShowMasterDetailsVLayout() { showLayout<TframeMatsreDetailsV>
 void TfrmBrenvale::ShowMasterLayout() { showLayout<TframeMaster>(); }
 
 bool TfrmBrenvale::codeTabsVisible() const {
-  return m_pages->isTabVisible(m_pages->indexOf(m_tabXaml)) && m_pages->isTabVisible(m_pages->indexOf(m_tabCSharp));
+  return m_pages->isTabVisible(m_pages->indexOf(m_tabXaml)) &&
+         m_pages->isTabVisible(m_pages->indexOf(m_tabCSharp));
 }
 
 void TfrmBrenvale::setCodeTabsVisible(bool visible) {

@@ -29,7 +29,8 @@ class TfrmCodeParams : public QDialog {
   static inline const char* const kDefaultNamespace = "SilverlightApplication1";
   static inline const char* const kDefaultServiceName = "VeskSampleService";
 
-  TfrmCodeParams(const std::filesystem::path& programFolder, silver::TLayoutDM& layout, QWidget* parent = nullptr);
+  TfrmCodeParams(const std::filesystem::path& programFolder, silver::TLayoutDM& layout,
+                 QWidget* parent = nullptr);
 
   // Each edit := its remembered value, its initial text being the default
   // (also for a remembered name that is empty); then ApplyToLayout.

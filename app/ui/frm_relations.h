@@ -29,7 +29,8 @@ namespace quillmar::ui {
 // enabled only while every list the layout uses has an entry chosen.
 class TfrmRelations : public QDialog {
  public:
-  TfrmRelations(const std::filesystem::path& programFolder, silver::TLayoutDM& layout, QWidget* parent = nullptr);
+  TfrmRelations(const std::filesystem::path& programFolder, silver::TLayoutDM& layout,
+                QWidget* parent = nullptr);
 
   int FindTable(const std::string& name) const;
   // The combo's entries := the table's field names in document order; the

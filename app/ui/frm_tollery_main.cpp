@@ -144,17 +144,19 @@ void TfrmTolleryMain::buildControls() {
       addRadio(application, QStringLiteral("rbWebService"), QStringLiteral("&Web Service"), true),
       addRadio(application, QStringLiteral("rbDesktop"), QStringLiteral("&Desktop or Client/Server"), false)};
   QVBoxLayout* language = radioGroup(QStringLiteral("rgLanguage"), QStringLiteral("Language"));
-  m_languageButtons = {addRadio(language, QStringLiteral("rbC"), QStringLiteral("&C / CPP"), false),
-                       addRadio(language, QStringLiteral("rbDelphi"), QStringLiteral("&Delphi"), false),
-                       addRadio(language, QStringLiteral("rbCSharp"), QStringLiteral("C#"), true),
-                       addRadio(language, QStringLiteral("rbVBNet"), QStringLiteral("&VB.NET"), false),
-                       addRadio(language, QStringLiteral("rbJava"), QStringLiteral("&Java"), false),
-                       addRadio(language, QStringLiteral("rbRealBasic"), QStringLiteral("&Real Basic"), false)};
+  m_languageButtons = {
+      addRadio(language, QStringLiteral("rbC"), QStringLiteral("&C / CPP"), false),
+      addRadio(language, QStringLiteral("rbDelphi"), QStringLiteral("&Delphi"), false),
+      addRadio(language, QStringLiteral("rbCSharp"), QStringLiteral("C#"), true),
+      addRadio(language, QStringLiteral("rbVBNet"), QStringLiteral("&VB.NET"), false),
+      addRadio(language, QStringLiteral("rbJava"), QStringLiteral("&Java"), false),
+      addRadio(language, QStringLiteral("rbRealBasic"), QStringLiteral("&Real Basic"), false)};
   QVBoxLayout* operation = radioGroup(QStringLiteral("rgCode"), QStringLiteral("Code"));
-  m_operationButtons = {addRadio(operation, QStringLiteral("rbGetRec"), QStringLiteral("Get Record &Set"), true),
-                        addRadio(operation, QStringLiteral("rbDelRec"), QStringLiteral("&Delete Records"), false),
-                        addRadio(operation, QStringLiteral("rbInsertRec"), QStringLiteral("&Insert Record"), false),
-                        addRadio(operation, QStringLiteral("rbUpdateRec"), QStringLiteral("&Update Record"), false)};
+  m_operationButtons = {
+      addRadio(operation, QStringLiteral("rbGetRec"), QStringLiteral("Get Record &Set"), true),
+      addRadio(operation, QStringLiteral("rbDelRec"), QStringLiteral("&Delete Records"), false),
+      addRadio(operation, QStringLiteral("rbInsertRec"), QStringLiteral("&Insert Record"), false),
+      addRadio(operation, QStringLiteral("rbUpdateRec"), QStringLiteral("&Update Record"), false)};
   codeLayout->addStretch();
   // A button runs its handler when it becomes selected, by a click or from
   // code, as the platform's radio buttons do.

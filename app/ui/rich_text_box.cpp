@@ -52,7 +52,8 @@ void LoadRtfFile(QTextEdit& box, const std::filesystem::path& file) {
     const std::string reason = in.errorString().toStdString();
     throw HelpPageError("Cannot read file \"" + file.string() + "\". " + reason, file, reason);
   }
-  showRtfDocument(box, rtf::ReadRtf(std::string_view(content.constData(), static_cast<std::size_t>(content.size()))));
+  showRtfDocument(
+      box, rtf::ReadRtf(std::string_view(content.constData(), static_cast<std::size_t>(content.size()))));
 }
 
 void LoadHelpPageOrExplain(QTextEdit& box, const std::filesystem::path& file, std::string_view what,

@@ -83,9 +83,10 @@ TEST(SchemaModelTest, OperatorsOfAFieldTypeKeepTheirOrder) {
     for (const TQueryOperator* op : schema.OperatorsFor(type)) found.push_back(op->Name);
     return found;
   };
-  EXPECT_EQ(names(ftMemo), (std::vector<std::string>{"IsNull", "StartsWith", "NotStartsWith", "Contains",
-                                                      "NotContains"}));
-  EXPECT_EQ(names(ftBoolean), (std::vector<std::string>{"Equal", "NotEqual", "IsNull", "InList", "NotInList"}));
+  EXPECT_EQ(names(ftMemo),
+            (std::vector<std::string>{"IsNull", "StartsWith", "NotStartsWith", "Contains", "NotContains"}));
+  EXPECT_EQ(names(ftBoolean),
+            (std::vector<std::string>{"Equal", "NotEqual", "IsNull", "InList", "NotInList"}));
   EXPECT_TRUE(names(ftBlob).empty());
   EXPECT_EQ(schema.FindOperator("Between")->ValueCount(), 2);
   EXPECT_EQ(schema.FindOperator("IsNull")->ValueCount(), 0);

@@ -17,7 +17,8 @@ TKDBStructure typedSchema(const std::string& tableName = "Orders") {
   TKDBInfo source;
   source.OnTablesRequest = [&](TKDBInfo&, std::vector<std::string>& tables) { tables.push_back(tableName); };
   source.OnFieldsRequest = [](TKDBInfo&, const std::string&, TDBFieldList& fields) {
-    for (int type = 0; type < kFieldTypeCount; ++type) fields.push_back({std::string(FieldTypeName(type)), 10, type});
+    for (int type = 0; type < kFieldTypeCount; ++type)
+      fields.push_back({std::string(FieldTypeName(type)), 10, type});
   };
   TKDBStructure schema;
   schema.Operators = SqlBuilderOperators();
@@ -53,27 +54,83 @@ struct OperatorCase {
   bool textOnly;
 };
 
-const std::vector<TFieldType> kScalar{ftString,   ftSmallint, ftInteger, ftWord,     ftBoolean,   ftFloat,
-                                      ftCurrency, ftBCD,      ftDate,    ftTime,     ftDateTime,  ftAutoInc,
-                                      ftFixedChar, ftWideString, ftLargeint, ftTimeStamp};
+const std::vector<TFieldType> kScalar{
+    ftString, ftSmallint, ftInteger,  ftWord,    ftBoolean,   ftFloat,      ftCurrency, ftBCD,
+    ftDate,   ftTime,     ftDateTime, ftAutoInc, ftFixedChar, ftWideString, ftLargeint, ftTimeStamp};
 const std::vector<TFieldType> kText{ftString, ftMemo, ftFmtMemo, ftFixedChar, ftWideString};
 
 const std::vector<OperatorCase> kOperators{
     {"Equal", "is equal to", TValueKind::vkScalar, "", "Orders.String = 'x'", {}, {}, false},
     {"NotEqual", "is not equal to", TValueKind::vkScalar, "", "Orders.String <> 'x'", {}, {}, false},
     {"LessThan", "is less than", TValueKind::vkScalar, "", "Orders.String < 'x'", {}, {ftBoolean}, false},
-    {"LessOrEqual", "is less than or equal to", TValueKind::vkScalar, "", "Orders.String <= 'x'", {}, {ftBoolean}, false},
-    {"GreaterThan", "is greater than", TValueKind::vkScalar, "", "Orders.String >'x'", {}, {ftBoolean}, false},
-    {"GreaterOrEqual", "is greater than or equal to", TValueKind::vkScalar, "", "Orders.String >= 'x'", {}, {ftBoolean}, false},
+    {"LessOrEqual",
+     "is less than or equal to",
+     TValueKind::vkScalar,
+     "",
+     "Orders.String <= 'x'",
+     {},
+     {ftBoolean},
+     false},
+    {"GreaterThan",
+     "is greater than",
+     TValueKind::vkScalar,
+     "",
+     "Orders.String >'x'",
+     {},
+     {ftBoolean},
+     false},
+    {"GreaterOrEqual",
+     "is greater than or equal to",
+     TValueKind::vkScalar,
+     "",
+     "Orders.String >= 'x'",
+     {},
+     {ftBoolean},
+     false},
     {"IsNull", "is null", TValueKind::vkScalar, "", "Orders.String is null", {ftMemo, ftFmtMemo}, {}, false},
     {"InList", "is in list", TValueKind::vkList, "", "Orders.String in ('x', 'y')", {}, {}, false},
-    {"NotInList", "is not in list", TValueKind::vkList, "", "NOT (Orders.String in ('x', 'y'))", {}, {}, false},
+    {"NotInList",
+     "is not in list",
+     TValueKind::vkList,
+     "",
+     "NOT (Orders.String in ('x', 'y'))",
+     {},
+     {},
+     false},
     {"StartsWith", "starts with", TValueKind::vkScalar, "", "Orders.String like 'x%'", {}, {}, true},
-    {"NotStartsWith", "does not start with", TValueKind::vkScalar, "", "not(Orders.String like 'x%')", {}, {}, true},
+    {"NotStartsWith",
+     "does not start with",
+     TValueKind::vkScalar,
+     "",
+     "not(Orders.String like 'x%')",
+     {},
+     {},
+     true},
     {"Contains", "contains", TValueKind::vkScalar, "", "Orders.String like '%x%'", {}, {}, true},
-    {"NotContains", "does not contain", TValueKind::vkScalar, "", "not(Orders.String like '%x%')", {}, {}, true},
-    {"Between", "is between", TValueKind::vkScalar, "and", "Orders.String between 'x' and 'y'", {}, {ftBoolean}, false},
-    {"NotBetween", "is not between", TValueKind::vkScalar, "and", "NOT (Orders.String between 'x' and 'y')", {}, {ftBoolean}, false},
+    {"NotContains",
+     "does not contain",
+     TValueKind::vkScalar,
+     "",
+     "not(Orders.String like '%x%')",
+     {},
+     {},
+     true},
+    {"Between",
+     "is between",
+     TValueKind::vkScalar,
+     "and",
+     "Orders.String between 'x' and 'y'",
+     {},
+     {ftBoolean},
+     false},
+    {"NotBetween",
+     "is not between",
+     TValueKind::vkScalar,
+     "and",
+     "NOT (Orders.String between 'x' and 'y')",
+     {},
+     {ftBoolean},
+     false},
 };
 
 bool listed(const std::vector<TFieldType>& types, int type) {
@@ -101,9 +158,9 @@ TEST(SqlBuilderTest, EveryOperatorOnEveryFieldType) {
     EXPECT_EQ(ConditionSQL(TCondition{"String", c.name, {"x", "y"}}, "Orders", schema, {}), c.sqlOnString)
         << c.name;
     for (int type = 0; type < kFieldTypeCount; ++type) {
-      const bool applies = c.textOnly ? listed(c.extraTypes, type) || listed(kText, type)
-                                      : (listed(kScalar, type) && !listed(c.missingTypes, type)) ||
-                                            listed(c.extraTypes, type);
+      const bool applies =
+          c.textOnly ? listed(c.extraTypes, type) || listed(kText, type)
+                     : (listed(kScalar, type) && !listed(c.missingTypes, type)) || listed(c.extraTypes, type);
       const std::string field(FieldTypeName(type));
       SCOPED_TRACE(std::string(c.name) + " on " + field);
       EXPECT_EQ(schema.FindOperator(c.name)->AppliesTo.Contains(type), applies);
@@ -137,7 +194,8 @@ TEST(SqlBuilderTest, ListItemsAreWrittenByTheFieldType) {
     EXPECT_EQ(ConditionSQL(TCondition{c.field, "InList", c.values}, "Orders", schema, {}), c.sql);
   }
   for (const char* bad : {"1); DROP TABLE Orders; --", "1e", "0x10", ".", "1 2", "'1'"}) {
-    EXPECT_THROW(ConditionSQL(TCondition{"Integer", "InList", {"1", bad}}, "Orders", schema, {}), EQueryBuildError)
+    EXPECT_THROW(ConditionSQL(TCondition{"Integer", "InList", {"1", bad}}, "Orders", schema, {}),
+                 EQueryBuildError)
         << bad;
   }
 }
@@ -159,7 +217,8 @@ TEST(SqlBuilderTest, GroupsLinkTheirItems) {
       {TConditionNode::MakeGroup(fltAll, {a, b}), "WHERE Orders.String = 'x' AND Orders.Integer >'1'"},
       {TConditionNode::MakeGroup(fltAny, {a, b}), "WHERE Orders.String = 'x' OR Orders.Integer >'1'"},
       {TConditionNode::MakeGroup(fltNone, {a, b}), "WHERE NOT (Orders.String = 'x' OR Orders.Integer >'1')"},
-      {TConditionNode::MakeGroup(fltNotAll, {a, b}), "WHERE NOT (Orders.String = 'x' AND Orders.Integer >'1')"},
+      {TConditionNode::MakeGroup(fltNotAll, {a, b}),
+       "WHERE NOT (Orders.String = 'x' AND Orders.Integer >'1')"},
       {TConditionNode::MakeGroup(fltAll, {a, TConditionNode::MakeGroup(fltAny, {b, c})}),
        "WHERE Orders.String = 'x' AND (Orders.Integer >'1' OR Orders.Memo is null)"},
       {TConditionNode::MakeGroup(fltAny, {TConditionNode::MakeGroup(fltAll, {a, b}), c}),
@@ -169,7 +228,8 @@ TEST(SqlBuilderTest, GroupsLinkTheirItems) {
       {TConditionNode::MakeGroup(fltAll, {a, TConditionNode::MakeGroup(fltAny, {b})}),
        "WHERE Orders.String = 'x' AND Orders.Integer >'1'"},
       {TConditionNode::MakeGroup(fltAll, {a, off}), "WHERE Orders.String = 'x'"},
-      {TConditionNode::MakeGroup(fltAll, {a, TConditionNode::MakeGroup(fltNotAll)}), "WHERE Orders.String = 'x'"},
+      {TConditionNode::MakeGroup(fltAll, {a, TConditionNode::MakeGroup(fltNotAll)}),
+       "WHERE Orders.String = 'x'"},
       {TConditionNode::MakeGroup(fltAll, {offGroup, c}), "WHERE Orders.Memo is null"},
       {TConditionNode::MakeGroup(fltNone, {offGroup}), ""},
       {TConditionNode::MakeGroup(fltAll), ""},
@@ -207,19 +267,24 @@ TEST(SqlBuilderTest, MissingInformationFailsTheBuild) {
   badResult.ResultFields = {"String", "Nope"};
   const std::vector<Case> cases{
       {"no field", withCondition(when("", "Equal", {"x"})), "A condition has no field"},
-      {"unknown field", withCondition(when("Nope", "Equal", {"x"})), "Field Nope is not a field of table Orders"},
-      {"field case", withCondition(when("string", "Equal", {"x"})), "Field string is not a field of table Orders"},
+      {"unknown field", withCondition(when("Nope", "Equal", {"x"})),
+       "Field Nope is not a field of table Orders"},
+      {"field case", withCondition(when("string", "Equal", {"x"})),
+       "Field string is not a field of table Orders"},
       {"no operator", withCondition(when("String", "", {"x"})), "The condition on String has no operator"},
       {"unknown operator", withCondition(when("String", "Like", {"x"})), "Unknown operator Like"},
       {"no value", withCondition(when("String", "Equal")), "The condition on String lacks a value"},
       {"empty value", withCondition(when("String", "Equal", {""})), "The condition on String lacks a value"},
-      {"one of two values", withCondition(when("Integer", "Between", {"1"})), "The condition on Integer lacks a value"},
+      {"one of two values", withCondition(when("Integer", "Between", {"1"})),
+       "The condition on Integer lacks a value"},
       {"second value empty", withCondition(when("Integer", "Between", {"1", ""})),
        "The condition on Integer lacks a value"},
-      {"empty list", withCondition(when("String", "InList", {" ", ""})), "The condition on String has no values"},
+      {"empty list", withCondition(when("String", "InList", {" ", ""})),
+       "The condition on String has no values"},
       {"wrong type", withCondition(when("Integer", "Contains", {"1"})),
        "The operator \"contains\" does not apply to field Integer"},
-      {"nested", withCondition(TConditionNode::MakeGroup(TLinkType::fltAny, {when("String", "IsNull"), when("", "")})),
+      {"nested",
+       withCondition(TConditionNode::MakeGroup(TLinkType::fltAny, {when("String", "IsNull"), when("", "")})),
        "A condition has no field"},
       {"other table", otherTable, "The query has no table"},
       {"result field", badResult, "Field Nope is not a field of table Orders"},
@@ -272,7 +337,8 @@ TEST(SqlBuilderTest, HostileNamesAndValuesStayInsideTheirPlaces) {
     EXPECT_EQ(ConditionSQL(TCondition{c.field, c.op, c.values}, c.table, schema, {}), c.sql);
   }
   EXPECT_EQ(ValueListSQL("Order Details", "Unit\"Price"),
-            "SELECT DISTINCT \"Unit\"\"Price\", \"Unit\"\"Price\" FROM \"Order Details\" ORDER BY \"Unit\"\"Price\"");
+            "SELECT DISTINCT \"Unit\"\"Price\", \"Unit\"\"Price\" FROM \"Order Details\" ORDER BY "
+            "\"Unit\"\"Price\"");
   EXPECT_EQ(ValueListSQL("Orders", "Name"), "SELECT DISTINCT Name, Name FROM Orders ORDER BY Name");
 }
 
@@ -286,15 +352,16 @@ TEST(SqlBuilderTest, BuildEventSeesEachConditionAndMayChangeOrFailIt) {
   };
   TConditionNode off = when("Memo", "IsNull");
   off.Enabled = false;
-  EXPECT_EQ(whereOf(TConditionNode::MakeGroup(TLinkType::fltAny, {when("String", "IsNull"), off,
-                                                                  when("Integer", "Equal", {"4"})}),
+  EXPECT_EQ(whereOf(TConditionNode::MakeGroup(
+                        TLinkType::fltAny, {when("String", "IsNull"), off, when("Integer", "Equal", {"4"})}),
                     settings),
             "WHERE Orders.String is null OR (Orders.Integer = '4' OR 1 = 0)");
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], (TCondition{"String", "IsNull", {}}));
   EXPECT_EQ(seen[1], (TCondition{"Integer", "Equal", {"4"}}));
-  EXPECT_THROW(whereOf(TConditionNode::MakeGroup(TLinkType::fltAll, {when("Date", "Equal", {"1/1/2000"})}), settings),
-               EQueryBuildError);
+  EXPECT_THROW(
+      whereOf(TConditionNode::MakeGroup(TLinkType::fltAll, {when("Date", "Equal", {"1/1/2000"})}), settings),
+      EQueryBuildError);
 }
 
 }  // namespace

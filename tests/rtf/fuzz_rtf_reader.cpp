@@ -14,7 +14,11 @@ bool validUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    std::size_t length = lead < 0x80                   ? 1
+                         : lead >= 0xF0 && lead < 0xF5 ? 4
+                         : lead >= 0xE0                ? 3
+                         : lead >= 0xC2                ? 2
+                                                       : 0;
     if (length == 0 || lead >= 0xF5 || i + length > text.size()) return false;
     for (std::size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -32,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& paragraph : document.paragraphs) {
     for (const auto& run : paragraph.runs) {
       if (run.text.empty() || !validUtf8(run.text)) std::abort();
-      if (run.format.fontSize < quillmar::rtf::kMinFontSize || run.format.fontSize > quillmar::rtf::kMaxFontSize)
+      if (run.format.fontSize < quillmar::rtf::kMinFontSize ||
+          run.format.fontSize > quillmar::rtf::kMaxFontSize)
         std::abort();
     }
   }

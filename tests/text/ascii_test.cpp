@@ -24,10 +24,26 @@ TEST(Trimming, WhiteSpaceAndBlanksWithControls) {
       {" \t\r\n ", "", ""},
       // NUL, ESC and the unit separator are controls, not white space.
       {"\0a\x1b"sv, "\0a\x1b"sv, "a"},
-      {"\x1f" "b" "\x01", "\x1f" "b" "\x01", "b"},
+      {"\x1f"
+       "b"
+       "\x01",
+       "\x1f"
+       "b"
+       "\x01",
+       "b"},
       // DEL and UTF-8 (a no-break space, an accented letter) stay.
-      {"\x7f" "c\x7f", "\x7f" "c\x7f", "\x7f" "c\x7f"},
-      {"\xc2\xa0" "d\xc3\xa9 ", "\xc2\xa0" "d\xc3\xa9", "\xc2\xa0" "d\xc3\xa9"},
+      {"\x7f"
+       "c\x7f",
+       "\x7f"
+       "c\x7f",
+       "\x7f"
+       "c\x7f"},
+      {"\xc2\xa0"
+       "d\xc3\xa9 ",
+       "\xc2\xa0"
+       "d\xc3\xa9",
+       "\xc2\xa0"
+       "d\xc3\xa9"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(trimmedSpace(c.text), c.space) << testing::PrintToString(c.text);

@@ -185,9 +185,9 @@ TEST(MemberEmitters, CommentSwitchOffLeavesOnlyMemberLines) {
     int language;
     int appKind;
     const char* expected;
-  } cases[] = {{1, 1, "rec.sz_name;\nrec.i_id;\n"},     {2, 1, "rec.sz_name;\nrec.i_id;\n"},
-               {2, 2, "rec.str_name;\nrec.i_id;\n"},    {3, 1, "rec.szname;\nrec.iid;\n"},
-               {4, 1, "rec.szname\nrec.iid\n"},         {5, 1, "rec.setSzname();\nrec.setIid();\n"},
+  } cases[] = {{1, 1, "rec.sz_name;\nrec.i_id;\n"},  {2, 1, "rec.sz_name;\nrec.i_id;\n"},
+               {2, 2, "rec.str_name;\nrec.i_id;\n"}, {3, 1, "rec.szname;\nrec.iid;\n"},
+               {4, 1, "rec.szname\nrec.iid\n"},      {5, 1, "rec.setSzname();\nrec.setIid();\n"},
                {6, 1, "rec.sz_name\nrec.i_id\n"}};
   for (const auto& c : cases) {
     Lines lines;

@@ -22,8 +22,8 @@ schema::ArrayOfTables oneObject() {
 TEST(PellmorDataModel, ReadsObjectsAtAnyDepthAndKeepsNegativeLengths) {
   ProgramFolder folder;
   const std::string text = documentText(
-      objectXml("Orders", fieldXml("id", "int") + fieldXml("memo", "text", "-1")) +
-      "    <Group>\r\n" + objectXml("Items", fieldXml("name", "varchar", "40")) + "    </Group>\r\n");
+      objectXml("Orders", fieldXml("id", "int") + fieldXml("memo", "text", "-1")) + "    <Group>\r\n" +
+      objectXml("Items", fieldXml("name", "varchar", "40")) + "    </Group>\r\n");
   const auto path = writeProject(folder, "Shop", text);
 
   schema::ArrayOfTables tools;
@@ -73,8 +73,10 @@ TEST(PellmorDataModel, UnreadableDocumentsEmptyTheArray) {
        documentText("    <DataObj ObjName=\"a\" ReadOnly=\"0\">\r\n" + field + "    </DataObj>\r\n")},
       {"empty ObjType", documentText(objectXml("a", field, ""))},
       {"ReadOnly not a boolean",
-       documentText("    <DataObj ObjType=\"T\" ObjName=\"a\" ReadOnly=\"yes\">\r\n" + field + "    </DataObj>\r\n")},
-      {"ReadOnly missing", documentText("    <DataObj ObjType=\"T\" ObjName=\"a\">\r\n" + field + "    </DataObj>\r\n")},
+       documentText("    <DataObj ObjType=\"T\" ObjName=\"a\" ReadOnly=\"yes\">\r\n" + field +
+                    "    </DataObj>\r\n")},
+      {"ReadOnly missing",
+       documentText("    <DataObj ObjType=\"T\" ObjName=\"a\">\r\n" + field + "    </DataObj>\r\n")},
       {"FieldLength empty", documentText(objectXml("a", fieldXml("id", "int", "")))},
       {"FieldLength not an integer", documentText(objectXml("a", fieldXml("id", "int", "4x")))},
   };
@@ -91,7 +93,7 @@ TEST(PellmorDataModel, BooleansInWordsAndNumbers) {
   const struct {
     const char* text;
     bool value;
-  } cases[] = {{"True", true}, {"tRUE", true}, {"-1", true}, {"2", true},
+  } cases[] = {{"True", true},   {"tRUE", true},   {"-1", true}, {"2", true},
                {"False", false}, {"FALSE", false}, {"0", false}};
   for (const auto& c : cases) {
     ProgramFolder folder;
@@ -153,7 +155,7 @@ TEST(PellmorTypeCategory, SectionValuesAsOneByte) {
   const struct {
     const char* type;
     int category;
-  } cases[] = {{"varchar", 1}, {"int", 3}, {"Int", 3}, {"DateTime", 11}, {"smallint", 2},
+  } cases[] = {{"varchar", 1}, {"int", 3},    {"Int", 3},   {"DateTime", 11}, {"smallint", 2},
                {"broken", 1},  {"absent", 1}, {"wide", 44}, {"hex", 10}};
   for (const auto& c : cases) EXPECT_EQ(dm.TypeCategory(c.type), c.category) << c.type;
 }

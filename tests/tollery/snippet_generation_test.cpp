@@ -70,11 +70,14 @@ TEST(ChoiceTables, PrefixesExtensionsOperations) {
 // C# templates.
 struct SampleSetup {
   SampleSetup() {
-    project = writeProject(folder, "Shop",
-                           documentText(objectXml("Orders", fieldXml("id", "int") + fieldXml("name", "varchar"))));
-    writeTemplate(folder, "TWS_GetRecords.CS",
-                  "// {{__TABLE_NAME__}} of {{__WS_SERVICENAME__}}\nclass X {\n    {{__TOLLERY_MEMBERS__}}\n}\n");
-    writeTemplate(folder, "TWS_Members.CS", "[VAR_NAME] = new {{__TABLE_NAME__}}(); // [var_name] [VAR_NAME]\n");
+    project =
+        writeProject(folder, "Shop",
+                     documentText(objectXml("Orders", fieldXml("id", "int") + fieldXml("name", "varchar"))));
+    writeTemplate(
+        folder, "TWS_GetRecords.CS",
+        "// {{__TABLE_NAME__}} of {{__WS_SERVICENAME__}}\nclass X {\n    {{__TOLLERY_MEMBERS__}}\n}\n");
+    writeTemplate(folder, "TWS_Members.CS",
+                  "[VAR_NAME] = new {{__TABLE_NAME__}}(); // [var_name] [VAR_NAME]\n");
     choice.ObjectIndex = 0;
   }
 
@@ -171,12 +174,15 @@ TEST(SampleErrorPath, FailuresInTheErrorPathWriteTheErrorOutput) {
     std::function<void(SampleSetup&)> arrange;
   } cases[] = {
       {"missing template",
-       [](SampleSetup& t) { std::filesystem::remove(t.folder.dir() / "Data/CodeTemplates/TWS_GetRecords.CS"); }},
+       [](SampleSetup& t) {
+         std::filesystem::remove(t.folder.dir() / "Data/CodeTemplates/TWS_GetRecords.CS");
+       }},
       {"no table chosen", [](SampleSetup& t) { t.choice.ObjectIndex = -1; }},
       {"index outside the model", [](SampleSetup& t) { t.choice.ObjectIndex = 1; }},
       {"type missing from the map",
        [](SampleSetup& t) {
-         t.project = writeProject(t.folder, "Shop", documentText(objectXml("Orders", fieldXml("id", "nosuch"))));
+         t.project =
+             writeProject(t.folder, "Shop", documentText(objectXml("Orders", fieldXml("id", "nosuch"))));
        }},
       {"DataObj without ObjType",
        [](SampleSetup& t) {
@@ -203,11 +209,12 @@ TEST(SampleErrorPath, FailuresInTheErrorPathWriteTheErrorOutput) {
 TEST_F(SampleTest, FailedMembersStepLandsAtTheMarker) {
   std::filesystem::remove(folder.dir() / "Data/CodeTemplates/TWS_Members.CS");
   EXPECT_FALSE(generate().failed);
-  EXPECT_EQ(readFile(temp("TWS_Sample.CS")),
-            "// Orders of Shop-Service\r\nclass X {\r\n"
-            "    Error generating code\r\n"
-            "    Please notice that C#, VB.NET, Java, and RealBASIC are supported as web service clients only\r\n"
-            "\r\n}\r\n");
+  EXPECT_EQ(
+      readFile(temp("TWS_Sample.CS")),
+      "// Orders of Shop-Service\r\nclass X {\r\n"
+      "    Error generating code\r\n"
+      "    Please notice that C#, VB.NET, Java, and RealBASIC are supported as web service clients only\r\n"
+      "\r\n}\r\n");
   EXPECT_EQ(readFile(temp("TWS_Temp.CS")), kErrorOutput);
 }
 

@@ -22,18 +22,22 @@ inline std::string documentText(const std::string& objects, const std::string& s
          "  <WebService>\r\n    <ServiceName>" +
          serviceName +
          "</ServiceName>\r\n    <LibraryName>ShopCore</LibraryName>\r\n"
-         "    <DefaultServiceURL>http://localhost</DefaultServiceURL>\r\n    <ServicePort>8080</ServicePort>\r\n"
-         "    <ServiceNamespace>ns1</ServiceNamespace>\r\n    <CodeVersion>1.0</CodeVersion>\r\n  </WebService>\r\n"
+         "    <DefaultServiceURL>http://localhost</DefaultServiceURL>\r\n    "
+         "<ServicePort>8080</ServicePort>\r\n"
+         "    <ServiceNamespace>ns1</ServiceNamespace>\r\n    <CodeVersion>1.0</CodeVersion>\r\n  "
+         "</WebService>\r\n"
          "  <DatabaseTables>\r\n" +
          objects + "  </DatabaseTables>\r\n</VntlClient>\r\n";
 }
 
-inline std::string fieldXml(const std::string& name, const std::string& type, const std::string& length = "4") {
+inline std::string fieldXml(const std::string& name, const std::string& type,
+                            const std::string& length = "4") {
   return "      <FieldObj FieldName=\"" + name + "\" FieldType=\"" + type + "\" FieldLength=\"" + length +
          "\" FieldPrimaryKey=\"0\" FieldIdentity=\"0\" FieldComment=\"\"/>\r\n";
 }
 
-inline std::string objectXml(const std::string& name, const std::string& fields, const std::string& type = "T") {
+inline std::string objectXml(const std::string& name, const std::string& fields,
+                             const std::string& type = "T") {
   return "    <DataObj ObjType=\"" + type + "\" ObjName=\"" + name + "\" ObjModuleName=\"" + name +
          "\" ObjClassName=\"C" + name + "\" ObjID=\"0\" ReadOnly=\"0\">\r\n" + fields + "    </DataObj>\r\n";
 }

@@ -134,8 +134,9 @@ class AppWizSubmitTest : public ::testing::Test {
     for (const std::string& name : {kDatabase, kLongDatabase}) {
       runStatements(*s_login, {"DROP DATABASE IF EXISTS " + quoted(name),
                                "CREATE DATABASE " + quoted(name) + " CHARACTER SET utf8mb4"});
-      runStatements(databaseLogin(*s_login, name), {"CREATE TABLE orders (id int PRIMARY KEY, total decimal(10,2))",
-                                                    "CREATE TABLE " + quoted(kHostileTable) + " (id int)"});
+      runStatements(databaseLogin(*s_login, name),
+                    {"CREATE TABLE orders (id int PRIMARY KEY, total decimal(10,2))",
+                     "CREATE TABLE " + quoted(kHostileTable) + " (id int)"});
     }
   }
 
@@ -207,10 +208,11 @@ class AppWizSubmitTest : public ::testing::Test {
     if (uploadPage == UploadPage::Unconfirming) {
       // An upload page that answers, but does not confirm the upload.
       m_web = std::make_unique<httplib::Server>();
-      m_web->Post("/ASPUpload/Upload-Base.ASP", [this](const httplib::Request& request, httplib::Response& response) {
-        m_unconfirmedUploads += request.has_file("File1") ? 1 : 0;
-        response.set_content("Upload refused: quota exceeded", "text/html");
-      });
+      m_web->Post("/ASPUpload/Upload-Base.ASP",
+                  [this](const httplib::Request& request, httplib::Response& response) {
+                    m_unconfirmedUploads += request.has_file("File1") ? 1 : 0;
+                    response.set_content("Upload refused: quota exceeded", "text/html");
+                  });
       if (!m_web->bind_to_port(address, 80)) {
         ADD_FAILURE() << "the upload page cannot take port 80 of " << address;
         return false;
@@ -222,8 +224,8 @@ class AppWizSubmitTest : public ::testing::Test {
                                           "\nServerUrlBootstrap=http://" + address + ":" +
                                           std::to_string(soapPort) + "/ServerUrl.txt\n");
     // The user the wizard logs on as.
-    const std::string reply =
-        service::GetPortType("http://" + address + ":" + std::to_string(soapPort))->Login(kUser, stored("1" + std::string(kPassword)));
+    const std::string reply = service::GetPortType("http://" + address + ":" + std::to_string(soapPort))
+                                  ->Login(kUser, stored("1" + std::string(kPassword)));
     EXPECT_NE(reply.find(':'), std::string::npos) << reply;
     return true;
   }
@@ -396,12 +398,12 @@ std::unique_ptr<ServerLogin> AppWizSubmitTest::s_login;
 
 // Starts the service or ends the test: skipped where port 80 cannot be
 // taken (not root), failed when servers are required.
-#define START_SERVICE(page)                                                          \
-  do {                                                                               \
-    if (!startService(page)) {                                                       \
+#define START_SERVICE(page)                                                           \
+  do {                                                                                \
+    if (!startService(page)) {                                                        \
       if (m_skipped) GTEST_SKIP() << "port 80 of a loopback address cannot be taken"; \
-      return;                                                                        \
-    }                                                                                \
+      return;                                                                         \
+    }                                                                                 \
   } while (false)
 
 const QString kSuccessText = ui::messageDialogText(
@@ -439,13 +441,17 @@ TEST_F(AppWizSubmitTest, SubmissionUploadsTheDocumentAndAddsTheProject) {
   EXPECT_EQ(readFile(serviceFolder.path() / "uploads" / name), document);
   EXPECT_EQ(section(document, "WebService"),
             "<WebService>\r\n"
-            "    <ServiceName>" + kDatabase + "Service</ServiceName>\r\n"
-            "    <LibraryName>" + kDatabase + "ServiceCore</LibraryName>\r\n"
-            "    <DefaultServiceURL>http://shop.example:9/a&apos;b</DefaultServiceURL>\r\n"
-            "    <ServicePort>8443</ServicePort>\r\n"
-            "    <ServiceNamespace>ns1</ServiceNamespace>\r\n"
-            "    <CodeVersion>2.5b</CodeVersion>\r\n"
-            "  </WebService>");
+            "    <ServiceName>" +
+                kDatabase +
+                "Service</ServiceName>\r\n"
+                "    <LibraryName>" +
+                kDatabase +
+                "ServiceCore</LibraryName>\r\n"
+                "    <DefaultServiceURL>http://shop.example:9/a&apos;b</DefaultServiceURL>\r\n"
+                "    <ServicePort>8443</ServicePort>\r\n"
+                "    <ServiceNamespace>ns1</ServiceNamespace>\r\n"
+                "    <CodeVersion>2.5b</CodeVersion>\r\n"
+                "  </WebService>");
   EXPECT_NE(document.find("ObjName=\"o&apos;r&lt;d&gt;er=s\""), std::string::npos) << document;
 
   // The project record, member by member.
@@ -770,8 +776,9 @@ TEST_F(AppWizSubmitTest, ServiceParameterBoxes) {
   EXPECT_EQ(port->minimum(), 32);
   EXPECT_EQ(port->maximum(), 32767);
   EXPECT_EQ(control<QPushButton>("btnShowXml")->text(), "Review Database Metadata XML");
-  EXPECT_EQ(control<QPushButton>("btnShowXml")->toolTip(),
-            "Click here to view the Xml database metadata that will be encrypted and submitted to the server");
+  EXPECT_EQ(
+      control<QPushButton>("btnShowXml")->toolTip(),
+      "Click here to view the Xml database metadata that will be encrypted and submitted to the server");
   EXPECT_EQ(control<QPushButton>("btnSubmit")->text(), "Submit Database Metadata XML");
   EXPECT_EQ(control<QPushButton>("btnSubmit")->toolTip(),
             "Click here to submit the encrypted Xml database metadata to the Dunmere server");
@@ -805,7 +812,8 @@ TEST_F(AppWizSubmitTest, ServiceParameterBoxes) {
     EXPECT_EQ(box->text(), before);
   }
   // Limits apply to typing: 32, 128 and 8 characters.
-  for (const auto& [box, limit] : std::vector<std::pair<QLineEdit*, int>>{{name, 32}, {url, 128}, {version, 8}}) {
+  for (const auto& [box, limit] :
+       std::vector<std::pair<QLineEdit*, int>>{{name, 32}, {url, 128}, {version, 8}}) {
     box->clear();
     QTest::keyClicks(box, QString(limit + 5, QLatin1Char('x')));
     EXPECT_EQ(box->text().size(), limit);
@@ -817,7 +825,8 @@ TEST_F(AppWizSubmitTest, ServiceParameterBoxes) {
     const char* typed;
     int value;
   };
-  for (const PortCase& c : {PortCase{"99999", 32767}, PortCase{"5", 32}, PortCase{"", 80}, PortCase{"4a4", 44}}) {
+  for (const PortCase& c :
+       {PortCase{"99999", 32767}, PortCase{"5", 32}, PortCase{"", 80}, PortCase{"4a4", 44}}) {
     port->setFocus();
     port->selectAll();
     QTest::keyClick(port, Qt::Key_Delete);
@@ -944,7 +953,8 @@ TEST_F(AppWizSubmitTest, NewServiceEndsAsARowOfTheProjectList) {
     const QTreeWidgetItem* item = list->topLevelItem(row);
     rows.push_back(item->text(ui::kColumnDatabase).toStdString() + "|" +
                    item->text(ui::kColumnCodeOption).toStdString() + "|" +
-                   item->text(ui::kColumnSessionId).toStdString() + "|" + item->text(ui::kColumnStatus).toStdString());
+                   item->text(ui::kColumnSessionId).toStdString() + "|" +
+                   item->text(ui::kColumnStatus).toStdString());
   }
   std::sort(rows.begin(), rows.end());
   std::vector<std::string> expected = {kDatabase + "|Professional|" + submitted[0] + "|0",

@@ -104,9 +104,11 @@ class BrenvaleTest : public ::testing::Test {
       }
       dialog->SelectTable(choice->table);
       auto* grid = control<QTableWidget>(*dialog, "VeskGrid");
-      for (int row : choice->rows) grid->item(row, ui::TfrmTableParams::kSelectColumn)->setCheckState(Qt::Checked);
+      for (int row : choice->rows)
+        grid->item(row, ui::TfrmTableParams::kSelectColumn)->setCheckState(Qt::Checked);
       control<QCheckBox>(*dialog, "cbShowFilter")->setChecked(choice->showFilter);
-      control<QRadioButton>(*dialog, choice->allNavigation ? "rbShowAll" : "rbShowPagerOnly")->setChecked(true);
+      control<QRadioButton>(*dialog, choice->allNavigation ? "rbShowAll" : "rbShowPagerOnly")
+          ->setChecked(true);
       control<QPushButton>(*dialog, "btnOK")->click();
     });
     auto* label = control<QLabel>(frame(), link);
@@ -138,10 +140,12 @@ class BrenvaleTest : public ::testing::Test {
   void expectGenerated(int layoutNumber) {
     silver::TSilverCodeGen csharp(layout, folder.path());
     csharp.Init();
-    const std::string expectedCSharp = silver::TemplateLines(csharp.BuildPageCode(static_cast<std::uint8_t>(layoutNumber)));
+    const std::string expectedCSharp =
+        silver::TemplateLines(csharp.BuildPageCode(static_cast<std::uint8_t>(layoutNumber)));
     silver::TSilverCodeGen xaml(layout, folder.path());
     xaml.Init();
-    const std::string expectedXaml = silver::TemplateLines(xaml.BuildXaml(static_cast<std::uint8_t>(layoutNumber)));
+    const std::string expectedXaml =
+        silver::TemplateLines(xaml.BuildXaml(static_cast<std::uint8_t>(layoutNumber)));
     const std::string writtenCSharp = TempFolder::read(csharpFile());
     const std::string writtenXaml = TempFolder::read(xamlFile());
     EXPECT_EQ(writtenCSharp, expectedCSharp);
@@ -150,7 +154,8 @@ class BrenvaleTest : public ::testing::Test {
     EXPECT_EQ(memo("XamlMemo"), QString::fromStdString(writtenXaml).replace("\r\n", "\n"));
     QXmlStreamReader reader(QByteArray::fromStdString(writtenXaml));
     while (!reader.atEnd()) reader.readNext();
-    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line " << reader.lineNumber();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line "
+                                    << reader.lineNumber();
   }
 
   SilverFolder folder;
@@ -180,14 +185,17 @@ TEST_F(BrenvaleTest, StartsOnTheLayoutTabWithTheThreeTableFrameAndTheFirstProjec
   EXPECT_EQ(window->ProjectFile(), folder.path() / "vntlProjects" / "Alpha.XML");
   EXPECT_EQ(window->Layout(), 0);
   EXPECT_FALSE(window->RelationsSet());
-  for (const char* name : {"Config1", "Config2", "Config3", "Table1", "Table2", "Table3", "Filter3", "Last3"}) {
+  for (const char* name :
+       {"Config1", "Config2", "Config3", "Table1", "Table2", "Table3", "Filter3", "Last3"}) {
     EXPECT_NE(frame().findChild<QWidget*>(name), nullptr) << name;
   }
   EXPECT_EQ(control<QTableWidget>(frame(), "Table2")->rowCount() + 1, 30);
   EXPECT_EQ(control<QLabel>(frame(), "Config3")->property("tag").toInt(), 2);
   // The XAML tab is coloured as XML, the C# tab as C#.
-  const auto* xamlStyler = control<QPlainTextEdit>(*window, "XamlMemo")->document()->findChild<ui::CodeStyler*>();
-  const auto* csharpStyler = control<QPlainTextEdit>(*window, "CSharpMemo")->document()->findChild<ui::CodeStyler*>();
+  const auto* xamlStyler =
+      control<QPlainTextEdit>(*window, "XamlMemo")->document()->findChild<ui::CodeStyler*>();
+  const auto* csharpStyler =
+      control<QPlainTextEdit>(*window, "CSharpMemo")->document()->findChild<ui::CodeStyler*>();
   ASSERT_NE(xamlStyler, nullptr);
   ASSERT_NE(csharpStyler, nullptr);
   EXPECT_EQ(xamlStyler->language(), ui::StylerLanguage::HtmlXml);

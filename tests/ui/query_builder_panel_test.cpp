@@ -29,8 +29,8 @@ class QueryPanelTest : public ::testing::Test {
                 {"Paid", 1, querypanel::ftBoolean},
                 {"Name", 40, querypanel::ftString}};
     };
-    source.OnGetSQLValues = [this](querypanel::TKDBInfo&, const std::string& sql, std::vector<std::string>& values,
-                                   std::vector<std::string>& captions) {
+    source.OnGetSQLValues = [this](querypanel::TKDBInfo&, const std::string& sql,
+                                   std::vector<std::string>& values, std::vector<std::string>& captions) {
       asked.push_back(sql);
       values = {"1", "2"};
       captions = {"one", "two"};
@@ -159,8 +159,9 @@ TEST_F(QueryPanelTest, DefinitionsNamingWhatTheSchemaLacksAreRefused) {
                           querypanel::TConditionNode::MakeCondition(TCondition{"Paid", "Equal", {"true"}})});
   ASSERT_TRUE(panel.LoadQueryDefinition(good));
   EXPECT_EQ(panel.ItemOf({})->childCount(), 2);
-  EXPECT_EQ(panel.BuildSQL(), (std::vector<std::string>{"SELECT Orders.Note", "FROM Orders",
-                                                        "WHERE Orders.Name like '%x%' OR Orders.Paid = 'true'"}));
+  EXPECT_EQ(panel.BuildSQL(),
+            (std::vector<std::string>{"SELECT Orders.Note", "FROM Orders",
+                                      "WHERE Orders.Name like '%x%' OR Orders.Paid = 'true'"}));
   ASSERT_TRUE(panel.LoadQueryDefinition({}));
   EXPECT_TRUE(panel.Query().IsEmpty());
   EXPECT_EQ(panel.ItemOf({})->childCount(), 0);

@@ -125,7 +125,6 @@ bool saveStructureEditor(const QDir& folder) {
   return save(editor, folder, QStringLiteral("structure_editor.png"));
 }
 
-
 // One page of the wizard, drawn without showing the wizard (showing it starts
 // with the modal database login).
 bool saveWizardPage(quillmar::ui::TfrmAppWiz& wizard, int page, const QDir& folder, const QString& name) {
@@ -185,7 +184,8 @@ constexpr const char* kShopDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VntlClient>\r\n"
     "  <SQLServer>\r\n    <DatabaseName>QuillmarSample</DatabaseName>\r\n    <ServerType>5</ServerType>\r\n"
     "  </SQLServer>\r\n  <DatabaseTables>\r\n"
-    "    <DataObj ObjType=\"T\" ObjName=\"Orders\" ObjModuleName=\"Orders\" ObjClassName=\"COrders\" ObjID=\"0\" "
+    "    <DataObj ObjType=\"T\" ObjName=\"Orders\" ObjModuleName=\"Orders\" ObjClassName=\"COrders\" "
+    "ObjID=\"0\" "
     "ReadOnly=\"0\">\r\n"
     "      <FieldObj FieldName=\"OrderID\" FieldType=\"int\" FieldLength=\"4\" FieldPrimaryKey=\"-1\" "
     "FieldIdentity=\"-1\" FieldComment=\"\"/>\r\n"
@@ -285,7 +285,8 @@ int main(int argc, char** argv) {
   ok = save(*quillmar::testing::program().vantrelLogin(), folder, QStringLiteral("service_logon.png")) && ok;
   ui::TframeProjects* projects = quillmar::testing::program().mainWindow()->frameProjects();
   if (projects == nullptr) return 1;
-  projects->AddProjectRows({sampleProject("7F3A9C21", "Shop", 1, 2, 14), sampleProject("B41E0D77", "Sales", 0, 0, 16),
+  projects->AddProjectRows({sampleProject("7F3A9C21", "Shop", 1, 2, 14),
+                            sampleProject("B41E0D77", "Sales", 0, 0, 16),
                             sampleProject("C90D5E12", "Stock", 2, 1, 17)});
   projects->showProjectsTab();
   ok = save(*quillmar::testing::program().mainWindow(), folder, QStringLiteral("project_list.png")) && ok;

@@ -75,8 +75,8 @@ class TableParamsTest : public ::testing::Test {
     QStringList result;
     for (int row = 0; row < grid(dialog)->rowCount(); ++row) {
       result << QStringList{checked(dialog, row) ? "x" : "-", cell(dialog, row, Params::kNameColumn),
-                            cell(dialog, row, Params::kCaptionColumn), cell(dialog, row, Params::kWidthColumn),
-                            hasDateBox(dialog, row) ? "date" : ""}
+                            cell(dialog, row, Params::kCaptionColumn),
+                            cell(dialog, row, Params::kWidthColumn), hasDateBox(dialog, row) ? "date" : ""}
                     .join('|');
     }
     return result;
@@ -102,7 +102,8 @@ TEST_F(TableParamsTest, ListsObjectsWithMoreThanTwoFieldsNotNamedSysAndShowsTheF
   const std::vector<DocObject> objects = {
       {"sysLog", {{"a"}, {"b"}, {"c"}}},
       {"Pair", {{"a"}, {"b"}}},
-      {"Orders", {{"id", "int"}, {"placed", "datetime"}, {"due", "Date"}, {"note", "varchar"}, {"upd", "timestamp"}}},
+      {"Orders",
+       {{"id", "int"}, {"placed", "datetime"}, {"due", "Date"}, {"note", "varchar"}, {"upd", "timestamp"}}},
       {"SYSUsers", {{"a"}, {"b"}, {"c"}}},
       {"Sys_x", {{"a"}, {"b"}, {"c"}}},
       {"Trio", {{"a"}, {"b"}, {"c"}}},
@@ -426,8 +427,9 @@ TEST_F(RelationsTest, ThreeTablesStoreTwoPairsUnderTheirMasterTables) {
   const auto ini = folder.ini();
   EXPECT_EQ(ini.ReadSectionValues("TABLE_KEY"),
             (std::vector<std::string>{"ShopDb.Orders=order_id", "ShopDb.Items=product_id"}));
-  EXPECT_EQ(ini.ReadSectionValues("TABLE_REL"),
-            (std::vector<std::string>{"ShopDb.Orders.order_id=order_id", "ShopDb.Items.product_id=product_id"}));
+  EXPECT_EQ(
+      ini.ReadSectionValues("TABLE_REL"),
+      (std::vector<std::string>{"ShopDb.Orders.order_id=order_id", "ShopDb.Items.product_id=product_id"}));
 }
 
 TEST_F(RelationsTest, MasterDetailsStoreOnePairAndHideTheLowerPanel) {
@@ -442,8 +444,10 @@ TEST_F(RelationsTest, MasterDetailsStoreOnePairAndHideTheLowerPanel) {
     choose(*dialog, "cbTable1", "customer");
     choose(*dialog, "cbTable2", "quantity");
     control<QPushButton>(*dialog, "btnOK")->click();
-    EXPECT_EQ(pageOf(layout, layoutNumber).RelationFields, (std::array<std::string, 4>{"customer", "quantity", "", ""}));
-    EXPECT_EQ(folder.ini().ReadSectionValues("TABLE_KEY"), (std::vector<std::string>{"ShopDb.Orders=customer"}));
+    EXPECT_EQ(pageOf(layout, layoutNumber).RelationFields,
+              (std::array<std::string, 4>{"customer", "quantity", "", ""}));
+    EXPECT_EQ(folder.ini().ReadSectionValues("TABLE_KEY"),
+              (std::vector<std::string>{"ShopDb.Orders=customer"}));
   }
 }
 
@@ -464,11 +468,11 @@ TEST_F(RelationsTest, TheRememberedPairIsPreselectedWithoutRegardToCase) {
       // A key without its related field preselects nothing.
       {"[TABLE_KEY]\nShopDb.Orders=total\n", "order_id", "item_id", "item_id", "product_id"},
       // Fields the tables do not hold leave the first entries.
-      {"[TABLE_KEY]\nShopDb.Orders=gone\n[TABLE_REL]\nShopDb.Orders.gone=missing\n", "order_id", "item_id", "item_id",
-       "product_id"},
-      // Another database's pair is not this one's.
-      {"[TABLE_KEY]\nOtherDb.Orders=total\n[TABLE_REL]\nOtherDb.Orders.total=quantity\n", "order_id", "item_id",
+      {"[TABLE_KEY]\nShopDb.Orders=gone\n[TABLE_REL]\nShopDb.Orders.gone=missing\n", "order_id", "item_id",
        "item_id", "product_id"},
+      // Another database's pair is not this one's.
+      {"[TABLE_KEY]\nOtherDb.Orders=total\n[TABLE_REL]\nOtherDb.Orders.total=quantity\n", "order_id",
+       "item_id", "item_id", "product_id"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ini);
@@ -556,8 +560,9 @@ TEST_F(CodeParamsTest, RememberedPageSizesAreReadWithinTheLimitsAndNonNumbersKee
   for (const Case& c : {Case{"55", 55}, Case{"abc", 40}, Case{"12.5", 40}, Case{"", 40}, Case{"500", 100},
                         Case{"10", 40}, Case{"-70", 40}, Case{"99999999999", 40}}) {
     SCOPED_TRACE(c.stored);
-    folder.write("Data/VeskGrid.ini", "[CODE_OPTIONS]\nNameSpace=Shop.Pages\nServiceName=ShopService\nSize1=" +
-                                          c.stored + "\nSize3=33\n");
+    folder.write(
+        "Data/VeskGrid.ini",
+        "[CODE_OPTIONS]\nNameSpace=Shop.Pages\nServiceName=ShopService\nSize1=" + c.stored + "\nSize3=33\n");
     auto dialog = create();
     EXPECT_EQ(size(*dialog, 1)->value(), c.size1);
     const silver::XamlPageData page = pageOf(layout, 0);

@@ -68,20 +68,23 @@ schema::ArrayOfTables sampleModel() {
   return {
       object("Customers", 'T',
              {field("CustomerID", "varchar", 5, true), field("CompanyName", "varchar", 40),
-              field("ContactName", "varchar", 30), field("City", "varchar", 15), field("Country", "varchar", 15)}),
+              field("ContactName", "varchar", 30), field("City", "varchar", 15),
+              field("Country", "varchar", 15)}),
       object("Employees", 'T',
              {field("EmployeeID", "integer", 4, true), field("LastName", "varchar", 20),
-              field("FirstName", "varchar", 10), field("BirthDate", "datetime", 8), field("Salary", "double", 8),
-              field("Active", "boolean", 1)}),
+              field("FirstName", "varchar", 10), field("BirthDate", "datetime", 8),
+              field("Salary", "double", 8), field("Active", "boolean", 1)}),
       object("Products", 'T',
              {field("ProductID", "integer", 4, true), field("ProductName", "varchar", 40),
               field("UnitPrice", "decimal", 10), field("UnitsInStock", "smallint", 2),
               field("Discontinued", "boolean", 1)}),
       object("Orders", 'T',
              {field("OrderID", "integer", 4, true), field("CustomerID", "varchar", 5),
-              field("EmployeeID", "integer", 4), field("OrderDate", "datetime", 8), field("Freight", "double", 8)}),
+              field("EmployeeID", "integer", 4), field("OrderDate", "datetime", 8),
+              field("Freight", "double", 8)}),
       object("CustomerCities", 'V',
-             {field("CustomerID", "varchar", 5), field("CompanyName", "varchar", 40), field("City", "varchar", 15)}),
+             {field("CustomerID", "varchar", 5), field("CompanyName", "varchar", 40),
+              field("City", "varchar", 15)}),
   };
 }
 
@@ -112,7 +115,8 @@ fs::path makeProgramFolder() {
     values.ServiceName = "SampleService";
     values.ServicePort = "8080";
     int illegalNames = 0;
-    schema::WriteMetadataXml(folder / "vntlProjects" / "QuillmarSample.xml", values, sampleModel(), illegalNames);
+    schema::WriteMetadataXml(folder / "vntlProjects" / "QuillmarSample.xml", values, sampleModel(),
+                             illegalNames);
   }
   return folder;
 }

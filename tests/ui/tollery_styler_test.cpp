@@ -73,8 +73,7 @@ TEST(CodeStylers, CSharp) {
 }
 
 TEST(CodeStylers, PascalBlockCommentsAndCase) {
-  expectParts(StylerLanguage::Pascal,
-              "BEGIN x := 'it''s'; { a\ncomment } (* old *) end;\n",
+  expectParts(StylerLanguage::Pascal, "BEGIN x := 'it''s'; { a\ncomment } (* old *) end;\n",
               {{"BEGIN", Part::Keyword},
                {"x :=", Part::Plain},
                {"'it''s'", Part::String},
@@ -96,8 +95,9 @@ TEST(CodeStylers, VisualBasicApostropheOutsideStrings) {
 }
 
 TEST(CodeStylers, JavaScript) {
-  expectParts(StylerLanguage::JavaScript, "function f() { return 'x'; } // done\n",
-              {{"function", Part::Keyword}, {"f()", Part::Plain}, {"'x'", Part::String}, {"// done", Part::Comment}});
+  expectParts(
+      StylerLanguage::JavaScript, "function f() { return 'x'; } // done\n",
+      {{"function", Part::Keyword}, {"f()", Part::Plain}, {"'x'", Part::String}, {"// done", Part::Comment}});
 }
 
 TEST(CodeStylers, Sql) {
@@ -114,8 +114,7 @@ TEST(CodeStylers, Sql) {
 }
 
 TEST(CodeStylers, HtmlXml) {
-  expectParts(StylerLanguage::HtmlXml,
-              "<Grid x:Name=\"LayoutRoot\">text<!-- a\nnote --></Grid>\n",
+  expectParts(StylerLanguage::HtmlXml, "<Grid x:Name=\"LayoutRoot\">text<!-- a\nnote --></Grid>\n",
               {{"<Grid", Part::Tag},
                {"x:Name", Part::Keyword},
                {"\"LayoutRoot\"", Part::String},

@@ -154,9 +154,10 @@ TEST(TolleryWindow, SystemObjectsAreSkippedAndTheModelIndexCounts) {
   ProgramFolder folder;
   writeTemplates(folder);
   const std::string field = fieldXml("id", "int");
-  writeProject(folder, "Shop",
-               documentText(objectXml("sysLog", field) + objectXml("Orders", field) + objectXml("Items", field) +
-                            objectXml("SYSTEMS", field) + objectXml("Sysop", field)));
+  writeProject(
+      folder, "Shop",
+      documentText(objectXml("sysLog", field) + objectXml("Orders", field) + objectXml("Items", field) +
+                   objectXml("SYSTEMS", field) + objectXml("Sysop", field)));
   TfrmTolleryMain window(folder.dir());
   EXPECT_EQ(items(window.cbTables()), (QStringList{"Orders", "Items", "SYSTEMS", "Sysop"}));
   EXPECT_EQ(window.ObjectIndex(), 1);
@@ -254,7 +255,8 @@ TEST(TolleryWindow, VariableNameEdit) {
   QApplication::clipboard()->setText("x y/z");
   edit->paste();
   EXPECT_EQ(edit->text(), "rec_abcdexyz");
-  for (char16_t refused : std::u16string(u"\t \"$'*/:<>?\\|")) EXPECT_TRUE(TfrmTolleryMain::edtVarKeyPress(QChar(refused)));
+  for (char16_t refused : std::u16string(u"\t \"$'*/:<>?\\|"))
+    EXPECT_TRUE(TfrmTolleryMain::edtVarKeyPress(QChar(refused)));
   EXPECT_FALSE(TfrmTolleryMain::edtVarKeyPress(QChar(u'_')));
   EXPECT_FALSE(TfrmTolleryMain::edtVarKeyPress(QChar(u'.')));
 
@@ -270,7 +272,8 @@ TEST(TolleryWindow, VariableNameEdit) {
 TEST(TolleryWindow, MembersButtonAndCopyToClipboard) {
   ProgramFolder folder;
   writeTemplates(folder);
-  writeProject(folder, "Shop", documentText(objectXml("Orders", fieldXml("id", "int") + fieldXml("at", "datetime"))));
+  writeProject(folder, "Shop",
+               documentText(objectXml("Orders", fieldXml("id", "int") + fieldXml("at", "datetime"))));
   TfrmTolleryMain window(folder.dir());
   window.setClock(pinnedTime);
   window.edtVar()->setText("o");
@@ -333,7 +336,8 @@ TEST(TolleryWindow, WideTableFillsTheEditorInOneStep) {
   // As many changes as one setPlainText of the whole text makes.
   QPlainTextEdit baseline;
   int baselineChanges = 0;
-  QObject::connect(baseline.document(), &QTextDocument::contentsChange, [&baselineChanges] { ++baselineChanges; });
+  QObject::connect(baseline.document(), &QTextDocument::contentsChange,
+                   [&baselineChanges] { ++baselineChanges; });
   baseline.setPlainText(editorText(window));
   EXPECT_EQ(changes, baselineChanges);
   EXPECT_LE(changes, 2);

@@ -53,7 +53,8 @@ QVariant pathData(const TKQueryPanel::NodePath& path) {
 TKQueryPanel::NodePath pathOf(const QTreeWidgetItem* item) {
   TKQueryPanel::NodePath path;
   if (item == nullptr) return path;
-  for (const QVariant& index : item->data(TKQueryPanel::kItemColumn, kPathRole).toList()) path.push_back(index.toInt());
+  for (const QVariant& index : item->data(TKQueryPanel::kItemColumn, kPathRole).toList())
+    path.push_back(index.toInt());
   return path;
 }
 
@@ -136,7 +137,8 @@ TKQueryPanel::TKQueryPanel(QWidget* parent) : QWidget(parent) {
 
   connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     if (m_filling || column != kItemColumn || !Appearance.ShowCheckBoxes) return;
-    if (TConditionNode* node = Node(pathOf(item))) node->Enabled = item->checkState(kItemColumn) == Qt::Checked;
+    if (TConditionNode* node = Node(pathOf(item)))
+      node->Enabled = item->checkState(kItemColumn) == Qt::Checked;
   });
   connect(m_resultFields, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
     if (m_filling) return;
@@ -238,7 +240,8 @@ TKQueryPanel::NodePath TKQueryPanel::AddCondition(const NodePath& group, TCondit
   TConditionNode* parent = Node(group);
   if (parent == nullptr || !parent->IsGroup) return {};
   if (condition.FieldName.empty() && m_structure != nullptr) {
-    if (const querypanel::TDBTable* table = m_structure->FindTable(TableName()); table && !table->Fields.empty()) {
+    if (const querypanel::TDBTable* table = m_structure->FindTable(TableName());
+        table && !table->Fields.empty()) {
       condition.FieldName = table->Fields.front().FieldName;
     }
   }
@@ -336,8 +339,8 @@ void TKQueryPanel::fillResultFields() {
   for (const querypanel::TDBFieldInfo& field : table->Fields) {
     auto* item = new QListWidgetItem(text(field.FieldName), m_resultFields);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    const bool chosen = std::find(m_query.ResultFields.begin(), m_query.ResultFields.end(), field.FieldName) !=
-                        m_query.ResultFields.end();
+    const bool chosen = std::find(m_query.ResultFields.begin(), m_query.ResultFields.end(),
+                                  field.FieldName) != m_query.ResultFields.end();
     item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
   }
 }
@@ -357,7 +360,8 @@ void TKQueryPanel::addRow(QTreeWidgetItem* parent, const TConditionNode& node, N
     link->setCurrentIndex(link->findData(static_cast<int>(node.Link)));
     m_tree->setItemWidget(item, kFieldColumn, link);
     connect(link, &QComboBox::currentIndexChanged, this, [this, link, path](int) {
-      if (TConditionNode* target = Node(path)) target->Link = static_cast<TLinkType>(link->currentData().toInt());
+      if (TConditionNode* target = Node(path))
+        target->Link = static_cast<TLinkType>(link->currentData().toInt());
     });
     for (std::size_t i = 0; i < node.Items.size(); ++i) {
       NodePath child = path;
@@ -370,7 +374,8 @@ void TKQueryPanel::addRow(QTreeWidgetItem* parent, const TConditionNode& node, N
   addConditionEditors(item, node, path);
 }
 
-void TKQueryPanel::addConditionEditors(QTreeWidgetItem* item, const TConditionNode& node, const NodePath& path) {
+void TKQueryPanel::addConditionEditors(QTreeWidgetItem* item, const TConditionNode& node,
+                                       const NodePath& path) {
   const std::string table = TableName();
   const querypanel::TDBTable* tableInfo = m_structure ? m_structure->FindTable(table) : nullptr;
   auto* field = new QComboBox(m_tree);
@@ -378,7 +383,8 @@ void TKQueryPanel::addConditionEditors(QTreeWidgetItem* item, const TConditionNo
   if (tableInfo != nullptr) {
     for (const querypanel::TDBFieldInfo& info : tableInfo->Fields) field->addItem(text(info.FieldName));
   }
-  field->setCurrentIndex(field->findText(text(node.Condition.FieldName), Qt::MatchExactly | Qt::MatchCaseSensitive));
+  field->setCurrentIndex(
+      field->findText(text(node.Condition.FieldName), Qt::MatchExactly | Qt::MatchCaseSensitive));
   m_tree->setItemWidget(item, kFieldColumn, field);
   connect(field, &QComboBox::currentIndexChanged, this, [this, field, path](int) {
     TConditionNode* target = Node(path);
@@ -431,8 +437,10 @@ void TKQueryPanel::addConditionEditors(QTreeWidgetItem* item, const TConditionNo
       box->setEditText(index < node.Condition.Values.size() ? text(node.Condition.Values[index]) : QString());
       if (info != nullptr && m_structure != nullptr) {
         const querypanel::TValueFormats& formats = m_structure->ValueFormats;
-        if (info->DataType == querypanel::ftDate) box->lineEdit()->setPlaceholderText(text(formats.DateFormat));
-        if (info->DataType == querypanel::ftTime) box->lineEdit()->setPlaceholderText(text(formats.TimeFormat));
+        if (info->DataType == querypanel::ftDate)
+          box->lineEdit()->setPlaceholderText(text(formats.DateFormat));
+        if (info->DataType == querypanel::ftTime)
+          box->lineEdit()->setPlaceholderText(text(formats.TimeFormat));
         if (info->DataType == querypanel::ftDateTime || info->DataType == querypanel::ftTimeStamp) {
           box->lineEdit()->setPlaceholderText(text(formats.DateTimeFormat));
         }
@@ -444,7 +452,8 @@ void TKQueryPanel::addConditionEditors(QTreeWidgetItem* item, const TConditionNo
         if (current == nullptr) return;
         std::vector<std::string> found;
         std::vector<std::string> captions;
-        if (const querypanel::TDBFieldInfo* fieldInfo = m_structure->FindField(TableName(), current->Condition.FieldName);
+        if (const querypanel::TDBFieldInfo* fieldInfo =
+                m_structure->FindField(TableName(), current->Condition.FieldName);
             fieldInfo != nullptr && querypanel::IsBooleanType(fieldInfo->DataType)) {
           found = {m_structure->ValueFormats.TrueText, m_structure->ValueFormats.FalseText};
           captions = found;

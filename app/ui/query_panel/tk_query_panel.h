@@ -32,10 +32,10 @@ class TKQueryPanel : public QWidget {
 
   // Appearance options the panel honours.
   struct TAppearance {
-    bool FlatButtons = true;       // buttons without a frame until hovered
-    bool ShowCheckBoxes = true;    // a check box per condition and group
-    bool PopupValue = true;        // value boxes offer the field's value list
-    bool HideRowButtons = false;   // no add/delete buttons
+    bool FlatButtons = true;      // buttons without a frame until hovered
+    bool ShowCheckBoxes = true;   // a check box per condition and group
+    bool PopupValue = true;       // value boxes offer the field's value list
+    bool HideRowButtons = false;  // no add/delete buttons
   };
 
   explicit TKQueryPanel(QWidget* parent = nullptr);
@@ -48,7 +48,8 @@ class TKQueryPanel : public QWidget {
   TAppearance Appearance;
   // The link types offered for groups, in order.
   std::vector<querypanel::TLinkType> LinkTypes{querypanel::TLinkType::fltAll, querypanel::TLinkType::fltAny,
-                                               querypanel::TLinkType::fltNone, querypanel::TLinkType::fltNotAll};
+                                               querypanel::TLinkType::fltNone,
+                                               querypanel::TLinkType::fltNotAll};
   // How names go into SQL; the standard form unless set.
   std::function<std::string(std::string_view)> QuoteName = querypanel::StandardSqlName;
   // Called for each condition once its SQL text is formed.
@@ -93,7 +94,8 @@ class TKQueryPanel : public QWidget {
 
  private:
   void addRow(QTreeWidgetItem* parent, const querypanel::TConditionNode& node, NodePath path);
-  void addConditionEditors(QTreeWidgetItem* item, const querypanel::TConditionNode& node, const NodePath& path);
+  void addConditionEditors(QTreeWidgetItem* item, const querypanel::TConditionNode& node,
+                           const NodePath& path);
   void refreshLater();
   NodePath selectedGroupPath() const;
   NodePath selectedPath() const;

@@ -7,51 +7,53 @@ namespace quillmar::ui {
 namespace {
 
 const char* const kCSharpWords[] = {
-    "abstract", "as",       "base",      "bool",     "break",     "byte",     "case",      "catch",   "char",
-    "checked",  "class",    "const",     "continue", "decimal",   "default",  "delegate",  "do",      "double",
-    "else",     "enum",     "event",     "explicit", "extern",    "false",    "finally",   "fixed",   "float",
-    "for",      "foreach",  "goto",      "if",       "implicit",  "in",       "int",       "interface",
-    "internal", "is",       "lock",      "long",     "namespace", "new",      "null",      "object",  "operator",
-    "out",      "override", "params",    "private",  "protected", "public",   "readonly",  "ref",     "return",
-    "sbyte",    "sealed",   "short",     "sizeof",   "static",    "string",   "struct",    "switch",  "this",
-    "throw",    "true",     "try",       "typeof",   "uint",      "ulong",    "unchecked", "unsafe",  "ushort",
-    "using",    "virtual",  "void",      "volatile", "while",     "var",      "unsigned",  "signed",  "typedef",
-    "include",  "define",   "ifdef",     "ifndef",   "endif",     "pragma",   nullptr};
+    "abstract",  "as",      "base",      "bool",     "break",     "byte",     "case",    "catch",
+    "char",      "checked", "class",     "const",    "continue",  "decimal",  "default", "delegate",
+    "do",        "double",  "else",      "enum",     "event",     "explicit", "extern",  "false",
+    "finally",   "fixed",   "float",     "for",      "foreach",   "goto",     "if",      "implicit",
+    "in",        "int",     "interface", "internal", "is",        "lock",     "long",    "namespace",
+    "new",       "null",    "object",    "operator", "out",       "override", "params",  "private",
+    "protected", "public",  "readonly",  "ref",      "return",    "sbyte",    "sealed",  "short",
+    "sizeof",    "static",  "string",    "struct",   "switch",    "this",     "throw",   "true",
+    "try",       "typeof",  "uint",      "ulong",    "unchecked", "unsafe",   "ushort",  "using",
+    "virtual",   "void",    "volatile",  "while",    "var",       "unsigned", "signed",  "typedef",
+    "include",   "define",  "ifdef",     "ifndef",   "endif",     "pragma",   nullptr};
 
 const char* const kPascalWords[] = {
-    "and",       "array",     "as",        "begin",     "case",           "class",     "const",     "constructor",
-    "destructor", "div",      "do",        "downto",    "else",           "end",       "except",    "exit",
-    "finally",   "for",       "function",  "if",        "implementation", "in",        "inherited", "interface",
-    "is",        "mod",       "nil",       "not",       "object",         "of",        "or",        "private",
-    "procedure", "program",   "property",  "protected", "public",         "published", "raise",     "record",
-    "repeat",    "string",    "then",      "to",        "try",            "type",      "unit",      "until",
-    "uses",      "var",       "while",     "with",      "xor",            "true",      "false",     nullptr};
+    "and",         "array",      "as",        "begin",   "case",      "class",   "const",
+    "constructor", "destructor", "div",       "do",      "downto",    "else",    "end",
+    "except",      "exit",       "finally",   "for",     "function",  "if",      "implementation",
+    "in",          "inherited",  "interface", "is",      "mod",       "nil",     "not",
+    "object",      "of",         "or",        "private", "procedure", "program", "property",
+    "protected",   "public",     "published", "raise",   "record",    "repeat",  "string",
+    "then",        "to",         "try",       "type",    "unit",      "until",   "uses",
+    "var",         "while",      "with",      "xor",     "true",      "false",   nullptr};
 
 const char* const kVisualBasicWords[] = {
-    "AddressOf", "And",     "As",       "Boolean",  "ByRef",     "ByVal",     "Call",    "Case",     "Catch",
-    "Class",     "Const",   "Dim",      "Do",       "Double",    "Each",      "Else",    "ElseIf",   "End",
-    "Exit",      "False",   "Finally",  "For",      "Function",  "Get",       "If",      "Imports",  "In",
-    "Integer",   "Is",      "Loop",     "Me",       "Module",    "New",       "Next",    "Not",      "Nothing",
-    "Object",    "Of",      "Or",       "Private",  "Property",  "Protected", "Public",  "Return",   "Select",
-    "Set",       "Shared",  "Single",   "String",   "Structure", "Sub",       "Then",    "To",       "True",
-    "Try",       "Until",   "Wend",     "While",    "With",      nullptr};
+    "AddressOf", "And",    "As",      "Boolean", "ByRef",     "ByVal",     "Call",   "Case",    "Catch",
+    "Class",     "Const",  "Dim",     "Do",      "Double",    "Each",      "Else",   "ElseIf",  "End",
+    "Exit",      "False",  "Finally", "For",     "Function",  "Get",       "If",     "Imports", "In",
+    "Integer",   "Is",     "Loop",    "Me",      "Module",    "New",       "Next",   "Not",     "Nothing",
+    "Object",    "Of",     "Or",      "Private", "Property",  "Protected", "Public", "Return",  "Select",
+    "Set",       "Shared", "Single",  "String",  "Structure", "Sub",       "Then",   "To",      "True",
+    "Try",       "Until",  "Wend",    "While",   "With",      nullptr};
 
 const char* const kJavaScriptWords[] = {
-    "abstract",  "boolean", "break",    "byte",     "case",       "catch",        "char",    "class",   "const",
-    "continue",  "default", "do",       "double",   "else",       "extends",      "false",   "final",   "finally",
-    "float",     "for",     "function", "if",       "implements", "import",       "in",      "instanceof",
-    "int",       "interface", "let",    "long",     "new",        "null",         "package", "private",
-    "protected", "public",  "return",   "short",    "static",     "super",        "switch",  "synchronized",
-    "this",      "throw",   "throws",   "true",     "try",        "typeof",       "var",     "void",
-    "while",     nullptr};
+    "abstract", "boolean",      "break",     "byte",      "case",     "catch", "char",       "class",
+    "const",    "continue",     "default",   "do",        "double",   "else",  "extends",    "false",
+    "final",    "finally",      "float",     "for",       "function", "if",    "implements", "import",
+    "in",       "instanceof",   "int",       "interface", "let",      "long",  "new",        "null",
+    "package",  "private",      "protected", "public",    "return",   "short", "static",     "super",
+    "switch",   "synchronized", "this",      "throw",     "throws",   "true",  "try",        "typeof",
+    "var",      "void",         "while",     nullptr};
 
 const char* const kSqlWords[] = {
-    "add",    "all",    "alter",   "and",      "as",     "asc",    "between", "by",     "case",   "create",
-    "delete", "desc",   "distinct", "drop",    "else",   "end",    "exists",  "from",   "full",   "group",
-    "having", "in",     "index",   "inner",    "insert", "into",   "is",      "join",   "key",    "left",
-    "like",   "limit",  "not",     "null",     "on",     "or",     "order",   "outer",  "primary", "right",
-    "select", "set",    "table",   "then",     "top",    "union",  "update",  "values", "view",   "when",
-    "where",  "count",  "sum",     "avg",      "min",    "max",    nullptr};
+    "add",    "all",   "alter",    "and",   "as",     "asc",   "between", "by",     "case",    "create",
+    "delete", "desc",  "distinct", "drop",  "else",   "end",   "exists",  "from",   "full",    "group",
+    "having", "in",    "index",    "inner", "insert", "into",  "is",      "join",   "key",     "left",
+    "like",   "limit", "not",      "null",  "on",     "or",    "order",   "outer",  "primary", "right",
+    "select", "set",   "table",    "then",  "top",    "union", "update",  "values", "view",    "when",
+    "where",  "count", "sum",      "avg",   "min",    "max",   nullptr};
 
 QString wordAlternatives(const char* const* words) {
   QStringList list;
@@ -113,7 +115,8 @@ CodeStyler::CodeStyler(StylerLanguage language, QTextDocument* document)
       addKeywords(kPascalWords, Qt::CaseInsensitive);
       m_rules.push_back({QRegularExpression(number), numberFormat()});
       m_lineComments = {QStringLiteral("//")};
-      m_blockComments = {{QStringLiteral("{"), QStringLiteral("}")}, {QStringLiteral("(*"), QStringLiteral("*)")}};
+      m_blockComments = {{QStringLiteral("{"), QStringLiteral("}")},
+                         {QStringLiteral("(*"), QStringLiteral("*)")}};
       m_quotes = QStringLiteral("'");
       m_escape = QuoteEscape::Doubled;
       break;
@@ -122,8 +125,9 @@ CodeStyler::CodeStyler(StylerLanguage language, QTextDocument* document)
       m_rules.push_back({QRegularExpression(number), numberFormat()});
       // REALbasic also knows "//" comments.
       m_lineComments = {QStringLiteral("'"), QStringLiteral("//")};
-      m_rules.push_back({QRegularExpression(QStringLiteral("^\\s*REM\\b.*$"), QRegularExpression::CaseInsensitiveOption),
-                         commentFormat()});
+      m_rules.push_back(
+          {QRegularExpression(QStringLiteral("^\\s*REM\\b.*$"), QRegularExpression::CaseInsensitiveOption),
+           commentFormat()});
       m_quotes = QStringLiteral("\"");
       m_escape = QuoteEscape::Doubled;
       break;
@@ -136,10 +140,12 @@ CodeStyler::CodeStyler(StylerLanguage language, QTextDocument* document)
       m_escape = QuoteEscape::Doubled;
       break;
     case StylerLanguage::HtmlXml:
-      m_rules.push_back({QRegularExpression(QStringLiteral("</?[A-Za-z_:][-A-Za-z0-9_:.]*|/?>|<\\?[A-Za-z]+|\\?>")),
-                         tagFormat()});
-      m_rules.push_back({QRegularExpression(QStringLiteral("\\b[A-Za-z_:][-A-Za-z0-9_:.]*(?=\\s*=\\s*[\"'])")),
-                         keywordFormat()});
+      m_rules.push_back(
+          {QRegularExpression(QStringLiteral("</?[A-Za-z_:][-A-Za-z0-9_:.]*|/?>|<\\?[A-Za-z]+|\\?>")),
+           tagFormat()});
+      m_rules.push_back(
+          {QRegularExpression(QStringLiteral("\\b[A-Za-z_:][-A-Za-z0-9_:.]*(?=\\s*=\\s*[\"'])")),
+           keywordFormat()});
       // Attribute values only: text between tags may hold apostrophes.
       m_rules.push_back({QRegularExpression(QStringLiteral("=\\s*\\K(\"[^\"]*\"|'[^']*')")), stringFormat()});
       m_blockComments = {{QStringLiteral("<!--"), QStringLiteral("-->")}};
@@ -150,7 +156,8 @@ CodeStyler::CodeStyler(StylerLanguage language, QTextDocument* document)
 void CodeStyler::addKeywords(const char* const* words, Qt::CaseSensitivity sensitivity) {
   const auto options = sensitivity == Qt::CaseInsensitive ? QRegularExpression::CaseInsensitiveOption
                                                           : QRegularExpression::NoPatternOption;
-  m_rules.push_back({QRegularExpression("\\b(" + wordAlternatives(words) + ")\\b", options), keywordFormat()});
+  m_rules.push_back(
+      {QRegularExpression("\\b(" + wordAlternatives(words) + ")\\b", options), keywordFormat()});
 }
 
 int CodeStyler::stringEnd(const QString& text, int start) const {
@@ -175,7 +182,8 @@ void CodeStyler::highlightBlock(const QString& text) {
     auto matches = rule.pattern.globalMatch(text);
     while (matches.hasNext()) {
       const auto match = matches.next();
-      if (match.capturedLength() > 0) setFormat(int(match.capturedStart()), int(match.capturedLength()), rule.format);
+      if (match.capturedLength() > 0)
+        setFormat(int(match.capturedStart()), int(match.capturedLength()), rule.format);
     }
   }
 

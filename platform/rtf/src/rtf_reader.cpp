@@ -25,12 +25,35 @@ constexpr std::int64_t kMaxParameter = 2'147'483'647;
 constexpr int kMaxFallbackCount = 16;
 
 // Destinations whose text is not part of the page.
-constexpr std::array<std::string_view, 29> kSkippedDestinations = {
-    "fonttbl",   "colortbl",   "stylesheet", "info",      "pict",           "object",
-    "header",    "headerl",    "headerr",    "headerf",   "footer",         "footerl",
-    "footerr",   "footerf",    "footnote",   "listtable", "listoverridetable", "rsidtbl",
-    "generator", "filetbl",    "revtbl",     "xmlnstbl",  "themedata",      "colorschememapping",
-    "latentstyles", "datastore", "fldinst",  "private",   "userprops"};
+constexpr std::array<std::string_view, 29> kSkippedDestinations = {"fonttbl",
+                                                                   "colortbl",
+                                                                   "stylesheet",
+                                                                   "info",
+                                                                   "pict",
+                                                                   "object",
+                                                                   "header",
+                                                                   "headerl",
+                                                                   "headerr",
+                                                                   "headerf",
+                                                                   "footer",
+                                                                   "footerl",
+                                                                   "footerr",
+                                                                   "footerf",
+                                                                   "footnote",
+                                                                   "listtable",
+                                                                   "listoverridetable",
+                                                                   "rsidtbl",
+                                                                   "generator",
+                                                                   "filetbl",
+                                                                   "revtbl",
+                                                                   "xmlnstbl",
+                                                                   "themedata",
+                                                                   "colorschememapping",
+                                                                   "latentstyles",
+                                                                   "datastore",
+                                                                   "fldinst",
+                                                                   "private",
+                                                                   "userprops"};
 
 struct GroupState {
   CharFormat format;
