@@ -12,6 +12,7 @@
 #include "silver/layout_dm.h"
 #include "silver/silver_text.h"
 #include "silver/vesk_grid_ini.h"
+#include "typed_text_rules.h"
 
 namespace quillmar::ui {
 namespace {
@@ -32,7 +33,8 @@ QSpinBox* pageSizeBox(const char* name, int minimum, int maximum) {
 
 QLineEdit* textEdit(const char* name, const char* initialText) {
   auto* edit = named(new QLineEdit, name);
-  edit->setMaxLength(TfrmCodeParams::kMaxTextLength);
+  // Binds typing only: a remembered longer name is shown and used whole.
+  limitTyping(*edit, TfrmCodeParams::kMaxTextLength);
   edit->setText(QString::fromLatin1(initialText));
   return edit;
 }

@@ -540,8 +540,6 @@ TEST_F(CodeParamsTest, AFreshIniFileGivesTheDefaultsAndAppliesThemAtCreation) {
   EXPECT_EQ(dialog->windowTitle(), "Code Options");
   EXPECT_EQ(control<QLineEdit>(*dialog, "edtNamespace")->text(), "SilverlightApplication1");
   EXPECT_EQ(control<QLineEdit>(*dialog, "edtServiceName")->text(), "VeskSampleService");
-  EXPECT_EQ(control<QLineEdit>(*dialog, "edtNamespace")->maxLength(), 64);
-  EXPECT_EQ(control<QLineEdit>(*dialog, "edtServiceName")->maxLength(), 64);
   EXPECT_EQ(size(*dialog, 1)->value(), 40);
   EXPECT_EQ(size(*dialog, 2)->value(), 20);
   EXPECT_EQ(size(*dialog, 3)->value(), 20);
@@ -569,6 +567,28 @@ TEST_F(CodeParamsTest, RememberedPageSizesAreReadWithinTheLimitsAndNonNumbersKee
     EXPECT_EQ(page.PageSizes, (std::array<std::int32_t, 3>{c.size1, 20, 33}));
     EXPECT_EQ(page.Namespace, "Shop.Pages");
     EXPECT_EQ(page.ServiceName, "ShopService");
+  }
+}
+
+// The names' limit of 64 characters binds typing only: a remembered longer
+// name is shown and applied whole.
+TEST_F(CodeParamsTest, TheLengthLimitBindsTypingOnly) {
+  const std::string nameSpace = "Shop." + std::string(70, 'n');
+  const std::string service(70, 's');
+  folder.write("Data/VeskGrid.ini",
+               "[CODE_OPTIONS]\nNameSpace=" + nameSpace + "\nServiceName=" + service + "\n");
+  auto dialog = create();
+  auto* nameSpaceBox = control<QLineEdit>(*dialog, "edtNamespace");
+  auto* serviceBox = control<QLineEdit>(*dialog, "edtServiceName");
+  EXPECT_EQ(nameSpaceBox->text().toStdString(), nameSpace);
+  EXPECT_EQ(serviceBox->text().toStdString(), service);
+  const silver::XamlPageData page = pageOf(layout, 0);
+  EXPECT_EQ(page.Namespace, nameSpace);
+  EXPECT_EQ(page.ServiceName, service);
+  for (QLineEdit* box : {nameSpaceBox, serviceBox}) {
+    box->clear();
+    QTest::keyClicks(box, QString(70, QLatin1Char('x')));
+    EXPECT_EQ(box->text(), QString(64, QLatin1Char('x'))) << box->objectName().toStdString();
   }
 }
 
