@@ -132,8 +132,7 @@ void TfrmLogin::FormCreate() {
 }
 
 std::string TfrmLogin::cipherKey() const {
-  return cipher::cipherKeyFrom(std::getenv(cipher::kCipherKeyVariable),
-                               m_paths.folder / cipher::kSettingsFileName);
+  return cipher::CipherKeySetting(m_paths.folder / cipher::kSettingsFileName);
 }
 
 void TfrmLogin::LoadUserData() {

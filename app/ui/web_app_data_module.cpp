@@ -10,8 +10,7 @@ TWebAppDataModule::TWebAppDataModule(const ProgramPaths& paths)
     : m_programFolder(paths.folder), m_metadata(paths.folder) {}
 
 std::string TWebAppDataModule::CipherKey() const {
-  return cipher::cipherKeyFrom(std::getenv(cipher::kCipherKeyVariable),
-                               m_programFolder / cipher::kSettingsFileName);
+  return cipher::CipherKeySetting(m_programFolder / cipher::kSettingsFileName);
 }
 
 void TWebAppDataModule::ConnectMetadata(const std::string& userId, const std::string& password,

@@ -39,8 +39,7 @@ int run(const ServiceConfig& config) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  const std::string cipherKey =
-      quillmar::cipher::cipherKeyFrom(std::getenv(quillmar::cipher::kCipherKeyVariable), config.settingsFile);
+  const std::string cipherKey = quillmar::cipher::CipherKeySetting(config.settingsFile);
   makePrivateFolder(config.storage);
   makePrivateFolder(config.storage / "uploads");
   makePrivateFolder(config.storage / "kestrinProjects");

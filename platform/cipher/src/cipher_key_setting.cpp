@@ -85,6 +85,10 @@ std::optional<std::string> settingsFileExposure(const std::filesystem::path& set
          "(chmod 600).";
 }
 
-std::string CipherKeySetting() { return cipherKeyFrom(std::getenv(kCipherKeyVariable), settingsFilePath()); }
+std::string CipherKeySetting() { return CipherKeySetting(settingsFilePath()); }
+
+std::string CipherKeySetting(const std::filesystem::path& settingsFile) {
+  return cipherKeyFrom(std::getenv(kCipherKeyVariable), settingsFile);
+}
 
 }  // namespace quillmar::cipher

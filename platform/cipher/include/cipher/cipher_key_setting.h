@@ -48,8 +48,9 @@ std::string cipherKeyFrom(const char* environmentValue, const std::filesystem::p
 // does not exist. The file holds the cipher key.
 std::optional<std::string> settingsFileExposure(const std::filesystem::path& settingsFile);
 
-// The configured cipher key: cipherKeyFrom(QUILLMAR_CIPHER_KEY, settingsFilePath()).
-// Read anew on each call.
+// The configured cipher key: cipherKeyFrom(QUILLMAR_CIPHER_KEY, settingsFilePath()),
+// or of the given settings file. Read anew on each call.
 std::string CipherKeySetting();
+std::string CipherKeySetting(const std::filesystem::path& settingsFile);
 
 }  // namespace quillmar::cipher
