@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
+#include <cstdlib>
 #include <QWidget>
 
 namespace quillmar::ui {
@@ -53,6 +54,13 @@ void placeCentred(QWidget& window, const QWidget& owner) {
   window.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
 }
 
+// Whether the window's frame is centred over the frame of owner's window
+// (half a pixel either way for a frame of an odd size).
+bool centred(const QWidget& window, const QWidget& owner) {
+  const QPoint offset = window.frameGeometry().center() - owner.window()->frameGeometry().center();
+  return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
+}
+
 // Keeps a window that is being shown centred over its owner until the
 // window manager has framed it: a window may settle its size as it is shown
 // (a show handler that hides controls, a message box fitting its text), and
@@ -81,8 +89,13 @@ class CentredWhileOpening : public QObject {
     m_adjusting = true;
     if (m_window.layout() != nullptr) m_window.layout()->activate();
     if (frameKnown(m_window)) {
-      placeCentred(m_window, *m_owner);
-      finish();
+      // The frame's position follows a move only once the window manager
+      // answers: placed again until it is seen centred.
+      if (centred(m_window, *m_owner)) {
+        finish();
+      } else {
+        placeCentred(m_window, *m_owner);
+      }
     } else if (m_window.size() != m_size) {
       // Grows or shrinks about the same centre.
       const QSize change = m_size - m_window.size();
