@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db_env.h"
+#include "db_statements.h"
 #include "own_odbc_ini.h"
 #include "schema/metadata_connection.h"
 #include "schema/model_loader.h"
@@ -109,8 +110,16 @@ TEST_F(SchemaOdbcTest, ModelLoaderGivesEveryObjectItsOwnFields) {
   writeFile(uds / "Address.dat",
             "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
             "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n1,1,Street\r\n2,1,String\r\n3,1,60\r\n");
+  // A snapshot of the sample of its own: other suites create and drop tables
+  // in the shared file while this one reads every table it lists.
+  const std::filesystem::path copy = folder.path() / "sample-copy.db";
+  quillmar::testing::runStatements(login, {"VACUUM INTO '" + copy.string() + "'"});
+  const std::string driver = OdbcDataSourceValue(login.dbString, "Driver");
+  ASSERT_FALSE(driver.empty());
+  OwnOdbcIni ini(folder.path() / "odbc.ini",
+                 "[QuillmarSampleCopy]\nDriver = " + driver + "\nDatabase = " + copy.string() + "\n");
   std::string database;
-  reader.ConnectAccessDsn(login.dbString, "", "", database);
+  reader.ConnectAccessDsn("QuillmarSampleCopy", "", "", database);
   const ArrayOfTables model = LoadModelAdo(reader, database);
   const auto find = [&](const std::string& name) -> const TableView_record* {
     const auto found = std::find_if(model.begin(), model.end(),
