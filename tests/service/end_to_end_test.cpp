@@ -3,12 +3,14 @@
 // 512 projects, deletion and upload, as the program runs them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "local_service.h"
 #include "service/kestrin_service.h"
+#include "service/http_options.h"
 #include "service/service_errors.h"
 #include "service/service_session.h"
 #include "service/transfers.h"
@@ -27,7 +29,12 @@ class EndToEndTest : public ::testing::Test {
                       "vordex");
     ASSERT_EQ("127.0.0.1", m_session.ServerHost());
     ASSERT_EQ(std::to_string(m_service.port()), m_session.ServerPort());
-    Logon(m_session, userId, "pw 1", true, kLocalServiceKey);
+    // A new account's password hash takes 210,000 rounds: under the
+    // sanitizer build, which unwinds the stack on every allocation, that
+    // alone can pass the default 30 s of a busy machine.
+    HttpOptions patient;
+    patient.totalTimeout = std::chrono::minutes(5);
+    Logon(m_session, userId, "pw 1", true, kLocalServiceKey, patient);
     ASSERT_TRUE(m_session.HasSession());
     ASSERT_FALSE(m_session.UID().empty());
     ASSERT_EQ(std::string::npos, m_session.UID().find_first_not_of("0123456789")) << m_session.UID();
