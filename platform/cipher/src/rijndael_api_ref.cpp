@@ -2,6 +2,7 @@
 #include "text/ascii.h"
 
 #include <cstring>
+#include <optional>
 
 namespace quillmar::cipher {
 namespace {
@@ -70,18 +71,30 @@ int cipherInit(CipherInstance& cipher, int mode, const std::array<std::uint8_t, 
   return kSetupOk;
 }
 
+namespace {
+
+using BlockFunction = void (*)(const AesRoundKeys&, const std::uint8_t*, std::uint8_t*);
+
+// The whole call in ECB mode, where each block is taken on its own with
+// cipherBlock. Answers the bits done, or nothing in CBC mode.
+std::optional<long> runEcb(const CipherInstance& cipher, const KeyInstance& key, BlockFunction cipherBlock,
+                           const std::uint8_t* input, long blocks, std::uint8_t* output) {
+  if (cipher.mode != kModeEcb) return std::nullopt;
+  for (long b = 0; b < blocks; ++b) {
+    cipherBlock(key.roundKeys, input + kAesBlockBytes * b, output + kAesBlockBytes * b);
+  }
+  return blocks * kBlockLengthBits;
+}
+
+}  // namespace
+
 long blockEncrypt(const CipherInstance& cipher, const KeyInstance& key, const std::uint8_t* input,
                   long inputLengthBits, std::uint8_t* output) {
   if (const int failure = checkRun(cipher, key, kDirectionEncrypt, inputLengthBits); failure != 0) {
     return failure;
   }
   const long blocks = inputLengthBits / kBlockLengthBits;
-  if (cipher.mode == kModeEcb) {
-    for (long b = 0; b < blocks; ++b) {
-      aesEncryptBlock(key.roundKeys, input + kAesBlockBytes * b, output + kAesBlockBytes * b);
-    }
-    return blocks * kBlockLengthBits;
-  }
+  if (const auto done = runEcb(cipher, key, aesEncryptBlock, input, blocks, output)) return *done;
   // CBC: each plain block is combined with the previous cipher block (the
   // initialisation vector for the first) before it is enciphered.
   std::uint8_t chain[kAesBlockBytes];
@@ -103,12 +116,7 @@ long blockDecrypt(const CipherInstance& cipher, const KeyInstance& key, const st
     return failure;
   }
   const long blocks = inputLengthBits / kBlockLengthBits;
-  if (cipher.mode == kModeEcb) {
-    for (long b = 0; b < blocks; ++b) {
-      aesDecryptBlock(key.roundKeys, input + kAesBlockBytes * b, output + kAesBlockBytes * b);
-    }
-    return blocks * kBlockLengthBits;
-  }
+  if (const auto done = runEcb(cipher, key, aesDecryptBlock, input, blocks, output)) return *done;
   // CBC: each deciphered block is combined with the previous cipher block.
   // The cipher block is saved first because output may be input.
   std::uint8_t previous[kAesBlockBytes];
