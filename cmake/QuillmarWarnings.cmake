@@ -11,13 +11,21 @@ function(quillmar_warnings target)
   endif()
 endfunction()
 
-# quillmar_test(<name> SOURCES ... LIBS ... LABELS ...): one GoogleTest binary
-# registered with CTest under the given labels. Tests that need a database
-# get the connection settings from the environment that
+# quillmar_test(<name> SOURCES ... LIBS ... LABELS ... [INCLUDES ...]
+#   [DEFINITIONS ...] [TIMEOUT <s>] [ENV ...]): one GoogleTest binary
+# registered with CTest under the given labels. INCLUDES and DEFINITIONS are
+# its private include folders and compile definitions. Tests that need a
+# database get the connection settings from the environment that
 # scripts/start-databases.sh exports.
 function(quillmar_test name)
-  cmake_parse_arguments(QT "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(QT "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;INCLUDES;DEFINITIONS" ${ARGN})
   add_executable(${name} ${QT_SOURCES})
+  if(QT_INCLUDES)
+    target_include_directories(${name} PRIVATE ${QT_INCLUDES})
+  endif()
+  if(QT_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${QT_DEFINITIONS})
+  endif()
   target_link_libraries(${name} PRIVATE ${QT_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   quillmar_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
@@ -29,4 +37,53 @@ function(quillmar_test name)
   if(QT_ENV)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QT_ENV}")
   endif()
+endfunction()
+
+# quillmar_fuzz_target(<name> SOURCES ... LIBS ... [INCLUDES ...]
+#   [SANITIZE <list>] [CLANG_ONLY]): a libFuzzer executable (its name starts
+# with fuzz_ so that scripts/run-fuzzers.sh finds it), built only with
+# QUILLMAR_FUZZ. SANITIZE is what -fsanitize= gets (default
+# fuzzer,address,undefined). Another compiler than clang is an error, unless
+# CLANG_ONLY says the target is simply left out then.
+function(quillmar_fuzz_target name)
+  cmake_parse_arguments(FT "CLANG_ONLY" "SANITIZE" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  if(NOT QUILLMAR_FUZZ)
+    return()
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    if(FT_CLANG_ONLY)
+      return()
+    endif()
+    message(FATAL_ERROR "QUILLMAR_FUZZ needs clang (libFuzzer)")
+  endif()
+  if(NOT FT_SANITIZE)
+    set(FT_SANITIZE fuzzer,address,undefined)
+  endif()
+  add_executable(${name} ${FT_SOURCES})
+  if(FT_INCLUDES)
+    target_include_directories(${name} PRIVATE ${FT_INCLUDES})
+  endif()
+  target_link_libraries(${name} PRIVATE ${FT_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=${FT_SANITIZE})
+  target_link_options(${name} PRIVATE -fsanitize=${FT_SANITIZE})
+  quillmar_warnings(${name})
+endfunction()
+
+# quillmar_platform_library(<name> SOURCES ... [PIC] [PUBLIC_LIBS ...]
+#   [PRIVATE_LIBS ...]): the static library quillmar_<name> (alias
+# quillmar::<name>) with the calling folder's include/ as its public headers.
+# PIC makes it position-independent, for the shared libraries it goes into.
+function(quillmar_platform_library name)
+  cmake_parse_arguments(PL "PIC" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set(target quillmar_${name})
+  add_library(${target} STATIC ${PL_SOURCES})
+  add_library(quillmar::${name} ALIAS ${target})
+  if(PL_PIC)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  if(PL_PUBLIC_LIBS OR PL_PRIVATE_LIBS)
+    target_link_libraries(${target} PUBLIC ${PL_PUBLIC_LIBS} PRIVATE ${PL_PRIVATE_LIBS})
+  endif()
+  quillmar_warnings(${target})
 endfunction()

@@ -102,22 +102,16 @@ SQL
 sample_db="$state/quillmar_sample.db"
 "$here/sample-data-source.sh" "$state"
 odbc_dir=/usr/lib/$(gcc -dumpmachine 2>/dev/null || echo x86_64-linux-gnu)/odbc
-cat >> "$state/odbc.ini" <<INI
-
-[QuillmarPg]
-Description = Quillmar test database (PostgreSQL)
-Driver = $odbc_dir/psqlodbcw.so
-Servername = 127.0.0.1
-Port = $pg_port
-Database = $db_name
-
-[QuillmarMy]
-Description = Quillmar test database (MariaDB)
-Driver = $odbc_dir/libmaodbc.so
-Server = 127.0.0.1
-Port = $my_port
-Database = $db_name
-INI
+# odbc_source NAME DESCRIPTION DRIVER SERVER_KEY PORT: one data source on
+# loopback (each driver names its server key differently).
+odbc_source() {
+  printf '\n[%s]\nDescription = %s\nDriver = %s\n%s = 127.0.0.1\nPort = %s\nDatabase = %s\n' \
+    "$1" "$2" "$odbc_dir/$3" "$4" "$5" "$db_name"
+}
+{
+  odbc_source QuillmarPg "Quillmar test database (PostgreSQL)" psqlodbcw.so Servername "$pg_port"
+  odbc_source QuillmarMy "Quillmar test database (MariaDB)" libmaodbc.so Server "$my_port"
+} >> "$state/odbc.ini"
 
 cat > "$state/env.sh" <<ENV
 export QUILLMAR_DB_STATE='$state'

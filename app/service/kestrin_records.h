@@ -77,17 +77,9 @@ struct project_t {
   bool operator==(const project_t&) const = default;
 };
 
-// A project together with its owner's logon id.
-struct userproject_t {
-  int i_UID = 0;
-  std::string sz_SID;
-  std::string sz_DatabaseName;
-  std::string sz_ServiceName;
-  std::string sz_CodeVersion;
-  int i_Status = 0;
-  int i_CodeType = 0;
-  std::optional<date_t> d_DateCreated;
-  std::optional<date_t> d_DateProcessed;
+// A project together with its owner's logon id (the members of project_t,
+// then sz_UserID).
+struct userproject_t : project_t {
   std::string sz_UserID;
 
   bool operator==(const userproject_t&) const = default;

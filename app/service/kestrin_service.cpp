@@ -81,72 +81,78 @@ class KestrinServiceProxy final : public KestrinServicePortType {
 
   ArrayOfaccounts_t GetAccountsRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
                                          int start, int max_rec) override {
-    return call<ArrayOfaccounts_t>("GetAccountsRecordSet",
-                                   recordSetParameters(session_token, sz_sql_stmt, start, max_rec), max_rec);
+    return recordSet<ArrayOfaccounts_t>("GetAccountsRecordSet", session_token, sz_sql_stmt, start, max_rec);
   }
   int UpdateAccountsRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
                             const accounts_t& m_RecPtr) override {
-    return call<int>("UpdateAccountsRecords", {{"session_token", session_token},
-                                               {"sz_sql_where_phrase", sz_sql_where_phrase},
-                                               {"m_RecPtr", &m_RecPtr}});
+    return updateRecords("UpdateAccountsRecords", session_token, sz_sql_where_phrase, m_RecPtr);
   }
   int DeleteAccountsRecords(const std::string& session_token, const std::string& sz_sql_stmt) override {
-    return call<int>("DeleteAccountsRecords",
-                     {{"session_token", session_token}, {"sz_sql_stmt", sz_sql_stmt}});
+    return deleteRecords("DeleteAccountsRecords", session_token, sz_sql_stmt);
   }
   int InsertAccountsRecord(const std::string& session_token, const accounts_t& m_RecPtr) override {
-    return call<int>("InsertAccountsRecord", {{"session_token", session_token}, {"m_RecPtr", &m_RecPtr}});
+    return insertRecord("InsertAccountsRecord", session_token, m_RecPtr);
   }
 
   ArrayOfsession_t GetSessionRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
                                        int start, int max_rec) override {
-    return call<ArrayOfsession_t>("GetSessionRecordSet",
-                                  recordSetParameters(session_token, sz_sql_stmt, start, max_rec), max_rec);
+    return recordSet<ArrayOfsession_t>("GetSessionRecordSet", session_token, sz_sql_stmt, start, max_rec);
   }
   int UpdateSessionRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
                            const session_t& m_RecPtr) override {
-    return call<int>("UpdateSessionRecords", {{"session_token", session_token},
-                                              {"sz_sql_where_phrase", sz_sql_where_phrase},
-                                              {"m_RecPtr", &m_RecPtr}});
+    return updateRecords("UpdateSessionRecords", session_token, sz_sql_where_phrase, m_RecPtr);
   }
   int DeleteSessionRecords(const std::string& session_token, const std::string& sz_sql_stmt) override {
-    return call<int>("DeleteSessionRecords",
-                     {{"session_token", session_token}, {"sz_sql_stmt", sz_sql_stmt}});
+    return deleteRecords("DeleteSessionRecords", session_token, sz_sql_stmt);
   }
   int InsertSessionRecord(const std::string& session_token, const session_t& m_RecPtr) override {
-    return call<int>("InsertSessionRecord", {{"session_token", session_token}, {"m_RecPtr", &m_RecPtr}});
+    return insertRecord("InsertSessionRecord", session_token, m_RecPtr);
   }
 
   ArrayOfproject_t GetProjectRecordSet(const std::string& session_token, const std::string& sz_sql_stmt,
                                        int start, int max_rec) override {
-    return call<ArrayOfproject_t>("GetProjectRecordSet",
-                                  recordSetParameters(session_token, sz_sql_stmt, start, max_rec), max_rec);
+    return recordSet<ArrayOfproject_t>("GetProjectRecordSet", session_token, sz_sql_stmt, start, max_rec);
   }
   int UpdateProjectRecords(const std::string& session_token, const std::string& sz_sql_where_phrase,
                            const project_t& m_RecPtr) override {
-    return call<int>("UpdateProjectRecords", {{"session_token", session_token},
-                                              {"sz_sql_where_phrase", sz_sql_where_phrase},
-                                              {"m_RecPtr", &m_RecPtr}});
+    return updateRecords("UpdateProjectRecords", session_token, sz_sql_where_phrase, m_RecPtr);
   }
   int DeleteProjectRecords(const std::string& session_token, const std::string& sz_sql_stmt) override {
-    return call<int>("DeleteProjectRecords",
-                     {{"session_token", session_token}, {"sz_sql_stmt", sz_sql_stmt}});
+    return deleteRecords("DeleteProjectRecords", session_token, sz_sql_stmt);
   }
   int InsertProjectRecord(const std::string& session_token, const project_t& m_RecPtr) override {
-    return call<int>("InsertProjectRecord", {{"session_token", session_token}, {"m_RecPtr", &m_RecPtr}});
+    return insertRecord("InsertProjectRecord", session_token, m_RecPtr);
   }
 
   ArrayOfuserproject_t GetUserProjectRecordSet(const std::string& session_token,
                                                const std::string& sz_sql_stmt, int start,
                                                int max_rec) override {
-    return call<ArrayOfuserproject_t>(
-        "GetUserProjectRecordSet", recordSetParameters(session_token, sz_sql_stmt, start, max_rec), max_rec);
+    return recordSet<ArrayOfuserproject_t>("GetUserProjectRecordSet", session_token, sz_sql_stmt, start,
+                                           max_rec);
   }
 
  private:
-  static std::vector<Parameter> recordSetParameters(const std::string& token, const std::string& statement,
-                                                    int start, int maxRecords) {
-    return {{"session_token", token}, {"sz_sql_stmt", statement}, {"start", start}, {"max_rec", maxRecords}};
+  // The four operations every record family offers, by operation name.
+  template <class Array>
+  Array recordSet(std::string_view operation, const std::string& token, const std::string& statement,
+                  int start, int maxRecords) {
+    return call<Array>(
+        operation,
+        {{"session_token", token}, {"sz_sql_stmt", statement}, {"start", start}, {"max_rec", maxRecords}},
+        maxRecords);
+  }
+  template <class Record>
+  int updateRecords(std::string_view operation, const std::string& token, const std::string& wherePhrase,
+                    const Record& record) {
+    return call<int>(operation,
+                     {{"session_token", token}, {"sz_sql_where_phrase", wherePhrase}, {"m_RecPtr", &record}});
+  }
+  int deleteRecords(std::string_view operation, const std::string& token, const std::string& statement) {
+    return call<int>(operation, {{"session_token", token}, {"sz_sql_stmt", statement}});
+  }
+  template <class Record>
+  int insertRecord(std::string_view operation, const std::string& token, const Record& record) {
+    return call<int>(operation, {{"session_token", token}, {"m_RecPtr", &record}});
   }
 
   // maxRecords: the number of records asked for; an answer of more is

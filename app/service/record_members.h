@@ -65,26 +65,20 @@ struct RecordMembers<session_t> {
   }
 };
 
-// The members project_t and userproject_t share, in their order.
-template <class Self, class Visitor>
-void visitProjectMembers(Self& r, Visitor&& v) {
-  v("i_UID", r.i_UID);
-  v("sz_SID", r.sz_SID);
-  v("sz_DatabaseName", r.sz_DatabaseName);
-  v("sz_ServiceName", r.sz_ServiceName);
-  v("sz_CodeVersion", r.sz_CodeVersion);
-  v("i_Status", r.i_Status);
-  v("i_CodeType", r.i_CodeType);
-  v("d_DateCreated", r.d_DateCreated);
-  v("d_DateProcessed", r.d_DateProcessed);
-}
-
 template <>
 struct RecordMembers<project_t> {
   static constexpr const char* kTypeName = "project_t";
   template <class Self, class Visitor>
   static void visit(Self& r, Visitor&& v) {
-    visitProjectMembers(r, v);
+    v("i_UID", r.i_UID);
+    v("sz_SID", r.sz_SID);
+    v("sz_DatabaseName", r.sz_DatabaseName);
+    v("sz_ServiceName", r.sz_ServiceName);
+    v("sz_CodeVersion", r.sz_CodeVersion);
+    v("i_Status", r.i_Status);
+    v("i_CodeType", r.i_CodeType);
+    v("d_DateCreated", r.d_DateCreated);
+    v("d_DateProcessed", r.d_DateProcessed);
   }
 };
 
@@ -93,7 +87,8 @@ struct RecordMembers<userproject_t> {
   static constexpr const char* kTypeName = "userproject_t";
   template <class Self, class Visitor>
   static void visit(Self& r, Visitor&& v) {
-    visitProjectMembers(r, v);
+    // The project's members first: userproject_t extends project_t.
+    RecordMembers<project_t>::visit(r, v);
     v("sz_UserID", r.sz_UserID);
   }
 };

@@ -414,12 +414,6 @@ pugi::xml_node resultElement(const Reply& reply) {
   return result ? reply.resolve(result) : pugi::xml_node();
 }
 
-template <class R>
-std::vector<R> readArrayResult(std::string_view text, const ReadLimits& limits) {
-  const Reply reply(text, limits);
-  return readArray<R>(reply, resultElement(reply));
-}
-
 }  // namespace
 
 bool IsXmlText(std::string_view text) noexcept {
@@ -533,21 +527,16 @@ int ReadResult<int>(std::string_view text, const ReadLimits& limits) {
   return value;
 }
 
-template <>
-ArrayOfaccounts_t ReadResult<ArrayOfaccounts_t>(std::string_view text, const ReadLimits& limits) {
-  return readArrayResult<accounts_t>(text, limits);
+// Every other result is one of the ArrayOf... lists.
+template <class T>
+T ReadResult(std::string_view text, const ReadLimits& limits) {
+  const Reply reply(text, limits);
+  return readArray<typename T::value_type>(reply, resultElement(reply));
 }
-template <>
-ArrayOfsession_t ReadResult<ArrayOfsession_t>(std::string_view text, const ReadLimits& limits) {
-  return readArrayResult<session_t>(text, limits);
-}
-template <>
-ArrayOfproject_t ReadResult<ArrayOfproject_t>(std::string_view text, const ReadLimits& limits) {
-  return readArrayResult<project_t>(text, limits);
-}
-template <>
-ArrayOfuserproject_t ReadResult<ArrayOfuserproject_t>(std::string_view text, const ReadLimits& limits) {
-  return readArrayResult<userproject_t>(text, limits);
-}
+
+template ArrayOfaccounts_t ReadResult<ArrayOfaccounts_t>(std::string_view, const ReadLimits&);
+template ArrayOfsession_t ReadResult<ArrayOfsession_t>(std::string_view, const ReadLimits&);
+template ArrayOfproject_t ReadResult<ArrayOfproject_t>(std::string_view, const ReadLimits&);
+template ArrayOfuserproject_t ReadResult<ArrayOfuserproject_t>(std::string_view, const ReadLimits&);
 
 }  // namespace quillmar::service::soap

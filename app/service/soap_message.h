@@ -67,14 +67,11 @@ template <>
 std::string ReadResult<std::string>(std::string_view reply, const ReadLimits& limits);
 template <>
 int ReadResult<int>(std::string_view reply, const ReadLimits& limits);
-template <>
-ArrayOfaccounts_t ReadResult<ArrayOfaccounts_t>(std::string_view reply, const ReadLimits& limits);
-template <>
-ArrayOfsession_t ReadResult<ArrayOfsession_t>(std::string_view reply, const ReadLimits& limits);
-template <>
-ArrayOfproject_t ReadResult<ArrayOfproject_t>(std::string_view reply, const ReadLimits& limits);
-template <>
-ArrayOfuserproject_t ReadResult<ArrayOfuserproject_t>(std::string_view reply, const ReadLimits& limits);
+// The lists: one definition for all of them, instantiated in soap_message.cpp.
+extern template ArrayOfaccounts_t ReadResult<ArrayOfaccounts_t>(std::string_view, const ReadLimits&);
+extern template ArrayOfsession_t ReadResult<ArrayOfsession_t>(std::string_view, const ReadLimits&);
+extern template ArrayOfproject_t ReadResult<ArrayOfproject_t>(std::string_view, const ReadLimits&);
+extern template ArrayOfuserproject_t ReadResult<ArrayOfuserproject_t>(std::string_view, const ReadLimits&);
 
 // True when every byte sequence is valid UTF-8 of characters XML 1.0 allows.
 bool IsXmlText(std::string_view text) noexcept;

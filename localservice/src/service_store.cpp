@@ -10,6 +10,14 @@ namespace {
 
 constexpr int kErrorLength = 512;
 
+// Executes the command and closes it; answers the rows it changed.
+long executeCounted(SACommand& command) {
+  command.Execute();
+  const long rows = command.RowsAffected();
+  command.Close();
+  return rows;
+}
+
 enum class Dialect { Postgres, MySql, Sqlite, Other };
 
 void copyField(char* target, std::size_t size, std::string_view value, const char* what) {
@@ -222,10 +230,7 @@ long ServiceStore::deleteProjects(std::int32_t uid, std::string_view sessionId) 
     SACommand command(&m_bound, "DELETE FROM Project WHERE UID = :1 AND SID = :2");
     command.Param(1).setAsLong(uid);
     command.Param(2).setAsString(SAString(sessionId));
-    command.Execute();
-    const long rows = command.RowsAffected();
-    command.Close();
-    return rows;
+    return executeCounted(command);
   } catch (const SAException& error) {
     throw StoreError("cannot delete the project: " + std::string(error.what()));
   }
@@ -241,10 +246,7 @@ long ServiceStore::markProjectBuilt(const ProjectKey& project) {
     command.Param(2).setAsLong(project.uid);
     command.Param(3).setAsString(SAString(project.sessionId));
     command.Param(4).setAsString(SAString(project.databaseName));
-    command.Execute();
-    const long rows = command.RowsAffected();
-    command.Close();
-    return rows;
+    return executeCounted(command);
   } catch (const SAException& error) {
     throw StoreError("cannot mark the project built: " + std::string(error.what()));
   }

@@ -156,12 +156,17 @@ DecodedText decodeXmlReferences(std::string_view raw) {
   return decoded;
 }
 
-std::string logSafeText(std::string_view text) {
+namespace {
+
+// text with kReplacement for each byte that `unsafe` rejects and for each byte
+// that does not start a whole UTF-8 sequence.
+template <class Unsafe>
+std::string replacedText(std::string_view text, Unsafe unsafe) {
   std::string safe;
   safe.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[at]);
-    const std::size_t length = c < 0x20 || c == 0x7F ? 0 : utf8SequenceLength(text, at);
+    const std::size_t length = unsafe(c) ? 0 : utf8SequenceLength(text, at);
     if (length == 0) {
       safe += kReplacement;
       ++at;
@@ -173,26 +178,14 @@ std::string logSafeText(std::string_view text) {
   return safe;
 }
 
+}  // namespace
+
+std::string logSafeText(std::string_view text) {
+  return replacedText(text, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+}
+
 std::string xmlSafeText(std::string_view text) {
-  std::string safe;
-  safe.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[at]);
-    if (c < 0x20 && c != '\t' && c != '\n') {
-      safe += kReplacement;
-      ++at;
-      continue;
-    }
-    const std::size_t length = utf8SequenceLength(text, at);
-    if (length == 0) {
-      safe += kReplacement;
-      ++at;
-      continue;
-    }
-    safe.append(text.substr(at, length));
-    at += length;
-  }
-  return safe;
+  return replacedText(text, [](unsigned char c) { return c < 0x20 && c != '\t' && c != '\n'; });
 }
 
 }  // namespace quillmar::localservice

@@ -79,19 +79,25 @@ std::string storedZipArchive(std::string_view entryName, std::string_view conten
   const std::uint16_t flags = isAscii(entryName) ? 0 : kUtf8NameFlag;
   const DosStamp stamp = dosStamp(modified);
 
+  // The fields the local header and the central directory header share, in
+  // their order: version needed ... extra field length.
+  const auto putEntryFields = [&](std::string& zip) {
+    put16(zip, kVersionNeeded);
+    put16(zip, flags);
+    put16(zip, kMethodStored);
+    put16(zip, stamp.time);
+    put16(zip, stamp.date);
+    put32(zip, crc);
+    put32(zip, size);  // compressed size
+    put32(zip, size);  // uncompressed size
+    put16(zip, nameLength);
+    put16(zip, 0);  // extra field length
+  };
+
   std::string zip;
   zip.reserve(30 + 46 + 22 + 2 * entryName.size() + content.size());
   put32(zip, kLocalHeaderSignature);
-  put16(zip, kVersionNeeded);
-  put16(zip, flags);
-  put16(zip, kMethodStored);
-  put16(zip, stamp.time);
-  put16(zip, stamp.date);
-  put32(zip, crc);
-  put32(zip, size);  // compressed size
-  put32(zip, size);  // uncompressed size
-  put16(zip, nameLength);
-  put16(zip, 0);  // extra field length
+  putEntryFields(zip);
   zip.append(entryName);
   zip.append(content);
 
@@ -100,16 +106,7 @@ std::string storedZipArchive(std::string_view entryName, std::string_view conten
     throw std::length_error("the zip archive is 4 GiB or larger");
   put32(zip, kCentralHeaderSignature);
   put16(zip, kVersionMadeBy);
-  put16(zip, kVersionNeeded);
-  put16(zip, flags);
-  put16(zip, kMethodStored);
-  put16(zip, stamp.time);
-  put16(zip, stamp.date);
-  put32(zip, crc);
-  put32(zip, size);
-  put32(zip, size);
-  put16(zip, nameLength);
-  put16(zip, 0);  // extra field length
+  putEntryFields(zip);
   put16(zip, 0);  // comment length
   put16(zip, 0);  // disk number
   put16(zip, 0);  // internal attributes

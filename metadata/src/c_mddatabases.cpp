@@ -2,15 +2,8 @@
 
 #include "pq7/table_class_body.h"
 
-namespace {
-
-constexpr quillmar::runtime::ColumnSpec kColumns[] = {
-    PQ7_COLUMN(mddatabases_t, DATABASE_NAME, "DATABASE_NAME", Text),
-    PQ7_COLUMN(mddatabases_t, OWNER, "OWNER", Text),
-};
-
-constexpr quillmar::runtime::RecordLayout kLayout{"MDDatabases", sizeof(mddatabases_t), kColumns};
-
-}  // namespace
+PQ7_DEFINE_RECORD_LAYOUT(kLayout, "MDDatabases", mddatabases_t,
+                         PQ7_COLUMN(mddatabases_t, DATABASE_NAME, "DATABASE_NAME", Text),
+                         PQ7_COLUMN(mddatabases_t, OWNER, "OWNER", Text))
 
 PQ7_DEFINE_TABLE_CLASS(MDDatabases, mddatabases, kLayout)

@@ -2,18 +2,11 @@
 
 #include "pq7/table_class_body.h"
 
-namespace {
-
-constexpr quillmar::runtime::ColumnSpec kColumns[] = {
-    PQ7_COLUMN(mdpkeys_t, DATABASE_NAME, "DATABASE_NAME", Text),
-    PQ7_COLUMN(mdpkeys_t, OWNER, "OWNER", Text),
-    PQ7_COLUMN(mdpkeys_t, TABLE_NAME, "TABLE_NAME", Text),
-    PQ7_COLUMN(mdpkeys_t, KEY_NAME, "KEY_NAME", Text),
-    PQ7_COLUMN(mdpkeys_t, COLUMN_NAME, "COLUMN_NAME", Text),
-};
-
-constexpr quillmar::runtime::RecordLayout kLayout{"MDPKeys", sizeof(mdpkeys_t), kColumns};
-
-}  // namespace
+PQ7_DEFINE_RECORD_LAYOUT(kLayout, "MDPKeys", mdpkeys_t,
+                         PQ7_COLUMN(mdpkeys_t, DATABASE_NAME, "DATABASE_NAME", Text),
+                         PQ7_COLUMN(mdpkeys_t, OWNER, "OWNER", Text),
+                         PQ7_COLUMN(mdpkeys_t, TABLE_NAME, "TABLE_NAME", Text),
+                         PQ7_COLUMN(mdpkeys_t, KEY_NAME, "KEY_NAME", Text),
+                         PQ7_COLUMN(mdpkeys_t, COLUMN_NAME, "COLUMN_NAME", Text))
 
 PQ7_DEFINE_TABLE_CLASS(MDPKeys, mdpkeys, kLayout)

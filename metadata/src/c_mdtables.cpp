@@ -2,15 +2,8 @@
 
 #include "pq7/table_class_body.h"
 
-namespace {
-
-constexpr quillmar::runtime::ColumnSpec kColumns[] = {
-    PQ7_COLUMN(mdtables_t, TABLE_NAME, "TABLE_NAME", Text),
-    PQ7_COLUMN(mdtables_t, TABLE_TYPE, "TABLE_TYPE", Text),
-};
-
-constexpr quillmar::runtime::RecordLayout kLayout{"MDTables", sizeof(mdtables_t), kColumns};
-
-}  // namespace
+PQ7_DEFINE_RECORD_LAYOUT(kLayout, "MDTables", mdtables_t,
+                         PQ7_COLUMN(mdtables_t, TABLE_NAME, "TABLE_NAME", Text),
+                         PQ7_COLUMN(mdtables_t, TABLE_TYPE, "TABLE_TYPE", Text))
 
 PQ7_DEFINE_TABLE_CLASS(MDTables, mdtables, kLayout)

@@ -2,23 +2,15 @@
 
 #include "pq7/table_class_body.h"
 
-namespace {
-
-constexpr quillmar::runtime::ColumnSpec kColumns[] = {
-    PQ7_COLUMN(userproject_t, i_UID, "UID", Long),
-    PQ7_COLUMN(userproject_t, sz_SID, "SID", Text),
-    PQ7_COLUMN(userproject_t, sz_DatabaseName, "DatabaseName", Text),
-    PQ7_COLUMN(userproject_t, sz_ServiceName, "ServiceName", Text),
-    PQ7_COLUMN(userproject_t, sz_CodeVersion, "CodeVersion", Text),
-    PQ7_COLUMN(userproject_t, i_Status, "Status", Long),
-    PQ7_COLUMN(userproject_t, i_CodeType, "CodeType", Long),
-    PQ7_COLUMN(userproject_t, d_DateCreated, "DateCreated", Date),
-    PQ7_COLUMN(userproject_t, d_DateProcessed, "DateProcessed", Date),
-    PQ7_COLUMN(userproject_t, sz_UserID, "UserID", Text),
-};
-
-constexpr quillmar::runtime::RecordLayout kLayout{"UserProject", sizeof(userproject_t), kColumns};
-
-}  // namespace
+PQ7_DEFINE_RECORD_LAYOUT(kLayout, "UserProject", userproject_t, PQ7_COLUMN(userproject_t, i_UID, "UID", Long),
+                         PQ7_COLUMN(userproject_t, sz_SID, "SID", Text),
+                         PQ7_COLUMN(userproject_t, sz_DatabaseName, "DatabaseName", Text),
+                         PQ7_COLUMN(userproject_t, sz_ServiceName, "ServiceName", Text),
+                         PQ7_COLUMN(userproject_t, sz_CodeVersion, "CodeVersion", Text),
+                         PQ7_COLUMN(userproject_t, i_Status, "Status", Long),
+                         PQ7_COLUMN(userproject_t, i_CodeType, "CodeType", Long),
+                         PQ7_COLUMN(userproject_t, d_DateCreated, "DateCreated", Date),
+                         PQ7_COLUMN(userproject_t, d_DateProcessed, "DateProcessed", Date),
+                         PQ7_COLUMN(userproject_t, sz_UserID, "UserID", Text))
 
 PQ7_DEFINE_TABLE_CLASS(UserProject, userproject, kLayout)

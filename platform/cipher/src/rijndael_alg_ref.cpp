@@ -1,5 +1,7 @@
 #include "cipher/rijndael_alg_ref.h"
 
+#include <algorithm>
+
 namespace quillmar::cipher {
 namespace {
 
@@ -166,82 +168,64 @@ void aesExpandDecryptKey(const std::uint8_t* key, AesRoundKeys& roundKeys) {
   }
 }
 
-void aesEncryptBlock(const AesRoundKeys& roundKeys, const std::uint8_t* in, std::uint8_t* out) {
+namespace {
+
+// The four round tables of one direction (enciphering: kTe0..kTe3,
+// deciphering: kTd0..kTd3) and the S-box of its last round.
+struct Direction {
+  const Table* tables[4];
+  const std::array<std::uint8_t, 256>& sbox;
+  // Byte n (0 to 3, most significant first) of column c's next state comes
+  // from column c + n * step: 1 enciphering (ShiftRows), 3 deciphering
+  // (InvShiftRows).
+  int step;
+};
+
+constexpr Direction kEncrypt{{&kTe0, &kTe1, &kTe2, &kTe3}, kSbox, 1};
+constexpr Direction kDecrypt{{&kTd0, &kTd1, &kTd2, &kTd3}, kInverseSbox, 3};
+
+// Enciphers or deciphers one block: the first round key, kAesRounds - 1 full
+// rounds through the direction's tables, and a last round through its S-box
+// alone (no MixColumns or InvMixColumns). in and out may be the same block.
+void cipherBlock(const Direction& direction, const AesRoundKeys& roundKeys, const std::uint8_t* in,
+                 std::uint8_t* out) {
   const std::uint32_t* rk = roundKeys.words.data();
-  std::uint32_t s0 = loadWord(in) ^ rk[0];
-  std::uint32_t s1 = loadWord(in + 4) ^ rk[1];
-  std::uint32_t s2 = loadWord(in + 8) ^ rk[2];
-  std::uint32_t s3 = loadWord(in + 12) ^ rk[3];
+  std::uint32_t s[4];
+  for (int c = 0; c < 4; ++c) {
+    s[c] = loadWord(in + 4 * c) ^ rk[c];
+  }
+  const auto source = [&](int column, int n) { return s[(column + n * direction.step) % 4]; };
+  const Table* const* t = direction.tables;
   for (int round = 1; round < kAesRounds; ++round) {
     rk += 4;
-    const std::uint32_t t0 =
-        kTe0[s0 >> 24] ^ kTe1[(s1 >> 16) & 0xFF] ^ kTe2[(s2 >> 8) & 0xFF] ^ kTe3[s3 & 0xFF] ^ rk[0];
-    const std::uint32_t t1 =
-        kTe0[s1 >> 24] ^ kTe1[(s2 >> 16) & 0xFF] ^ kTe2[(s3 >> 8) & 0xFF] ^ kTe3[s0 & 0xFF] ^ rk[1];
-    const std::uint32_t t2 =
-        kTe0[s2 >> 24] ^ kTe1[(s3 >> 16) & 0xFF] ^ kTe2[(s0 >> 8) & 0xFF] ^ kTe3[s1 & 0xFF] ^ rk[2];
-    const std::uint32_t t3 =
-        kTe0[s3 >> 24] ^ kTe1[(s0 >> 16) & 0xFF] ^ kTe2[(s1 >> 8) & 0xFF] ^ kTe3[s2 & 0xFF] ^ rk[3];
-    s0 = t0;
-    s1 = t1;
-    s2 = t2;
-    s3 = t3;
+    std::uint32_t next[4];
+    for (int c = 0; c < 4; ++c) {
+      next[c] = (*t[0])[source(c, 0) >> 24] ^ (*t[1])[byteAt(source(c, 1), 1)] ^
+                (*t[2])[byteAt(source(c, 2), 2)] ^ (*t[3])[byteAt(source(c, 3), 3)] ^ rk[c];
+    }
+    std::copy(next, next + 4, s);
   }
   rk += 4;
-  // Last round: SubBytes and ShiftRows without MixColumns.
-  storeWord(
-      word(kSbox[s0 >> 24], kSbox[(s1 >> 16) & 0xFF], kSbox[(s2 >> 8) & 0xFF], kSbox[s3 & 0xFF]) ^ rk[0],
-      out);
-  storeWord(
-      word(kSbox[s1 >> 24], kSbox[(s2 >> 16) & 0xFF], kSbox[(s3 >> 8) & 0xFF], kSbox[s0 & 0xFF]) ^ rk[1],
-      out + 4);
-  storeWord(
-      word(kSbox[s2 >> 24], kSbox[(s3 >> 16) & 0xFF], kSbox[(s0 >> 8) & 0xFF], kSbox[s1 & 0xFF]) ^ rk[2],
-      out + 8);
-  storeWord(
-      word(kSbox[s3 >> 24], kSbox[(s0 >> 16) & 0xFF], kSbox[(s1 >> 8) & 0xFF], kSbox[s2 & 0xFF]) ^ rk[3],
-      out + 12);
+  const auto& box = direction.sbox;
+  std::uint32_t last[4];
+  for (int c = 0; c < 4; ++c) {
+    last[c] = word(box[source(c, 0) >> 24], box[byteAt(source(c, 1), 1)], box[byteAt(source(c, 2), 2)],
+                   box[byteAt(source(c, 3), 3)]) ^
+              rk[c];
+  }
+  for (int c = 0; c < 4; ++c) {
+    storeWord(last[c], out + 4 * c);
+  }
+}
+
+}  // namespace
+
+void aesEncryptBlock(const AesRoundKeys& roundKeys, const std::uint8_t* in, std::uint8_t* out) {
+  cipherBlock(kEncrypt, roundKeys, in, out);
 }
 
 void aesDecryptBlock(const AesRoundKeys& roundKeys, const std::uint8_t* in, std::uint8_t* out) {
-  const std::uint32_t* rk = roundKeys.words.data();
-  std::uint32_t s0 = loadWord(in) ^ rk[0];
-  std::uint32_t s1 = loadWord(in + 4) ^ rk[1];
-  std::uint32_t s2 = loadWord(in + 8) ^ rk[2];
-  std::uint32_t s3 = loadWord(in + 12) ^ rk[3];
-  for (int round = 1; round < kAesRounds; ++round) {
-    rk += 4;
-    const std::uint32_t t0 =
-        kTd0[s0 >> 24] ^ kTd1[(s3 >> 16) & 0xFF] ^ kTd2[(s2 >> 8) & 0xFF] ^ kTd3[s1 & 0xFF] ^ rk[0];
-    const std::uint32_t t1 =
-        kTd0[s1 >> 24] ^ kTd1[(s0 >> 16) & 0xFF] ^ kTd2[(s3 >> 8) & 0xFF] ^ kTd3[s2 & 0xFF] ^ rk[1];
-    const std::uint32_t t2 =
-        kTd0[s2 >> 24] ^ kTd1[(s1 >> 16) & 0xFF] ^ kTd2[(s0 >> 8) & 0xFF] ^ kTd3[s3 & 0xFF] ^ rk[2];
-    const std::uint32_t t3 =
-        kTd0[s3 >> 24] ^ kTd1[(s2 >> 16) & 0xFF] ^ kTd2[(s1 >> 8) & 0xFF] ^ kTd3[s0 & 0xFF] ^ rk[3];
-    s0 = t0;
-    s1 = t1;
-    s2 = t2;
-    s3 = t3;
-  }
-  rk += 4;
-  // Last round: InvShiftRows and InvSubBytes without InvMixColumns.
-  storeWord(word(kInverseSbox[s0 >> 24], kInverseSbox[(s3 >> 16) & 0xFF], kInverseSbox[(s2 >> 8) & 0xFF],
-                 kInverseSbox[s1 & 0xFF]) ^
-                rk[0],
-            out);
-  storeWord(word(kInverseSbox[s1 >> 24], kInverseSbox[(s0 >> 16) & 0xFF], kInverseSbox[(s3 >> 8) & 0xFF],
-                 kInverseSbox[s2 & 0xFF]) ^
-                rk[1],
-            out + 4);
-  storeWord(word(kInverseSbox[s2 >> 24], kInverseSbox[(s1 >> 16) & 0xFF], kInverseSbox[(s0 >> 8) & 0xFF],
-                 kInverseSbox[s3 & 0xFF]) ^
-                rk[2],
-            out + 8);
-  storeWord(word(kInverseSbox[s3 >> 24], kInverseSbox[(s2 >> 16) & 0xFF], kInverseSbox[(s1 >> 8) & 0xFF],
-                 kInverseSbox[s0 & 0xFF]) ^
-                rk[3],
-            out + 12);
+  cipherBlock(kDecrypt, roundKeys, in, out);
 }
 
 }  // namespace quillmar::cipher

@@ -70,20 +70,12 @@ int cipherInit(CipherInstance& cipher, int mode, const std::array<std::uint8_t, 
   return kSetupOk;
 }
 
-long blockEncrypt(const CipherInstance& cipher, const KeyInstance& key, const std::uint8_t* input,
-                  long inputLengthBits, std::uint8_t* output) {
-  if (const int failure = checkRun(cipher, key, kDirectionEncrypt, inputLengthBits); failure != 0) {
-    return failure;
-  }
-  const long blocks = inputLengthBits / kBlockLengthBits;
-  if (cipher.mode == kModeEcb) {
-    for (long b = 0; b < blocks; ++b) {
-      aesEncryptBlock(key.roundKeys, input + kAesBlockBytes * b, output + kAesBlockBytes * b);
-    }
-    return blocks * kBlockLengthBits;
-  }
-  // CBC: each plain block is combined with the previous cipher block (the
-  // initialisation vector for the first) before it is enciphered.
+namespace {
+
+// CBC enciphering: each plain block is combined with the previous cipher block
+// (the initialisation vector for the first) before it is enciphered.
+void cbcEncrypt(const CipherInstance& cipher, const KeyInstance& key, const std::uint8_t* input, long blocks,
+                std::uint8_t* output) {
   std::uint8_t chain[kAesBlockBytes];
   std::memcpy(chain, cipher.iv.data(), kAesBlockBytes);
   for (long b = 0; b < blocks; ++b) {
@@ -94,23 +86,12 @@ long blockEncrypt(const CipherInstance& cipher, const KeyInstance& key, const st
     aesEncryptBlock(key.roundKeys, chain, chain);
     std::memcpy(output + kAesBlockBytes * b, chain, kAesBlockBytes);
   }
-  return blocks * kBlockLengthBits;
 }
 
-long blockDecrypt(const CipherInstance& cipher, const KeyInstance& key, const std::uint8_t* input,
-                  long inputLengthBits, std::uint8_t* output) {
-  if (const int failure = checkRun(cipher, key, kDirectionDecrypt, inputLengthBits); failure != 0) {
-    return failure;
-  }
-  const long blocks = inputLengthBits / kBlockLengthBits;
-  if (cipher.mode == kModeEcb) {
-    for (long b = 0; b < blocks; ++b) {
-      aesDecryptBlock(key.roundKeys, input + kAesBlockBytes * b, output + kAesBlockBytes * b);
-    }
-    return blocks * kBlockLengthBits;
-  }
-  // CBC: each deciphered block is combined with the previous cipher block.
-  // The cipher block is saved first because output may be input.
+// CBC deciphering: each deciphered block is combined with the previous cipher
+// block. The cipher block is saved first because output may be input.
+void cbcDecrypt(const CipherInstance& cipher, const KeyInstance& key, const std::uint8_t* input, long blocks,
+                std::uint8_t* output) {
   std::uint8_t previous[kAesBlockBytes];
   std::memcpy(previous, cipher.iv.data(), kAesBlockBytes);
   for (long b = 0; b < blocks; ++b) {
@@ -123,7 +104,43 @@ long blockDecrypt(const CipherInstance& cipher, const KeyInstance& key, const st
     }
     std::memcpy(previous, current, kAesBlockBytes);
   }
+}
+
+using BlockFunction = void (*)(const AesRoundKeys&, const std::uint8_t*, std::uint8_t*);
+using ChainFunction = void (*)(const CipherInstance&, const KeyInstance&, const std::uint8_t*, long,
+                               std::uint8_t*);
+
+// A block call in one direction: its checks, then each block on its own with
+// cipherBlock (ECB) or the blocks chained (CBC). Answers the bits done, or the
+// failure of the checks.
+long runBlocks(const CipherInstance& cipher, const KeyInstance& key, int direction, BlockFunction cipherBlock,
+               ChainFunction chain, const std::uint8_t* input, long inputLengthBits, std::uint8_t* output) {
+  if (const int failure = checkRun(cipher, key, direction, inputLengthBits); failure != 0) {
+    return failure;
+  }
+  const long blocks = inputLengthBits / kBlockLengthBits;
+  if (cipher.mode == kModeEcb) {
+    for (long b = 0; b < blocks; ++b) {
+      cipherBlock(key.roundKeys, input + kAesBlockBytes * b, output + kAesBlockBytes * b);
+    }
+  } else {
+    chain(cipher, key, input, blocks, output);
+  }
   return blocks * kBlockLengthBits;
+}
+
+}  // namespace
+
+long blockEncrypt(const CipherInstance& cipher, const KeyInstance& key, const std::uint8_t* input,
+                  long inputLengthBits, std::uint8_t* output) {
+  return runBlocks(cipher, key, kDirectionEncrypt, aesEncryptBlock, cbcEncrypt, input, inputLengthBits,
+                   output);
+}
+
+long blockDecrypt(const CipherInstance& cipher, const KeyInstance& key, const std::uint8_t* input,
+                  long inputLengthBits, std::uint8_t* output) {
+  return runBlocks(cipher, key, kDirectionDecrypt, aesDecryptBlock, cbcDecrypt, input, inputLengthBits,
+                   output);
 }
 
 }  // namespace quillmar::cipher

@@ -24,6 +24,23 @@ constexpr std::int64_t kMaxParameter = 2'147'483'647;
 // At most this many fallback characters follow a \u character.
 constexpr int kMaxFallbackCount = 16;
 
+// Control words that stand for one character.
+struct SymbolWord {
+  std::string_view word;
+  char32_t character;
+};
+constexpr std::array<SymbolWord, 11> kSymbolWords = {{{"line", '\n'},
+                                                      {"tab", '\t'},
+                                                      {"emdash", 0x2014},
+                                                      {"endash", 0x2013},
+                                                      {"bullet", 0x2022},
+                                                      {"lquote", 0x2018},
+                                                      {"rquote", 0x2019},
+                                                      {"ldblquote", 0x201C},
+                                                      {"rdblquote", 0x201D},
+                                                      {"emspace", 0x2003},
+                                                      {"enspace", 0x2002}}};
+
 // Destinations whose text is not part of the page.
 constexpr std::array<std::string_view, 29> kSkippedDestinations = {"fonttbl",
                                                                    "colortbl",
@@ -266,10 +283,6 @@ class Reader {
     const bool on = !hasParameter || parameter != 0;
     if (word == "par" || word == "sect" || word == "page") {
       paragraph();
-    } else if (word == "line") {
-      symbol('\n');
-    } else if (word == "tab") {
-      symbol('\t');
     } else if (word == "b") {
       format.bold = on;
     } else if (word == "i") {
@@ -291,24 +304,10 @@ class Reader {
       if (parameter > 0) {
         m_pos += static_cast<std::size_t>(std::min<std::int64_t>(parameter, m_text.size() - m_pos));
       }
-    } else if (word == "emdash") {
-      symbol(0x2014);
-    } else if (word == "endash") {
-      symbol(0x2013);
-    } else if (word == "bullet") {
-      symbol(0x2022);
-    } else if (word == "lquote") {
-      symbol(0x2018);
-    } else if (word == "rquote") {
-      symbol(0x2019);
-    } else if (word == "ldblquote") {
-      symbol(0x201C);
-    } else if (word == "rdblquote") {
-      symbol(0x201D);
-    } else if (word == "emspace") {
-      symbol(0x2003);
-    } else if (word == "enspace") {
-      symbol(0x2002);
+    } else if (const auto named = std::find_if(kSymbolWords.begin(), kSymbolWords.end(),
+                                               [&](const SymbolWord& s) { return s.word == word; });
+               named != kSymbolWords.end()) {
+      symbol(named->character);
     } else if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
                kSkippedDestinations.end()) {
       state().skipped = true;

@@ -1,6 +1,7 @@
 // The definitions of a generated table class's members and of its plain C
 // functions. A class's source file gives its record layout and then
 //
+//   PQ7_DEFINE_RECORD_LAYOUT(kLayout, "Accounts", accounts_t, PQ7_COLUMN(...), ...)
 //   PQ7_DEFINE_TABLE_CLASS(Accounts, accounts, kLayout)
 //   PQ7_DEFINE_TABLE_CLASS_WRITES(Accounts, accounts, kLayout)  // writers only
 //
@@ -18,6 +19,15 @@
 #include "pq7/plain_functions.h"
 #include "pq7/pq7_table_class.h"
 #include "pq7/record_layout.h"
+
+// The record layout `layout` of the table `table` over the record type
+// Record, with the given columns (PQ7_COLUMN, PQ7_IDENTITY_COLUMN of
+// pq7/record_layout.h), in the source file's unnamed namespace.
+#define PQ7_DEFINE_RECORD_LAYOUT(layout, table, Record, ...)                                  \
+  namespace {                                                                                 \
+  constexpr ::quillmar::runtime::ColumnSpec layout##Columns[] = {__VA_ARGS__};                \
+  constexpr ::quillmar::runtime::RecordLayout layout{table, sizeof(Record), layout##Columns}; \
+  }
 
 // The members of PQ7_TABLE_CLASS and the eleven plain functions every class
 // offers (Create<Name>Class ... rollback_<name>).
