@@ -271,8 +271,8 @@ std::string TWebServiceCodeGen::RemoveTableOnlyTags(std::string_view text) {
 
 void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   using Source = MarkerList::Source;
-  const auto& table = object(objectIndex);
-  const std::string rawTail = ClassNameTail(objectIndex);
+  const auto& table = Model.object(objectIndex);
+  const std::string rawTail = Model.ClassNameTail(objectIndex);
   const std::string& rawClass = table.ObjClassName;
   const std::string& rawName = table.ObjName;
   const std::string& rawModule = table.ObjModuleName;
@@ -339,7 +339,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   block(cpp::BuildStructMembers(table, TypeMap, false, ServiceNamespace));               // 24
   named(ascii::lowered(module), ascii::lowered(rawModule), Source::ModuleName);          // 25
   block(cpp::BuildGetColPosition(table, TypeMap));                                       // 26
-  own(std::to_string(GetLastFieldIndex(objectIndex)));                                   // 27
+  own(std::to_string(Model.GetLastFieldIndex(objectIndex)));                             // 27
   block(cpp::BuildColNameTypeStruct(table, TypeMap));                                    // 28
   named("T" + tail, "T" + rawTail, Source::ClassName);                                   // 29
   named(tail, rawTail, Source::ClassName);                                               // 30
@@ -457,7 +457,7 @@ std::optional<std::string> TWebServiceCodeGen::formedValue(const FormedMarker& m
   // An identifier: a whole token with the template's text around it.
   std::string identifier = TokenIdentifier(form->language, marker.before, entry->identifier, marker.after);
   if (!identifier.empty() || !marker.before.empty() || !marker.after.empty()) return identifier;
-  throw UnusableNameError(emptyIdentifierMessage(*entry, marker.marker, object(objectIndex)));
+  throw UnusableNameError(emptyIdentifierMessage(*entry, marker.marker, Model.object(objectIndex)));
 }
 
 std::string TWebServiceCodeGen::emptyIdentifierMessage(const MarkerList::Entry& entry,

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "codegen/web_service_code_gen.h"
+#include "codegen/generator_model.h"
 #include "schema/structure_names.h"
 #include "text/ascii.h"
 
@@ -66,31 +66,31 @@ std::string IllegalStructureNames(const schema::ArrayOfTables& model, const sche
          lines;
 }
 
-void ApplyNaming(TWebServiceCodeGen& generator, NamingCommand command) {
+void ApplyNaming(GeneratorModel& model, NamingCommand command) {
   switch (command) {
     case NamingCommand::CapitalizeAndRemoveUnderscores:
-      generator.LowercaseNames();
-      generator.CapitalizeFirstLetter();
-      generator.CapitalizeAfterUnderscore();
-      generator.RemoveUnderscores();
+      model.LowercaseNames();
+      model.CapitalizeFirstLetter();
+      model.CapitalizeAfterUnderscore();
+      model.RemoveUnderscores();
       return;
     case NamingCommand::UppercaseAll:
-      generator.UppercaseNames();
+      model.UppercaseNames();
       return;
     case NamingCommand::LowercaseAll:
-      generator.LowercaseNames();
+      model.LowercaseNames();
       return;
     case NamingCommand::CapitalizeFirstLetter:
-      generator.CapitalizeFirstLetter();
+      model.CapitalizeFirstLetter();
       return;
     case NamingCommand::CapitalizeAfterUnderscore:
-      generator.CapitalizeAfterUnderscore();
+      model.CapitalizeAfterUnderscore();
       return;
     case NamingCommand::RemoveUnderscores:
-      generator.RemoveUnderscores();
+      model.RemoveUnderscores();
       return;
     case NamingCommand::ResetNames:
-      generator.ResetNames();
+      model.ResetNames();
       return;
   }
 }

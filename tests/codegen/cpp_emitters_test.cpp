@@ -36,7 +36,7 @@ class CppEmitters : public ::testing::Test {
   // The generator's object at an index, as the template filling hands it
   // to the emitters.
   const schema::TableView_record& object(int index) const {
-    return gen->Tables.at(static_cast<std::size_t>(index));
+    return gen->Model.Tables.at(static_cast<std::size_t>(index));
   }
 
   ProgramFolder folder;
@@ -85,8 +85,8 @@ TEST_F(CppEmitters, DefinesOfOrders) {
 TEST_F(CppEmitters, DefinesAtTheLengthLimits) {
   // "T_" + name: defines of 46, 47 and 48 characters.
   const std::string n44(44, 'a'), n45(45, 'b'), n46(46, 'c');
-  gen->Tables.push_back(table("T", {field(n44, "int"), field(n45, "int"), field(n46, "int")}));
-  const int index = static_cast<int>(gen->Tables.size()) - 1;
+  gen->Model.Tables.push_back(table("T", {field(n44, "int"), field(n45, "int"), field(n46, "int")}));
+  const int index = static_cast<int>(gen->Model.Tables.size()) - 1;
   EXPECT_EQ(cpp::BuildDefineFields(object(index)),
             "\r\n"
             "  #define T_" +
@@ -307,8 +307,8 @@ TEST_F(CppEmitters, ColumnsWithoutMemberAreNotWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gen->Tables.push_back(table("T", c.fields));
-    const int index = static_cast<int>(gen->Tables.size()) - 1;
+    gen->Model.Tables.push_back(table("T", c.fields));
+    const int index = static_cast<int>(gen->Model.Tables.size()) - 1;
     EXPECT_EQ(cpp::BuildInsertStatement(object(index), gen->TypeMap, gen->ServerType), c.insert);
     EXPECT_EQ(cpp::BuildUpdateStatement(object(index), gen->TypeMap, gen->ServerType), c.update);
     EXPECT_EQ(cpp::BuildParamBinding(object(index), gen->TypeMap), c.binding);
@@ -402,12 +402,12 @@ TEST_F(CppEmitters, ObjectWithoutFieldsAndWithOnlyIdentity) {
 }
 
 TEST_F(CppEmitters, MissingOrBrokenTypeStopsWithAConversionError) {
-  gen->Tables[0].Fields[1].FieldType = "nosuchtype";
+  gen->Model.Tables[0].Fields[1].FieldType = "nosuchtype";
   EXPECT_THROW(cpp::BuildStructMembers(object(0), gen->TypeMap, false, gen->ServiceNamespace),
                schema::ConversionError);
   EXPECT_THROW(cpp::BuildInsertStatement(object(0), gen->TypeMap, gen->ServerType), schema::ConversionError);
   EXPECT_THROW(cpp::BuildUpdateStatement(object(0), gen->TypeMap, gen->ServerType), schema::ConversionError);
-  gen->Tables[0].Fields[1].FieldType = "broken";
+  gen->Model.Tables[0].Fields[1].FieldType = "broken";
   EXPECT_THROW(cpp::BuildFillGetRecordSet(object(0), gen->TypeMap), schema::ConversionError);
   EXPECT_THROW(gen->SqlTypeCode("broken"), schema::ConversionError);
 }

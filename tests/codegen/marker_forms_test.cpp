@@ -28,7 +28,7 @@ class MarkerForms : public ::testing::Test {
     gen->UserID = "u\"); system(\"x";
     gen->DefaultServiceURL = "http://shop.example/a?b'c";
     gen->ServiceNamespace = "ns\"x";
-    auto& object = gen->Tables[0];
+    auto& object = gen->Model.Tables[0];
     object.ObjName = kInjection;
     object.ObjModuleName = "mod\\ule */ it's\nx";
     object.ObjClassName = "Cclass-name \"x\"";
@@ -69,15 +69,15 @@ TEST_F(MarkerForms, StringAndSqlFormsCarryTheNameExactly) {
   EXPECT_EQ(fill("{{__WS_URL:STR_C__}}|{{__VERSION:STR_C__}}"),
             "http://shop.example/a\\?b'c|1.0\\015\\012*/ evil(); /*\r\n");
   // A plain name comes out of every form as it stands.
-  gen->Tables[0].ObjName = "Orders";
+  gen->Model.Tables[0].ObjName = "Orders";
   EXPECT_EQ(
       fill("{{__TABLE_NAME:SQL_C__}}|{{__TABLE_NAME:STR_VB__}}|{{__TABLE_NAME:ID_PAS__}}|{{__TABLE_NAME__}}"),
       "Orders|Orders|Orders|Orders\r\n");
 }
 
 TEST_F(MarkerForms, IdentifierFormsMakeValidTokensWithTheTemplatesText) {
-  gen->Tables[0].ObjName = "in";
-  gen->Tables[0].ObjClassName = "C2010";
+  gen->Model.Tables[0].ObjName = "in";
+  gen->Model.Tables[0].ObjClassName = "C2010";
   EXPECT_EQ(fill("{{__LOWERCASE_TABLE_NAME_DOTNET:ID_CS__}}t[] rs|{{__LOWERCASE_TABLE_NAME_DOTNET:ID_VB__}}t|"
                  "{{__NAKED_CLASS_NAME:ID_JAVA__}}GetRecords|Get{{__NAKED_CLASS_NAME:ID_JAVA__}}Records|"
                  "{{__RB_TABLE_REC_NAME:ID_RB__}}|{{__TABLE_NAME:ID_PAS__}}"),
@@ -85,7 +85,7 @@ TEST_F(MarkerForms, IdentifierFormsMakeValidTokensWithTheTemplatesText) {
   // The gSOAP date type and the REALbasic record array take the same rule
   // as the template's identifier forms.
   gen->ServiceNamespace = "1ns";
-  gen->Tables[0].Fields.push_back(field("when", "datetime"));
+  gen->Model.Tables[0].Fields.push_back(field("when", "datetime"));
   EXPECT_NE(fill("{{__WS_STRUCT_DEF__}}").find("N1ns__date_t      d_when;"), std::string::npos);
   EXPECT_EQ(fill("{{__WS_NAMESPACE:ID_C__}}__date_t"), "N1ns__date_t\r\n");
   EXPECT_NE(fill("{{__RB_FILL_GETRECORDSET_ARRAY__}}").find("Redim N2010RecArray(xnl.Length)"),
@@ -95,8 +95,8 @@ TEST_F(MarkerForms, IdentifierFormsMakeValidTokensWithTheTemplatesText) {
 TEST_F(MarkerForms, NamesHoldingMarkersGiveNoCode) {
   // The value of a marker without a form is searched again by the markers
   // after it; one with a form is not.
-  gen->Tables[0].ObjName = "{{__CPP_MEMBERS__}}";
-  gen->Tables[0].Fields[1].FieldName = "{{__DELPHI_2C__}}";
+  gen->Model.Tables[0].ObjName = "{{__CPP_MEMBERS__}}";
+  gen->Model.Tables[0].Fields[1].FieldName = "{{__DELPHI_2C__}}";
   const std::string text = fill(
       "{{__TABLE_NAME__}}|{{__TABLE_NAME:STR_CS__}}|{{__TABLE_NAME:STR_C__}}|{{__TABLE_NAME:STR_JAVA__}}|"
       "{{__DEFINE_FIELDS__}}|{{__JAVA_TABLE_COLUMNS__}}");
@@ -135,8 +135,8 @@ TEST_F(MarkerForms, AFormTheMarkerDoesNotHaveFailsTheFill) {
 }
 
 TEST_F(MarkerForms, AnIdentifierThatWouldBeEmptyIsRefusedWithWhatToRename) {
-  gen->Tables[0].ObjName = "Orders";
-  gen->Tables[0].ObjClassName = "C";
+  gen->Model.Tables[0].ObjName = "Orders";
+  gen->Model.Tables[0].ObjClassName = "C";
   // Inside a token of the template's text an empty name is no problem.
   EXPECT_EQ(fill("Get{{__NAKED_CLASS_NAME:ID_PAS__}}Records"), "GetRecords\r\n");
   try {
@@ -149,7 +149,7 @@ TEST_F(MarkerForms, AnIdentifierThatWouldBeEmptyIsRefusedWithWhatToRename) {
         "identifier for {{__NAKED_CLASS_NAME:ID_PAS__}}. Rename its class on the wizard's page \"Select "
         "Tables & Views\" so that the class name holds a letter or a digit after its first character.");
   }
-  gen->Tables[0].ObjName = "_\n";
+  gen->Model.Tables[0].ObjName = "_\n";
   try {
     fill("{{__JAVA_REC_NAME:ID_JAVA__}} rec;");
     ADD_FAILURE() << "no error";
@@ -163,8 +163,8 @@ TEST_F(MarkerForms, AnIdentifierThatWouldBeEmptyIsRefusedWithWhatToRename) {
 }
 
 TEST_F(MarkerForms, ColumnsThatWouldShareAMemberAreRefused) {
-  gen->Tables[0].ObjName = "Orders";
-  gen->Tables[0].Fields = {field("a-b", "varchar", 5), field("a_b", "int"), field("a.b", "varchar", 5)};
+  gen->Model.Tables[0].ObjName = "Orders";
+  gen->Model.Tables[0].Fields = {field("a-b", "varchar", 5), field("a_b", "int"), field("a.b", "varchar", 5)};
   try {
     fill("{{__TABLE_NAME__}}");
     ADD_FAILURE() << "no error";
@@ -175,7 +175,7 @@ TEST_F(MarkerForms, ColumnsThatWouldShareAMemberAreRefused) {
         "become the member sz_a_b. Rename one of the two columns in the database.");
   }
   // Different classes give different members.
-  gen->Tables[0].Fields.pop_back();
+  gen->Model.Tables[0].Fields.pop_back();
   EXPECT_EQ(fill("{{__TABLE_NAME__}}"), "Orders\r\n");
 }
 
