@@ -24,6 +24,17 @@ void appendUnicodeEscape(std::string& out, std::uint32_t unit) {
   out.append(escape);
 }
 
+// The two-character escape Java has for the code point; empty for none.
+std::string_view javaShortEscape(std::uint32_t value) noexcept {
+  static constexpr std::pair<char, std::string_view> kEscapes[] = {
+      {'\\', "\\\\"}, {'"', "\\\""}, {'\r', "\\r"}, {'\n', "\\n"},
+      {'\t', "\\t"},  {'\b', "\\b"}, {'\f', "\\f"},
+  };
+  for (const auto& [character, escape] : kEscapes)
+    if (value == static_cast<unsigned char>(character)) return escape;
+  return {};
+}
+
 // The code point of the UTF-8 sequence at text[i] and its length; a byte
 // that does not start a valid sequence is answered as itself with length 1.
 std::pair<std::uint32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t i) {
@@ -220,32 +231,9 @@ std::string JavaStringLiteralText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto [value, length] = decodeUtf8(text, i);
     i += length;
-    switch (value) {
-      case '\\':
-        out.append("\\\\");
-        continue;
-      case '"':
-        out.append("\\\"");
-        continue;
-      case '\r':
-        out.append("\\r");
-        continue;
-      case '\n':
-        out.append("\\n");
-        continue;
-      case '\t':
-        out.append("\\t");
-        continue;
-      case '\b':
-        out.append("\\b");
-        continue;
-      case '\f':
-        out.append("\\f");
-        continue;
-      default:
-        break;
-    }
-    if (value < 0x20 || value == 0x7F) {
+    if (const std::string_view escape = javaShortEscape(value); !escape.empty()) {
+      out.append(escape);
+    } else if (value < 0x20 || value == 0x7F) {
       appendOctal(out, value);
     } else if (value == '{' || value == '}') {
       appendUnicodeEscape(out, value);

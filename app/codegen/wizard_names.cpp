@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
 
 #include "codegen/generator_model.h"
 #include "schema/structure_names.h"
@@ -67,32 +68,24 @@ std::string IllegalStructureNames(const schema::ArrayOfTables& model, const sche
 }
 
 void ApplyNaming(GeneratorModel& model, NamingCommand command) {
-  switch (command) {
-    case NamingCommand::CapitalizeAndRemoveUnderscores:
-      model.LowercaseNames();
-      model.CapitalizeFirstLetter();
-      model.CapitalizeAfterUnderscore();
-      model.RemoveUnderscores();
-      return;
-    case NamingCommand::UppercaseAll:
-      model.UppercaseNames();
-      return;
-    case NamingCommand::LowercaseAll:
-      model.LowercaseNames();
-      return;
-    case NamingCommand::CapitalizeFirstLetter:
-      model.CapitalizeFirstLetter();
-      return;
-    case NamingCommand::CapitalizeAfterUnderscore:
-      model.CapitalizeAfterUnderscore();
-      return;
-    case NamingCommand::RemoveUnderscores:
-      model.RemoveUnderscores();
-      return;
-    case NamingCommand::ResetNames:
-      model.ResetNames();
-      return;
+  if (command == NamingCommand::CapitalizeAndRemoveUnderscores) {
+    for (const NamingCommand step :
+         {NamingCommand::LowercaseAll, NamingCommand::CapitalizeFirstLetter,
+          NamingCommand::CapitalizeAfterUnderscore, NamingCommand::RemoveUnderscores})
+      ApplyNaming(model, step);
+    return;
   }
+  // The model operation of each single-step command.
+  static constexpr std::pair<NamingCommand, void (GeneratorModel::*)()> kOperations[] = {
+      {NamingCommand::UppercaseAll, &GeneratorModel::UppercaseNames},
+      {NamingCommand::LowercaseAll, &GeneratorModel::LowercaseNames},
+      {NamingCommand::CapitalizeFirstLetter, &GeneratorModel::CapitalizeFirstLetter},
+      {NamingCommand::CapitalizeAfterUnderscore, &GeneratorModel::CapitalizeAfterUnderscore},
+      {NamingCommand::RemoveUnderscores, &GeneratorModel::RemoveUnderscores},
+      {NamingCommand::ResetNames, &GeneratorModel::ResetNames},
+  };
+  for (const auto& [listed, operation] : kOperations)
+    if (listed == command) (model.*operation)();
 }
 
 std::string AccessDataSourceName(std::string_view entry) {
