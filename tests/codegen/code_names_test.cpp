@@ -134,6 +134,26 @@ std::string expectedOutput() {
   return out;
 }
 
+// Every name as UTF-8 text: an invalid byte taken as its Latin-1 character.
+std::string expectedUtf8Output() {
+  std::string expected = expectedOutput();
+  const std::string invalid =
+      "bad\xff"
+      "byte\x01";
+  expected.replace(expected.find(invalid), invalid.size(),
+                   "bad\xc3\xbf"
+                   "byte\x01");
+  return expected;
+}
+
+// Runs the compiled program (the command writes the names to folder/out),
+// compares what it printed and removes the folder.
+void expectPrinted(const std::filesystem::path& folder, const std::string& run, const std::string& expected) {
+  ASSERT_EQ(std::system(run.c_str()), 0) << run;
+  EXPECT_EQ(readFile(folder / "out"), expected);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(CodeNames, CLiteralsCompileToTheNamesBytes) {
   const auto folder = scratchFolder("c");
   std::string program = "#include <stdio.h>\n#include <string.h>\nstatic const char* names[] = {\n";
@@ -146,11 +166,8 @@ TEST(CodeNames, CLiteralsCompileToTheNamesBytes) {
   const std::string compile = "cc -std=gnu89 -trigraphs -Werror -o '" + (folder / "names").string() + "' '" +
                               (folder / "names.c").string() + "'";
   ASSERT_EQ(std::system(compile.c_str()), 0) << program;
-  ASSERT_EQ(
-      std::system(("'" + (folder / "names").string() + "' > '" + (folder / "out").string() + "'").c_str()),
-      0);
-  EXPECT_EQ(readFile(folder / "out"), expectedOutput());
-  std::filesystem::remove_all(folder);
+  expectPrinted(folder, "'" + (folder / "names").string() + "' > '" + (folder / "out").string() + "'",
+                expectedOutput());
 }
 
 TEST(CodeNames, JavaLiteralsCompileToTheNamesCharacters) {
@@ -172,18 +189,8 @@ TEST(CodeNames, JavaLiteralsCompileToTheNamesCharacters) {
                             .c_str()),
             0)
       << program;
-  ASSERT_EQ(
-      std::system(("java -cp '" + folder.string() + "' Names > '" + (folder / "out").string() + "'").c_str()),
-      0);
-  std::string expected = expectedOutput();
-  const std::string invalid =
-      "bad\xff"
-      "byte\x01";
-  expected.replace(expected.find(invalid), invalid.size(),
-                   "bad\xc3\xbf"
-                   "byte\x01");
-  EXPECT_EQ(readFile(folder / "out"), expected);
-  std::filesystem::remove_all(folder);
+  expectPrinted(folder, "java -cp '" + folder.string() + "' Names > '" + (folder / "out").string() + "'",
+                expectedUtf8Output());
 }
 
 // ---- whole-token identifiers ------------------------------------------------------
@@ -293,18 +300,6 @@ bool hasProgram(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Every name as UTF-8 text: an invalid byte taken as its Latin-1 character.
-std::string expectedUtf8Output() {
-  std::string expected = expectedOutput();
-  const std::string invalid =
-      "bad\xff"
-      "byte\x01";
-  expected.replace(expected.find(invalid), invalid.size(),
-                   "bad\xc3\xbf"
-                   "byte\x01");
-  return expected;
-}
-
 TEST(CodeNames, CSharpLiteralsCompileToTheNamesCharacters) {
   if (!hasProgram("mcs") || !hasProgram("mono"))
     GTEST_SKIP() << "no C# compiler and runtime (mono-mcs, mono)";
@@ -325,12 +320,9 @@ TEST(CodeNames, CSharpLiteralsCompileToTheNamesCharacters) {
                             .c_str()),
             0)
       << program;
-  ASSERT_EQ(
-      std::system(
-          ("mono '" + (folder / "Names.exe").string() + "' > '" + (folder / "out").string() + "'").c_str()),
-      0);
-  EXPECT_EQ(readFile(folder / "out"), expectedUtf8Output());
-  std::filesystem::remove_all(folder);
+  expectPrinted(folder,
+                "mono '" + (folder / "Names.exe").string() + "' > '" + (folder / "out").string() + "'",
+                expectedUtf8Output());
 }
 
 TEST(CodeNames, PascalLiteralsCompileToTheNamesBytes) {
@@ -348,10 +340,8 @@ TEST(CodeNames, PascalLiteralsCompileToTheNamesBytes) {
   writeFile(folder / "names.pas", program);
   ASSERT_EQ(std::system(("cd '" + folder.string() + "' && fpc -Mdelphi names.pas >/dev/null").c_str()), 0)
       << program;
-  ASSERT_EQ(
-      std::system(("'" + (folder / "names").string() + "' '" + (folder / "out").string() + "'").c_str()), 0);
-  EXPECT_EQ(readFile(folder / "out"), expectedOutput());
-  std::filesystem::remove_all(folder);
+  expectPrinted(folder, "'" + (folder / "names").string() + "' '" + (folder / "out").string() + "'",
+                expectedOutput());
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ class CppEmitters : public ::testing::Test {
     return gen->Model.Tables.at(static_cast<std::size_t>(index));
   }
 
+  // The INSERT and UPDATE statement texts of the object at an index.
+  void expectStatements(int index, const std::string& insert, const std::string& update) const {
+    EXPECT_EQ(cpp::BuildInsertStatement(object(index), gen->TypeMap, gen->ServerType), insert);
+    EXPECT_EQ(cpp::BuildUpdateStatement(object(index), gen->TypeMap, gen->ServerType), update);
+  }
+
   ProgramFolder folder;
   std::unique_ptr<TWebServiceCodeGen> gen;
 };
@@ -146,14 +152,13 @@ TEST_F(CppEmitters, FloatAndBooleanReads) {
 }
 
 TEST_F(CppEmitters, InsertUpdateAndBindingOfOrders) {
-  EXPECT_EQ(cpp::BuildInsertStatement(object(0), gen->TypeMap, gen->ServerType),
-            "\r\n"
-            "sql_stmt += \"CustomerName, \";\r\n"
-            "sql_stmt += \"OrderDate) values(:1, :2)\";\r\n");
-  EXPECT_EQ(cpp::BuildUpdateStatement(object(0), gen->TypeMap, gen->ServerType),
-            "\r\n"
-            "sql_stmt += \"CustomerName=:1, \";\r\n"
-            "sql_stmt += \"OrderDate=:2 \";");
+  expectStatements(0,
+                   "\r\n"
+                   "sql_stmt += \"CustomerName, \";\r\n"
+                   "sql_stmt += \"OrderDate) values(:1, :2)\";\r\n",
+                   "\r\n"
+                   "sql_stmt += \"CustomerName=:1, \";\r\n"
+                   "sql_stmt += \"OrderDate=:2 \";");
   EXPECT_EQ(
       cpp::BuildParamBinding(object(0), gen->TypeMap),
       "\r\n"
@@ -177,14 +182,13 @@ TEST_F(CppEmitters, InsertUpdateAndBindingOfOrders) {
 }
 
 TEST_F(CppEmitters, LastColumnIdentityClosesUpdateWithThePrecedingColumn) {
-  EXPECT_EQ(cpp::BuildUpdateStatement(object(1), gen->TypeMap, gen->ServerType),
-            "\r\n"
-            "sql_stmt += \"A=:1, \";\r\n"
-            "sql_stmt += \"B=:2 \";");
-  EXPECT_EQ(cpp::BuildInsertStatement(object(1), gen->TypeMap, gen->ServerType),
-            "\r\n"
-            "sql_stmt += \"A, \";\r\n"
-            "sql_stmt += \"B) values(:1, :2)\";\r\n");
+  expectStatements(1,
+                   "\r\n"
+                   "sql_stmt += \"A, \";\r\n"
+                   "sql_stmt += \"B) values(:1, :2)\";\r\n",
+                   "\r\n"
+                   "sql_stmt += \"A=:1, \";\r\n"
+                   "sql_stmt += \"B=:2 \";");
 }
 
 TEST_F(CppEmitters, UnsupportedColumnHasNoMemberAndKeepsItsPosition) {
@@ -309,8 +313,7 @@ TEST_F(CppEmitters, ColumnsWithoutMemberAreNotWritten) {
     SCOPED_TRACE(c.name);
     gen->Model.Tables.push_back(table("T", c.fields));
     const int index = static_cast<int>(gen->Model.Tables.size()) - 1;
-    EXPECT_EQ(cpp::BuildInsertStatement(object(index), gen->TypeMap, gen->ServerType), c.insert);
-    EXPECT_EQ(cpp::BuildUpdateStatement(object(index), gen->TypeMap, gen->ServerType), c.update);
+    expectStatements(index, c.insert, c.update);
     EXPECT_EQ(cpp::BuildParamBinding(object(index), gen->TypeMap), c.binding);
   }
 }
@@ -388,8 +391,7 @@ TEST_F(CppEmitters, ListRecordMembersOfOrders) {
 
 TEST_F(CppEmitters, ObjectWithoutFieldsAndWithOnlyIdentity) {
   for (const int index : {3, 4}) {
-    EXPECT_EQ(cpp::BuildInsertStatement(object(index), gen->TypeMap, gen->ServerType), "\r\n");
-    EXPECT_EQ(cpp::BuildUpdateStatement(object(index), gen->TypeMap, gen->ServerType), "\r\n");
+    expectStatements(index, "\r\n", "\r\n");
   }
   EXPECT_EQ(cpp::BuildParamBinding(object(4), gen->TypeMap), "\r\n");
   EXPECT_EQ(cpp::BuildStructMembers(object(3), gen->TypeMap, false, gen->ServiceNamespace), "\r\n");

@@ -216,46 +216,6 @@ TEST_F(Naming, CountsAndLookups) {
   EXPECT_EQ(gen->Model.ClassNameTail(1), "orders");
 }
 
-TEST(GeneratorModel, StructuresAddedAfterLoading) {
-  ProgramFolder folder;
-  const auto uds = folder.dir() / "Data" / "UDS";
-  std::filesystem::create_directories(uds);
-  ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nNew Thing\r\n");
-  ProgramFolder::writeFile(uds / "New Thing.dat",
-                           "5,3\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
-                           "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n"
-                           "1,1,Label\r\n2,1,String\r\n3,1,64\r\n1,2,When\r\n2,2,DatetTime\r\n3,2,0\r\n");
-  schema::MetadataConnection connection(folder.dir());
-  schema::SchemaReader reader(connection);
-  const auto gen =
-      folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
-  gen->Model.SetDataModule(&reader);
-  reader.LastTableCount = 1;
-  reader.LastViewCount = 0;
-  schema::ArrayOfTables out;
-  gen->Model.GetTables(out);
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[1].ObjName, "Rec");
-  EXPECT_EQ(out[1].ObjID, 1);
-  EXPECT_TRUE(out[1].Selected);
-  EXPECT_EQ(out[1].Fields.size(), 1u);  // kept from the document
-  EXPECT_EQ(out[2].ObjName, "New Thing");
-  EXPECT_EQ(out[2].ObjType, 'U');
-  EXPECT_EQ(out[2].ObjID, 2);
-  EXPECT_FALSE(out[2].Selected);
-  EXPECT_EQ(out[2].ObjClassName, "CNew_Thing");
-  EXPECT_EQ(out[2].ObjModuleName, "New_Thing");
-  ASSERT_EQ(out[2].Fields.size(), 2u);
-  EXPECT_EQ(out[2].Fields[1].FieldType, "datetime");
-  EXPECT_EQ(gen->Model.Tables, out);
-  // The new structure has an ObjID of its own: choosing the first object
-  // does not choose it too.
-  gen->Model.SetSelected(2, true);
-  gen->Model.SetSelected(0, false);
-  EXPECT_TRUE(gen->Model.IsSelected(2));
-  EXPECT_FALSE(gen->Model.IsSelected(0));
-}
-
 // The head of a structure's member grid file: five columns, the title row.
 const std::string kMemberGridHead =
     "5,2\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
@@ -269,6 +229,13 @@ struct LoadedStructures {
   schema::ArrayOfTables tables;
   std::string log;
 };
+
+// The folder of the structure files, made.
+std::filesystem::path structureFolder(const ProgramFolder& folder) {
+  const auto uds = folder.dir() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  return uds;
+}
 
 LoadedStructures loadStructures(ProgramFolder& folder) {
   schema::MetadataConnection connection(folder.dir());
@@ -287,10 +254,42 @@ LoadedStructures loadStructures(ProgramFolder& folder) {
   return loaded;
 }
 
+TEST(GeneratorModel, StructuresAddedAfterLoading) {
+  ProgramFolder folder;
+  const auto uds = structureFolder(folder);
+  ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nNew Thing\r\n");
+  ProgramFolder::writeFile(uds / "New Thing.dat",
+                           "5,3\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
+                           "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n"
+                           "1,1,Label\r\n2,1,String\r\n3,1,64\r\n1,2,When\r\n2,2,DatetTime\r\n3,2,0\r\n");
+  const auto [out, tables, log] = loadStructures(folder);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1].ObjName, "Rec");
+  EXPECT_EQ(out[1].ObjID, 1);
+  EXPECT_TRUE(out[1].Selected);
+  EXPECT_EQ(out[1].Fields.size(), 1u);  // kept from the document
+  EXPECT_EQ(out[2].ObjName, "New Thing");
+  EXPECT_EQ(out[2].ObjType, 'U');
+  EXPECT_EQ(out[2].ObjID, 2);
+  EXPECT_FALSE(out[2].Selected);
+  EXPECT_EQ(out[2].ObjClassName, "CNew_Thing");
+  EXPECT_EQ(out[2].ObjModuleName, "New_Thing");
+  ASSERT_EQ(out[2].Fields.size(), 2u);
+  EXPECT_EQ(out[2].Fields[1].FieldType, "datetime");
+  EXPECT_EQ(tables, out);
+  // The new structure has an ObjID of its own: choosing the first object
+  // does not choose it too.
+  GeneratorModel model;
+  model.Tables = tables;
+  model.SetSelected(2, true);
+  model.SetSelected(0, false);
+  EXPECT_TRUE(model.IsSelected(2));
+  EXPECT_FALSE(model.IsSelected(0));
+}
+
 TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
   ProgramFolder folder;
-  const auto uds = folder.dir() / "Data" / "UDS";
-  std::filesystem::create_directories(uds);
+  const auto uds = structureFolder(folder);
   // "Gone" has no grid file, "Broken" one whose Length cell is no number;
   // "Fine" after them is read as usual.
   ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nGone\r\nBroken\r\nFine\r\n");
@@ -319,8 +318,7 @@ TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
 
 TEST(GeneratorModel, StructureFilesAreFoundInTheirFolderOnly) {
   ProgramFolder folder;
-  const auto uds = folder.dir() / "Data" / "UDS";
-  std::filesystem::create_directories(uds);
+  const auto uds = structureFolder(folder);
   // "Shop" is stored as "shop.dat" (a file system that ignored letter case
   // wrote it); "../Secret" names a grid file outside the folder, which must
   // not be read.

@@ -12,6 +12,7 @@
 
 #include "../ini/temp_folder.h"
 #include "codegen/web_service_code_gen.h"
+#include "generator_fixture.h"
 #include "schema/metadata_document.h"
 
 namespace {
@@ -80,16 +81,8 @@ class NamingTest : public ::testing::Test {
                                folder.path() / "Data" / "Yvor_SQLTypes.txt");
     schema::ArrayOfTables model;
     for (const auto& [name, type] : std::vector<std::pair<std::string, char>>{
-             {"customer_ORDERS", 'T'}, {"Ab_cD_ef", 'V'}, {"point_xY", 'U'}}) {
-      schema::TableView_record object;
-      object.Selected = true;
-      object.ObjName = name;
-      object.ObjModuleName = name;
-      object.ObjClassName = "C" + name;
-      object.ObjType = type;
-      object.Fields.push_back({"id", "int", 4, false, false, ""});
-      model.push_back(object);
-    }
+             {"customer_ORDERS", 'T'}, {"Ab_cD_ef", 'V'}, {"point_xY", 'U'}})
+      model.push_back(codegen::testing::table(name, {{"id", "int", 4, false, false, ""}}, type));
     schema::MetadataDocumentValues values;
     values.DatabaseName = "naming";
     values.ServicePort = "80";
