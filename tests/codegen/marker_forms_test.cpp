@@ -36,6 +36,19 @@ class MarkerForms : public ::testing::Test {
 
   std::string fill(const std::string& text) { return gen->ProcessTemplateText(text, 0); }
 
+  // The message of the Error that filling the text throws; a failure when
+  // the fill throws none.
+  template <class Error>
+  std::string fillError(const std::string& text) {
+    try {
+      fill(text);
+    } catch (const Error& error) {
+      return error.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+  }
+
   ProgramFolder folder;
   std::unique_ptr<TWebServiceCodeGen> gen;
 };
@@ -119,15 +132,9 @@ TEST_F(MarkerForms, NamesHoldingMarkersGiveNoCode) {
 TEST_F(MarkerForms, AFormTheMarkerDoesNotHaveFailsTheFill) {
   EXPECT_THROW(fill("{{__TABLE_NAME:ID_COBOL__}}"), TemplateMarkerError);
   EXPECT_THROW(fill("{{__TABLE_NAME:SQL__}}"), TemplateMarkerError);
-  try {
-    fill("{{__DEFINE_FIELDS:STR_C__}}");
-    ADD_FAILURE() << "no error";
-  } catch (const TemplateMarkerError& error) {
-    EXPECT_STREQ(
-        error.what(),
-        "The template asks for the marker {{__DEFINE_FIELDS:STR_C__}}: DEFINE_FIELDS is a block of code, "
-        "which takes no form");
-  }
+  EXPECT_EQ(fillError<TemplateMarkerError>("{{__DEFINE_FIELDS:STR_C__}}"),
+            "The template asks for the marker {{__DEFINE_FIELDS:STR_C__}}: DEFINE_FIELDS is a block of code, "
+            "which takes no form");
   // Markers of other lists and the snippet tool's own stay, with a form too;
   // so does text that only looks like a formed marker.
   EXPECT_EQ(fill("{{__AXIS_ROOT:STR_C__}} {{__TOLLERY_MEMBERS:ID_C__}} {{__TABLE_NAME:}} {{__:ID_C__}}"),
@@ -139,41 +146,24 @@ TEST_F(MarkerForms, AnIdentifierThatWouldBeEmptyIsRefusedWithWhatToRename) {
   gen->Model.Tables[0].ObjClassName = "C";
   // Inside a token of the template's text an empty name is no problem.
   EXPECT_EQ(fill("Get{{__NAKED_CLASS_NAME:ID_PAS__}}Records"), "GetRecords\r\n");
-  try {
-    fill("unit {{__NAKED_CLASS_NAME:ID_PAS__}};");
-    ADD_FAILURE() << "no error";
-  } catch (const UnusableNameError& error) {
-    EXPECT_STREQ(
-        error.what(),
-        "The table \"Orders\" cannot be written into generated code: its class name \"C\" gives no "
-        "identifier for {{__NAKED_CLASS_NAME:ID_PAS__}}. Rename its class on the wizard's page \"Select "
-        "Tables & Views\" so that the class name holds a letter or a digit after its first character.");
-  }
+  EXPECT_EQ(fillError<UnusableNameError>("unit {{__NAKED_CLASS_NAME:ID_PAS__}};"),
+            "The table \"Orders\" cannot be written into generated code: its class name \"C\" gives no "
+            "identifier for {{__NAKED_CLASS_NAME:ID_PAS__}}. Rename its class on the wizard's page \"Select "
+            "Tables & Views\" so that the class name holds a letter or a digit after its first character.");
   gen->Model.Tables[0].ObjName = "_\n";
-  try {
-    fill("{{__JAVA_REC_NAME:ID_JAVA__}} rec;");
-    ADD_FAILURE() << "no error";
-  } catch (const UnusableNameError& error) {
-    EXPECT_STREQ(
-        error.what(),
-        "The table \"_\\n\" cannot be written into generated code: its name gives no identifier for "
-        "{{__JAVA_REC_NAME:ID_JAVA__}}. Rename the table in the database so that its name holds a letter "
-        "or a digit.");
-  }
+  EXPECT_EQ(fillError<UnusableNameError>("{{__JAVA_REC_NAME:ID_JAVA__}} rec;"),
+            "The table \"_\\n\" cannot be written into generated code: its name gives no identifier for "
+            "{{__JAVA_REC_NAME:ID_JAVA__}}. Rename the table in the database so that its name holds a letter "
+            "or a digit.");
 }
 
 TEST_F(MarkerForms, ColumnsThatWouldShareAMemberAreRefused) {
   gen->Model.Tables[0].ObjName = "Orders";
   gen->Model.Tables[0].Fields = {field("a-b", "varchar", 5), field("a_b", "int"), field("a.b", "varchar", 5)};
-  try {
-    fill("{{__TABLE_NAME__}}");
-    ADD_FAILURE() << "no error";
-  } catch (const UnusableNameError& error) {
-    EXPECT_STREQ(
-        error.what(),
-        "The table \"Orders\" cannot be written into generated code: its columns \"a-b\" and \"a.b\" both "
-        "become the member sz_a_b. Rename one of the two columns in the database.");
-  }
+  EXPECT_EQ(
+      fillError<UnusableNameError>("{{__TABLE_NAME__}}"),
+      "The table \"Orders\" cannot be written into generated code: its columns \"a-b\" and \"a.b\" both "
+      "become the member sz_a_b. Rename one of the two columns in the database.");
   // Different classes give different members.
   gen->Model.Tables[0].Fields.pop_back();
   EXPECT_EQ(fill("{{__TABLE_NAME__}}"), "Orders\r\n");
