@@ -15,6 +15,24 @@ using testing::table;
 
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
+// The block of BuildGetColPosition for one field: its comment line and the
+// define of its column.
+std::string colPositionBlock(const std::string& comment, const std::string& define) {
+  return "\r\n\r\n" + comment +
+         "\r\n"
+         "try\r\n"
+         " {\r\n"
+         "  field_pos[fp_counter] = m_Command.Field(" +
+         define +
+         ").Pos();\r\n"
+         " }\r\n"
+         "catch( SAException & )\r\n"
+         " {\r\n"
+         "  field_pos[fp_counter]=-1;\r\n"
+         " }\r\n"
+         "fp_counter++;";
+}
+
 class CppEmitters : public ::testing::Test {
  protected:
   // Orders (OrderID identity), Tail (last column identity), Photos (an
@@ -196,18 +214,7 @@ TEST_F(CppEmitters, UnsupportedColumnHasNoMemberAndKeepsItsPosition) {
             "\r\n"
             "  char            sz_Name[11];\r\n"
             "  int             i_Age;\r\n");
-  const std::string photoBlock =
-      "\r\n\r\n"
-      "// // UNSUPPORTED Photo\r\n"
-      "try\r\n"
-      " {\r\n"
-      "  field_pos[fp_counter] = m_Command.Field(PHOTOS_PHOTO).Pos();\r\n"
-      " }\r\n"
-      "catch( SAException & )\r\n"
-      " {\r\n"
-      "  field_pos[fp_counter]=-1;\r\n"
-      " }\r\n"
-      "fp_counter++;";
+  const std::string photoBlock = colPositionBlock("// // UNSUPPORTED Photo", "PHOTOS_PHOTO");
   EXPECT_NE(cpp::BuildGetColPosition(object(2), gen->TypeMap).find(photoBlock), std::string::npos);
   EXPECT_EQ(cpp::BuildFillGetRecord(object(2), gen->TypeMap).find("Photo"), std::string::npos);
 }
@@ -319,25 +326,10 @@ TEST_F(CppEmitters, ColumnsWithoutMemberAreNotWritten) {
 }
 
 TEST_F(CppEmitters, GetColPositionNumbersEveryField) {
-  const auto block = [](const std::string& comment, const std::string& define) {
-    return "\r\n\r\n" + comment +
-           "\r\n"
-           "try\r\n"
-           " {\r\n"
-           "  field_pos[fp_counter] = m_Command.Field(" +
-           define +
-           ").Pos();\r\n"
-           " }\r\n"
-           "catch( SAException & )\r\n"
-           " {\r\n"
-           "  field_pos[fp_counter]=-1;\r\n"
-           " }\r\n"
-           "fp_counter++;";
-  };
   EXPECT_EQ(cpp::BuildGetColPosition(object(0), gen->TypeMap),
-            "\r\n" + block("// i_OrderID", "ORDERS_ORDERID") +
-                block("// sz_CustomerName", "ORDERS_CUSTOMERNAME") +
-                block("// d_OrderDate", "ORDERS_ORDERDATE"));
+            "\r\n" + colPositionBlock("// i_OrderID", "ORDERS_ORDERID") +
+                colPositionBlock("// sz_CustomerName", "ORDERS_CUSTOMERNAME") +
+                colPositionBlock("// d_OrderDate", "ORDERS_ORDERDATE"));
 }
 
 TEST_F(CppEmitters, FillGetRecordSetOfOrdersReadsR) {
