@@ -116,6 +116,30 @@ constexpr std::string_view kRealBasicKeywords =
     "RemoveHandler Return Select Self Shared Single Soft Static Step String Structure Sub Super Then "
     "To True Try Until Using Var WeakAddressOf Wend While With Xor";
 
+// The keywords of each language (compared without regard to letter case or
+// not) and the function that gives the text of its string literals.
+struct LanguageRules {
+  CodeLanguage language;
+  std::string_view keywords;
+  bool keywordsIgnoreCase;
+  std::string (*literalText)(std::string_view);
+};
+
+constexpr LanguageRules kLanguages[] = {
+    {CodeLanguage::C, kCKeywords, false, CStringLiteralText},
+    {CodeLanguage::Pascal, kPascalKeywords, true, PascalStringLiteralText},
+    {CodeLanguage::CSharp, kCSharpKeywords, false, CSharpStringLiteralText},
+    {CodeLanguage::VisualBasic, kVisualBasicKeywords, true, VisualBasicStringLiteralText},
+    {CodeLanguage::Java, kJavaKeywords, false, JavaStringLiteralText},
+    {CodeLanguage::RealBasic, kRealBasicKeywords, true, RealBasicStringLiteralText},
+};
+
+const LanguageRules* rulesOf(CodeLanguage language) noexcept {
+  for (const LanguageRules& rules : kLanguages)
+    if (rules.language == language) return &rules;
+  return nullptr;
+}
+
 // Whether the word is one of the blank-separated words.
 bool listed(std::string_view words, std::string_view word, bool ignoreCase) {
   std::size_t start = 0;
@@ -251,21 +275,8 @@ std::string JavaStringLiteralText(std::string_view text) {
 }
 
 bool IsKeyword(CodeLanguage language, std::string_view word) {
-  switch (language) {
-    case CodeLanguage::C:
-      return listed(kCKeywords, word, false);
-    case CodeLanguage::Pascal:
-      return listed(kPascalKeywords, word, true);
-    case CodeLanguage::CSharp:
-      return listed(kCSharpKeywords, word, false);
-    case CodeLanguage::VisualBasic:
-      return listed(kVisualBasicKeywords, word, true);
-    case CodeLanguage::Java:
-      return listed(kJavaKeywords, word, false);
-    case CodeLanguage::RealBasic:
-      return listed(kRealBasicKeywords, word, true);
-  }
-  return false;
+  const LanguageRules* rules = rulesOf(language);
+  return rules != nullptr && listed(rules->keywords, word, rules->keywordsIgnoreCase);
 }
 
 std::string TokenIdentifier(CodeLanguage language, std::string_view before, std::string_view identifier,
@@ -324,21 +335,8 @@ std::string RealBasicStringLiteralText(std::string_view text) {
 }
 
 std::string StringLiteralText(CodeLanguage language, std::string_view text) {
-  switch (language) {
-    case CodeLanguage::C:
-      return CStringLiteralText(text);
-    case CodeLanguage::Pascal:
-      return PascalStringLiteralText(text);
-    case CodeLanguage::CSharp:
-      return CSharpStringLiteralText(text);
-    case CodeLanguage::VisualBasic:
-      return VisualBasicStringLiteralText(text);
-    case CodeLanguage::Java:
-      return JavaStringLiteralText(text);
-    case CodeLanguage::RealBasic:
-      return RealBasicStringLiteralText(text);
-  }
-  return {};
+  const LanguageRules* rules = rulesOf(language);
+  return rules != nullptr ? rules->literalText(text) : std::string();
 }
 
 std::string InertText(std::string_view text) {

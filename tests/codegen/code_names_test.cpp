@@ -127,6 +127,15 @@ std::string readFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The names as the elements of an array initializer, one a line after the
+// indent: the literal text of each between double quotes, then a comma.
+std::string quotedNames(const std::string& indent, std::string (*literalText)(std::string_view)) {
+  std::string lines;
+  for (const HostileName& hostile : hostileNames())
+    lines += indent + "\"" + literalText(hostile.name) + "\",\n";
+  return lines;
+}
+
 // Every name, each followed by a NUL, as the program printed them.
 std::string expectedOutput() {
   std::string out;
@@ -157,8 +166,7 @@ void expectPrinted(const std::filesystem::path& folder, const std::string& run, 
 TEST(CodeNames, CLiteralsCompileToTheNamesBytes) {
   const auto folder = scratchFolder("c");
   std::string program = "#include <stdio.h>\n#include <string.h>\nstatic const char* names[] = {\n";
-  for (const HostileName& hostile : hostileNames())
-    program += "  \"" + CStringLiteralText(hostile.name) + "\",\n";
+  program += quotedNames("  ", CStringLiteralText);
   program +=
       "};\nint main(void) {\n  unsigned i;\n  for (i = 0; i < sizeof names / sizeof names[0]; ++i)\n"
       "    fwrite(names[i], 1, strlen(names[i]) + 1, stdout);\n  return 0;\n}\n";
@@ -176,8 +184,7 @@ TEST(CodeNames, JavaLiteralsCompileToTheNamesCharacters) {
   // of a name was taken as its Latin-1 character, which UTF-8 writes as two
   // bytes, so that name is compared in that form.
   std::string program = "public class Names {\n  static final String[] NAMES = {\n";
-  for (const HostileName& hostile : hostileNames())
-    program += "    \"" + JavaStringLiteralText(hostile.name) + "\",\n";
+  program += quotedNames("    ", JavaStringLiteralText);
   program +=
       "  };\n  public static void main(String[] args) throws Exception {\n"
       "    java.io.OutputStream out = System.out;\n"
@@ -305,8 +312,7 @@ TEST(CodeNames, CSharpLiteralsCompileToTheNamesCharacters) {
     GTEST_SKIP() << "no C# compiler and runtime (mono-mcs, mono)";
   const auto folder = scratchFolder("cs");
   std::string program = "public static class Names {\n  static readonly string[] NAMES = {\n";
-  for (const HostileName& hostile : hostileNames())
-    program += "    \"" + CSharpStringLiteralText(hostile.name) + "\",\n";
+  program += quotedNames("    ", CSharpStringLiteralText);
   program +=
       "  };\n  public static void Main() {\n"
       "    System.IO.Stream output = System.Console.OpenStandardOutput();\n"
