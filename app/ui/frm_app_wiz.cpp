@@ -36,6 +36,7 @@
 #include "schema/database_fixer.h"
 #include "schema/model_loader.h"
 #include "wait_cursor.h"
+#include "widget_switched_off.h"
 #include "web_app_data_module.h"
 #include "window_owner.h"
 
@@ -145,18 +146,6 @@ QToolButton* menuButton(const char* name, const char* caption, QMenu* menu) {
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   return button;
 }
-
-// A list, disabled for the lifetime of the object.
-class DisabledWhileBusy {
- public:
-  explicit DisabledWhileBusy(QWidget& widget) : m_widget(widget) { m_widget.setEnabled(false); }
-  ~DisabledWhileBusy() { m_widget.setEnabled(true); }
-  DisabledWhileBusy(const DisabledWhileBusy&) = delete;
-  DisabledWhileBusy& operator=(const DisabledWhileBusy&) = delete;
-
- private:
-  QWidget& m_widget;
-};
 
 // A list that neither repaints nor signals while it is refilled.
 class ListRefill {
