@@ -155,6 +155,13 @@ std::string expectedUtf8Output() {
   return expected;
 }
 
+// Writes the program's source file and compiles it with the command.
+void compileProgram(const std::filesystem::path& source, const std::string& program,
+                    const std::string& compile) {
+  writeFile(source, program);
+  ASSERT_EQ(std::system(compile.c_str()), 0) << program;
+}
+
 // Runs the compiled program (the command writes the names to folder/out),
 // compares what it printed and removes the folder.
 void expectPrinted(const std::filesystem::path& folder, const std::string& run, const std::string& expected) {
@@ -170,10 +177,10 @@ TEST(CodeNames, CLiteralsCompileToTheNamesBytes) {
   program +=
       "};\nint main(void) {\n  unsigned i;\n  for (i = 0; i < sizeof names / sizeof names[0]; ++i)\n"
       "    fwrite(names[i], 1, strlen(names[i]) + 1, stdout);\n  return 0;\n}\n";
-  writeFile(folder / "names.c", program);
-  const std::string compile = "cc -std=gnu89 -trigraphs -Werror -o '" + (folder / "names").string() + "' '" +
-                              (folder / "names.c").string() + "'";
-  ASSERT_EQ(std::system(compile.c_str()), 0) << program;
+  ASSERT_NO_FATAL_FAILURE(compileProgram(folder / "names.c", program,
+                                         "cc -std=gnu89 -trigraphs -Werror -o '" +
+                                             (folder / "names").string() + "' '" +
+                                             (folder / "names.c").string() + "'"));
   expectPrinted(folder, "'" + (folder / "names").string() + "' > '" + (folder / "out").string() + "'",
                 expectedOutput());
 }
@@ -190,12 +197,9 @@ TEST(CodeNames, JavaLiteralsCompileToTheNamesCharacters) {
       "    java.io.OutputStream out = System.out;\n"
       "    for (String name : NAMES) { out.write(name.getBytes(\"UTF-8\")); out.write(0); }\n"
       "    out.flush();\n  }\n}\n";
-  writeFile(folder / "Names.java", program);
-  ASSERT_EQ(std::system(("javac -encoding US-ASCII -d '" + folder.string() + "' '" +
-                         (folder / "Names.java").string() + "'")
-                            .c_str()),
-            0)
-      << program;
+  ASSERT_NO_FATAL_FAILURE(compileProgram(
+      folder / "Names.java", program,
+      "javac -encoding US-ASCII -d '" + folder.string() + "' '" + (folder / "Names.java").string() + "'"));
   expectPrinted(folder, "java -cp '" + folder.string() + "' Names > '" + (folder / "out").string() + "'",
                 expectedUtf8Output());
 }
@@ -320,12 +324,9 @@ TEST(CodeNames, CSharpLiteralsCompileToTheNamesCharacters) {
       "      byte[] bytes = new System.Text.UTF8Encoding(false).GetBytes(name);\n"
       "      output.Write(bytes, 0, bytes.Length); output.WriteByte(0);\n    }\n"
       "    output.Flush();\n  }\n}\n";
-  writeFile(folder / "Names.cs", program);
-  ASSERT_EQ(std::system(("mcs -warnaserror+ -out:'" + (folder / "Names.exe").string() + "' '" +
-                         (folder / "Names.cs").string() + "' >/dev/null")
-                            .c_str()),
-            0)
-      << program;
+  ASSERT_NO_FATAL_FAILURE(compileProgram(folder / "Names.cs", program,
+                                         "mcs -warnaserror+ -out:'" + (folder / "Names.exe").string() +
+                                             "' '" + (folder / "Names.cs").string() + "' >/dev/null"));
   expectPrinted(folder,
                 "mono '" + (folder / "Names.exe").string() + "' > '" + (folder / "out").string() + "'",
                 expectedUtf8Output());
@@ -343,9 +344,8 @@ TEST(CodeNames, PascalLiteralsCompileToTheNamesBytes) {
       "  Rewrite(output, 1);\n  nul := 0;\n  for i := Low(NAMES) to High(NAMES) do\n  begin\n"
       "    if Length(NAMES[i]) > 0 then BlockWrite(output, NAMES[i][1], Length(NAMES[i]));\n"
       "    BlockWrite(output, nul, 1);\n  end;\n  Close(output);\nend.\n";
-  writeFile(folder / "names.pas", program);
-  ASSERT_EQ(std::system(("cd '" + folder.string() + "' && fpc -Mdelphi names.pas >/dev/null").c_str()), 0)
-      << program;
+  ASSERT_NO_FATAL_FAILURE(compileProgram(
+      folder / "names.pas", program, "cd '" + folder.string() + "' && fpc -Mdelphi names.pas >/dev/null"));
   expectPrinted(folder, "'" + (folder / "names").string() + "' '" + (folder / "out").string() + "'",
                 expectedOutput());
 }
