@@ -24,6 +24,17 @@ void appendUnicodeEscape(std::string& out, std::uint32_t unit) {
   out.append(escape);
 }
 
+// The two-character escape Java has for the code point; empty for none.
+std::string_view javaShortEscape(std::uint32_t value) noexcept {
+  static constexpr std::pair<char, std::string_view> kEscapes[] = {
+      {'\\', "\\\\"}, {'"', "\\\""}, {'\r', "\\r"}, {'\n', "\\n"},
+      {'\t', "\\t"},  {'\b', "\\b"}, {'\f', "\\f"},
+  };
+  for (const auto& [character, escape] : kEscapes)
+    if (value == static_cast<unsigned char>(character)) return escape;
+  return {};
+}
+
 // The code point of the UTF-8 sequence at text[i] and its length; a byte
 // that does not start a valid sequence is answered as itself with length 1.
 std::pair<std::uint32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t i) {
@@ -104,6 +115,30 @@ constexpr std::string_view kRealBasicKeywords =
     "Of Optional Or ParamArray Private Property Protected Public Raise RaiseEvent Redim Rem "
     "RemoveHandler Return Select Self Shared Single Soft Static Step String Structure Sub Super Then "
     "To True Try Until Using Var WeakAddressOf Wend While With Xor";
+
+// The keywords of each language (compared without regard to letter case or
+// not) and the function that gives the text of its string literals.
+struct LanguageRules {
+  CodeLanguage language;
+  std::string_view keywords;
+  bool keywordsIgnoreCase;
+  std::string (*literalText)(std::string_view);
+};
+
+constexpr LanguageRules kLanguages[] = {
+    {CodeLanguage::C, kCKeywords, false, CStringLiteralText},
+    {CodeLanguage::Pascal, kPascalKeywords, true, PascalStringLiteralText},
+    {CodeLanguage::CSharp, kCSharpKeywords, false, CSharpStringLiteralText},
+    {CodeLanguage::VisualBasic, kVisualBasicKeywords, true, VisualBasicStringLiteralText},
+    {CodeLanguage::Java, kJavaKeywords, false, JavaStringLiteralText},
+    {CodeLanguage::RealBasic, kRealBasicKeywords, true, RealBasicStringLiteralText},
+};
+
+const LanguageRules* rulesOf(CodeLanguage language) noexcept {
+  for (const LanguageRules& rules : kLanguages)
+    if (rules.language == language) return &rules;
+  return nullptr;
+}
 
 // Whether the word is one of the blank-separated words.
 bool listed(std::string_view words, std::string_view word, bool ignoreCase) {
@@ -220,32 +255,9 @@ std::string JavaStringLiteralText(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto [value, length] = decodeUtf8(text, i);
     i += length;
-    switch (value) {
-      case '\\':
-        out.append("\\\\");
-        continue;
-      case '"':
-        out.append("\\\"");
-        continue;
-      case '\r':
-        out.append("\\r");
-        continue;
-      case '\n':
-        out.append("\\n");
-        continue;
-      case '\t':
-        out.append("\\t");
-        continue;
-      case '\b':
-        out.append("\\b");
-        continue;
-      case '\f':
-        out.append("\\f");
-        continue;
-      default:
-        break;
-    }
-    if (value < 0x20 || value == 0x7F) {
+    if (const std::string_view escape = javaShortEscape(value); !escape.empty()) {
+      out.append(escape);
+    } else if (value < 0x20 || value == 0x7F) {
       appendOctal(out, value);
     } else if (value == '{' || value == '}') {
       appendUnicodeEscape(out, value);
@@ -263,21 +275,8 @@ std::string JavaStringLiteralText(std::string_view text) {
 }
 
 bool IsKeyword(CodeLanguage language, std::string_view word) {
-  switch (language) {
-    case CodeLanguage::C:
-      return listed(kCKeywords, word, false);
-    case CodeLanguage::Pascal:
-      return listed(kPascalKeywords, word, true);
-    case CodeLanguage::CSharp:
-      return listed(kCSharpKeywords, word, false);
-    case CodeLanguage::VisualBasic:
-      return listed(kVisualBasicKeywords, word, true);
-    case CodeLanguage::Java:
-      return listed(kJavaKeywords, word, false);
-    case CodeLanguage::RealBasic:
-      return listed(kRealBasicKeywords, word, true);
-  }
-  return false;
+  const LanguageRules* rules = rulesOf(language);
+  return rules != nullptr && listed(rules->keywords, word, rules->keywordsIgnoreCase);
 }
 
 std::string TokenIdentifier(CodeLanguage language, std::string_view before, std::string_view identifier,
@@ -336,21 +335,8 @@ std::string RealBasicStringLiteralText(std::string_view text) {
 }
 
 std::string StringLiteralText(CodeLanguage language, std::string_view text) {
-  switch (language) {
-    case CodeLanguage::C:
-      return CStringLiteralText(text);
-    case CodeLanguage::Pascal:
-      return PascalStringLiteralText(text);
-    case CodeLanguage::CSharp:
-      return CSharpStringLiteralText(text);
-    case CodeLanguage::VisualBasic:
-      return VisualBasicStringLiteralText(text);
-    case CodeLanguage::Java:
-      return JavaStringLiteralText(text);
-    case CodeLanguage::RealBasic:
-      return RealBasicStringLiteralText(text);
-  }
-  return {};
+  const LanguageRules* rules = rulesOf(language);
+  return rules != nullptr ? rules->literalText(text) : std::string();
 }
 
 std::string InertText(std::string_view text) {

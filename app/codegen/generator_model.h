@@ -68,19 +68,16 @@ class GeneratorModel {
   std::string GetObjModuleName(int objectIndex) const;
   int GetLastFieldIndex(int objectIndex) const;
 
- protected:
   // The loading rule for a model as the database listing gives it: every
   // object selected, numbered by its place (ObjID), and named after ObjName
   // with blanks as "_" (class "C" + name, module name).
   static void ApplyLoadingRule(schema::ArrayOfTables& model);
 
+  // The data module given to SetDataModule, or none.
   schema::StructureSource* DataModule() const noexcept { return m_dataModule; }
 
-  GeneratorModel() = default;
-  ~GeneratorModel() = default;
-  GeneratorModel(const GeneratorModel&) = default;
-  GeneratorModel& operator=(const GeneratorModel&) = default;
-
+  // The object at an index into Tables; std::out_of_range for an index
+  // outside it.
   const schema::TableView_record& object(int objectIndex) const;
 
  private:

@@ -1,7 +1,10 @@
 #include "codegen/member_lists.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "codegen/code_names.h"
 #include "codegen/cpp_emitters.h"
@@ -95,6 +98,12 @@ struct FormValues {
   std::string_view value;
 };
 
+// The "$" pieces of a form and the values they stand for.
+constexpr std::pair<char, std::string_view FormValues::*> kPieces[] = {
+    {'m', &FormValues::member},           {'n', &FormValues::name},     {'s', &FormValues::squeezedMember},
+    {'p', &FormValues::squeezedProperty}, {'i', &FormValues::position}, {'v', &FormValues::value},
+};
+
 // The form with its "$" pieces filled in one pass (inserted text is not
 // looked into again).
 std::string fill(std::string_view form, const FormValues& values) {
@@ -104,30 +113,11 @@ std::string fill(std::string_view form, const FormValues& values) {
       out.push_back(form[i]);
       continue;
     }
-    switch (form[++i]) {
-      case 'm':
-        out.append(values.member);
-        break;
-      case 'n':
-        out.append(values.name);
-        break;
-      case 's':
-        out.append(values.squeezedMember);
-        break;
-      case 'p':
-        out.append(values.squeezedProperty);
-        break;
-      case 'i':
-        out.append(values.position);
-        break;
-      case 'v':
-        out.append(values.value);
-        break;
-      default:
-        out.push_back('$');
-        out.push_back(form[i]);
-        break;
-    }
+    const char letter = form[++i];
+    const auto piece = std::find_if(std::begin(kPieces), std::end(kPieces),
+                                    [letter](const auto& listed) { return listed.first == letter; });
+    if (piece != std::end(kPieces)) out.append(values.*(piece->second));
+    else out.append(1, '$').append(1, letter);
   }
   return out;
 }

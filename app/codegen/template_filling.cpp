@@ -114,8 +114,10 @@ constexpr std::array<std::string_view, 85> kTableMarkers = {
     "{{__CLASS_NAME_RB_WS__}}",
 };
 
-// The names of the project marker list (in marker form below).
-constexpr std::array<std::string_view, 66> kProjectNames = {
+// The names of the project marker list (in marker form below): the names
+// before the code blocks, the code blocks that are also project markers
+// (kSharedBlockNames), then kProjectNamesAfterBlocks.
+constexpr std::array<std::string_view, 51> kProjectNamesBeforeBlocks = {
     "AUTHOR",
     "VERSION",
     "COPYRIGHT",
@@ -167,52 +169,38 @@ constexpr std::array<std::string_view, 66> kProjectNames = {
     "LIST_RECORD_MEMBERS",
     "LOWERCASE_TABLE_NAME_DOTNET",
     "CLASS_NAME_DOTNET",
-    "CS_TABLE_FIELDS",
-    "VB_TABLE_FIELDS",
-    "DELPHI_TABLE_FIELDS",
-    "DELPHI_DLL_MEMBERS_EX",
-    "RB_MEMBERS",
-    "CPP_MEMBERS",
-    "COMPUTER_NAME",
-    "SQL_USER_PASSWORD",
-    "JAVA_MEMBERS",
-    "CPP_MEMBERS_EX",
-    "WINDOWS_SERVICE_PATH",
-    "SQL_SERVER_TYPE_NUMERIC",
+};
+
+// The code blocks that are also project markers, in the order of both lists.
+constexpr std::array<std::string_view, 13> kSharedBlockNames = {
+    "CS_TABLE_FIELDS",    "VB_TABLE_FIELDS", "DELPHI_TABLE_FIELDS",  "DELPHI_DLL_MEMBERS_EX",
+    "RB_MEMBERS",         "CPP_MEMBERS",     "COMPUTER_NAME",        "SQL_USER_PASSWORD",
+    "JAVA_MEMBERS",       "CPP_MEMBERS_EX",  "WINDOWS_SERVICE_PATH", "SQL_SERVER_TYPE_NUMERIC",
     "JAVA_TABLE_COLUMNS",
+};
+
+constexpr std::array<std::string_view, 2> kProjectNamesAfterBlocks = {
     "WS_PORT_WCF",
     "WS_SERVICENAME_JAVA",
 };
 
-constexpr std::array<std::string_view, 22> kBlockNames = {
-    "FILL_GET_RECORD_STRUCTURE",
-    "CONSTRUCT_INSERT_STATEMENT",
-    "CONSTRUCT_INSERT_PARAM",
-    "CONSTRUCT_UPDATE_STATEMENT",
-    "CONSTRUCT_UPDATE_PARAM",
-    "GET_COL_POSITION",
-    "FILL_GET_RECORD_SET_STRUCTURE",
-    "WS_COPY_STRUCT_MEMBERS",
-    "WS_COPY_STRUCT_MEMBERS2",
-    "CS_TABLE_FIELDS",
-    "VB_TABLE_FIELDS",
-    "DELPHI_TABLE_FIELDS",
-    "DELPHI_DLL_MEMBERS_EX",
-    "RB_MEMBERS",
-    "CPP_MEMBERS",
-    "COMPUTER_NAME",
-    "SQL_USER_PASSWORD",
-    "JAVA_MEMBERS",
-    "CPP_MEMBERS_EX",
-    "WINDOWS_SERVICE_PATH",
-    "SQL_SERVER_TYPE_NUMERIC",
-    "JAVA_TABLE_COLUMNS",
+// The names of the block marker list: these, then kSharedBlockNames.
+constexpr std::array<std::string_view, 9> kBlockOnlyNames = {
+    "FILL_GET_RECORD_STRUCTURE",     "CONSTRUCT_INSERT_STATEMENT", "CONSTRUCT_INSERT_PARAM",
+    "CONSTRUCT_UPDATE_STATEMENT",    "CONSTRUCT_UPDATE_PARAM",     "GET_COL_POSITION",
+    "FILL_GET_RECORD_SET_STRUCTURE", "WS_COPY_STRUCT_MEMBERS",     "WS_COPY_STRUCT_MEMBERS2",
 };
 
 // A name in marker form; a name that ends in an underscore brings its own
 // single underscore before the closing braces.
 std::string markerForm(std::string_view name) {
   return "{{__" + std::string(name) + (name.ends_with('_') ? "}}" : "__}}");
+}
+
+// Adds the names, in marker form and in their order, to the list.
+template <std::size_t N>
+void addMarkers(MarkerList& list, const std::array<std::string_view, N>& names) {
+  for (const std::string_view name : names) list.Add(markerForm(name));
 }
 
 // The name of a marker: between "{{__" and the closing "__}}" (or "}}" for
@@ -257,12 +245,15 @@ void TWebServiceCodeGen::InitTablePlaceholders() {
 
 void TWebServiceCodeGen::InitProjectPlaceholders() {
   ProjectPlaceholders = MarkerList();
-  for (const std::string_view name : kProjectNames) ProjectPlaceholders.Add(markerForm(name));
+  addMarkers(ProjectPlaceholders, kProjectNamesBeforeBlocks);
+  addMarkers(ProjectPlaceholders, kSharedBlockNames);
+  addMarkers(ProjectPlaceholders, kProjectNamesAfterBlocks);
 }
 
 void TWebServiceCodeGen::InitBlockPlaceholders() {
   BlockPlaceholders = MarkerList();
-  for (const std::string_view name : kBlockNames) BlockPlaceholders.Add(markerForm(name));
+  addMarkers(BlockPlaceholders, kBlockOnlyNames);
+  addMarkers(BlockPlaceholders, kSharedBlockNames);
 }
 
 std::string TWebServiceCodeGen::RemoveTableOnlyTags(std::string_view text) {
@@ -271,8 +262,8 @@ std::string TWebServiceCodeGen::RemoveTableOnlyTags(std::string_view text) {
 
 void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   using Source = MarkerList::Source;
-  const auto& table = object(objectIndex);
-  const std::string rawTail = ClassNameTail(objectIndex);
+  const auto& table = Model.object(objectIndex);
+  const std::string rawTail = Model.ClassNameTail(objectIndex);
   const std::string& rawClass = table.ObjClassName;
   const std::string& rawName = table.ObjName;
   const std::string& rawModule = table.ObjModuleName;
@@ -339,7 +330,7 @@ void TWebServiceCodeGen::FillTablePlaceholders(int objectIndex) {
   block(cpp::BuildStructMembers(table, TypeMap, false, ServiceNamespace));               // 24
   named(ascii::lowered(module), ascii::lowered(rawModule), Source::ModuleName);          // 25
   block(cpp::BuildGetColPosition(table, TypeMap));                                       // 26
-  own(std::to_string(GetLastFieldIndex(objectIndex)));                                   // 27
+  own(std::to_string(Model.GetLastFieldIndex(objectIndex)));                             // 27
   block(cpp::BuildColNameTypeStruct(table, TypeMap));                                    // 28
   named("T" + tail, "T" + rawTail, Source::ClassName);                                   // 29
   named(tail, rawTail, Source::ClassName);                                               // 30
@@ -457,7 +448,7 @@ std::optional<std::string> TWebServiceCodeGen::formedValue(const FormedMarker& m
   // An identifier: a whole token with the template's text around it.
   std::string identifier = TokenIdentifier(form->language, marker.before, entry->identifier, marker.after);
   if (!identifier.empty() || !marker.before.empty() || !marker.after.empty()) return identifier;
-  throw UnusableNameError(emptyIdentifierMessage(*entry, marker.marker, object(objectIndex)));
+  throw UnusableNameError(emptyIdentifierMessage(*entry, marker.marker, Model.object(objectIndex)));
 }
 
 std::string TWebServiceCodeGen::emptyIdentifierMessage(const MarkerList::Entry& entry,

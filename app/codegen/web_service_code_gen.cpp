@@ -80,7 +80,7 @@ TWebServiceCodeGen::TWebServiceCodeGen(const std::string& databaseName,
                                        schema::StructureSource* dataModule,
                                        const std::filesystem::path& projectFile)
     : DatabaseName(databaseName) {
-  SetDataModule(dataModule);
+  Model.SetDataModule(dataModule);
   m_databasePasswordSetting = ini::Settings(programPath.parent_path()).defaultDatabasePassword();
   if (projectFile.empty()) throw std::invalid_argument("No project file to read the data model from");
   LoadDataModelFromProject(projectFile);
@@ -92,10 +92,10 @@ TWebServiceCodeGen::TWebServiceCodeGen(const std::string& databaseName,
                                        const std::filesystem::path& programPath,
                                        schema::StructureSource* dataModule, schema::ArrayOfTables loadedModel)
     : DatabaseName(databaseName) {
-  SetDataModule(dataModule);
+  Model.SetDataModule(dataModule);
   m_databasePasswordSetting = ini::Settings(programPath.parent_path()).defaultDatabasePassword();
-  ApplyLoadingRule(loadedModel);
-  Tables = std::move(loadedModel);
+  GeneratorModel::ApplyLoadingRule(loadedModel);
+  Model.Tables = std::move(loadedModel);
   finishConstruction(programPath);
 }
 
@@ -115,10 +115,10 @@ void TWebServiceCodeGen::finishConstruction(const std::filesystem::path& program
 
 void TWebServiceCodeGen::LoadDataModelFromProject(const std::filesystem::path& projectFile) {
   schema::ArrayOfTables model;
-  schema::StructureSource* log = DataModule();
+  schema::StructureSource* log = Model.DataModule();
   if (log) schema::ReadDataModel(projectFile, model, [log](const std::string& text) { log->LogLine(text); });
   else schema::ReadDataModel(projectFile, model, {});
-  Tables = std::move(model);
+  Model.Tables = std::move(model);
 }
 
 void TWebServiceCodeGen::ReadProjectSettings(const std::filesystem::path& projectFile) {
@@ -144,13 +144,13 @@ void TWebServiceCodeGen::ReadProjectSettings(const std::filesystem::path& projec
   SqlUserPassword = m_databasePasswordSetting;
   const pugi::xml_node server = section("SQLServer");
   RealDatabaseName = value(server, "DatabaseName");
-  DatabaseName = MakeIdentifier(RealDatabaseName);
+  DatabaseName = GeneratorModel::MakeIdentifier(RealDatabaseName);
   ServerType = StrToInt(value(server, "ServerType"));
   UserID = value(server, "UserID");
   ServerIP = value(server, "ServerIP");
   const pugi::xml_node service = section("WebService");
-  ProjectName = MakeIdentifier(value(service, "LibraryName"));
-  ServiceName = MakeIdentifier(value(service, "ServiceName"));
+  ProjectName = GeneratorModel::MakeIdentifier(value(service, "LibraryName"));
+  ServiceName = GeneratorModel::MakeIdentifier(value(service, "ServiceName"));
   DefaultServiceURL = value(service, "DefaultServiceURL");
   ServicePort = StrToInt(value(service, "ServicePort"));
   ServiceNamespace = value(service, "ServiceNamespace");

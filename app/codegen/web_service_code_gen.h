@@ -1,16 +1,17 @@
 #pragma once
 
 // TWebServiceCodeGen: the template engine's object. It owns one data model
-// (GeneratorModel: the wizard's selection and naming operations, the counts)
-// with the project settings (database, login, service description) and the
-// SQL type map, and fills code templates for one object of the model. The
+// (the member Model: the objects with the wizard's selection and naming
+// operations and the counts) with the project settings (database, login,
+// service description) and the SQL type map, and fills code templates for
+// one object of the model. The
 // fragments behind the multi-line markers are built by each language's
 // emitters (free functions over one object and the type map). It never
 // reads a database: the schema side loads a model and hands it over.
 //
 // Main thread only. A fill lets the user interface process pending messages
 // before each marker (ProcessMessages); while it runs, the caller must not
-// destroy the generator, change Tables or start another fill on it.
+// destroy the generator, change Model.Tables or start another fill on it.
 
 #include <cstdint>
 #include <filesystem>
@@ -82,11 +83,12 @@ class MarkerList {
   std::vector<Entry> m_entries;
 };
 
-class TWebServiceCodeGen : public GeneratorModel {
+class TWebServiceCodeGen {
  public:
   // Builds the generator for one database from a stored metadata document:
   // the model and the settings come from the document (the data module, when
-  // given, logs the document's reading errors and later serves GetTables).
+  // given, logs the document's reading errors and later serves
+  // Model.GetTables).
   // The SQL type map is read from "Data/Yvor_SQLTypes.txt" in the folder of
   // programPath, and the setting DefaultDatabasePassword from the settings
   // file there. Errors of the document, of the settings and of the type map
@@ -98,6 +100,11 @@ class TWebServiceCodeGen : public GeneratorModel {
   // and selects.
   TWebServiceCodeGen(const std::string& databaseName, const std::filesystem::path& programPath,
                      schema::StructureSource* dataModule, schema::ArrayOfTables loadedModel);
+
+  // --- the data model ----------------------------------------------------------
+  // The objects, their naming, selection and counts; the template filling
+  // reads it, the wizard and the tools also change it directly.
+  GeneratorModel Model;
 
   // --- settings --------------------------------------------------------------
   std::string DatabaseName;
@@ -155,7 +162,7 @@ class TWebServiceCodeGen : public GeneratorModel {
   // they are. Two columns whose names give the same member throw
   // UnusableNameError (after the values are stored).
   //
-  // The template file filled for the object (an index into Tables). A file
+  // The template file filled for the object (an index into Model.Tables). A file
   // that cannot be read throws TemplateFileError; a type name missing from
   // the map throws schema::ConversionError; a marker asking for a form it
   // does not have throws TemplateMarkerError; a name that cannot be written
@@ -171,7 +178,7 @@ class TWebServiceCodeGen : public GeneratorModel {
   // section or value, or a ServerType or ServicePort that is not a decimal
   // integer, throws std::runtime_error; what was read before stays.
   void ReadProjectSettings(const std::filesystem::path& projectFile);
-  // Replaces Tables with the data model of the document (reading errors go
+  // Replaces Model.Tables with the data model of the document (reading errors go
   // to the data module's log; without one nothing is logged).
   void LoadDataModelFromProject(const std::filesystem::path& projectFile);
 

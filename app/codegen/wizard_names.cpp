@@ -3,8 +3,9 @@
 #include <charconv>
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
 
-#include "codegen/web_service_code_gen.h"
+#include "codegen/generator_model.h"
 #include "schema/structure_names.h"
 #include "text/ascii.h"
 
@@ -66,33 +67,25 @@ std::string IllegalStructureNames(const schema::ArrayOfTables& model, const sche
          lines;
 }
 
-void ApplyNaming(TWebServiceCodeGen& generator, NamingCommand command) {
-  switch (command) {
-    case NamingCommand::CapitalizeAndRemoveUnderscores:
-      generator.LowercaseNames();
-      generator.CapitalizeFirstLetter();
-      generator.CapitalizeAfterUnderscore();
-      generator.RemoveUnderscores();
-      return;
-    case NamingCommand::UppercaseAll:
-      generator.UppercaseNames();
-      return;
-    case NamingCommand::LowercaseAll:
-      generator.LowercaseNames();
-      return;
-    case NamingCommand::CapitalizeFirstLetter:
-      generator.CapitalizeFirstLetter();
-      return;
-    case NamingCommand::CapitalizeAfterUnderscore:
-      generator.CapitalizeAfterUnderscore();
-      return;
-    case NamingCommand::RemoveUnderscores:
-      generator.RemoveUnderscores();
-      return;
-    case NamingCommand::ResetNames:
-      generator.ResetNames();
-      return;
+void ApplyNaming(GeneratorModel& model, NamingCommand command) {
+  if (command == NamingCommand::CapitalizeAndRemoveUnderscores) {
+    for (const NamingCommand step :
+         {NamingCommand::LowercaseAll, NamingCommand::CapitalizeFirstLetter,
+          NamingCommand::CapitalizeAfterUnderscore, NamingCommand::RemoveUnderscores})
+      ApplyNaming(model, step);
+    return;
   }
+  // The model operation of each single-step command.
+  static constexpr std::pair<NamingCommand, void (GeneratorModel::*)()> kOperations[] = {
+      {NamingCommand::UppercaseAll, &GeneratorModel::UppercaseNames},
+      {NamingCommand::LowercaseAll, &GeneratorModel::LowercaseNames},
+      {NamingCommand::CapitalizeFirstLetter, &GeneratorModel::CapitalizeFirstLetter},
+      {NamingCommand::CapitalizeAfterUnderscore, &GeneratorModel::CapitalizeAfterUnderscore},
+      {NamingCommand::RemoveUnderscores, &GeneratorModel::RemoveUnderscores},
+      {NamingCommand::ResetNames, &GeneratorModel::ResetNames},
+  };
+  for (const auto& [listed, operation] : kOperations)
+    if (listed == command) (model.*operation)();
 }
 
 std::string AccessDataSourceName(std::string_view entry) {

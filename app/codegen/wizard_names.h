@@ -1,6 +1,6 @@
 // The wizard's rules that need no window: the illegal-name check of a
 // database's names and its message, the naming commands of the "Classes &
-// Modules" menu as sequences of generator operations, and the texts that
+// Modules" menu as sequences of model operations, and the texts that
 // link list rows and data-source entries to what they stand for.
 #pragma once
 
@@ -15,7 +15,7 @@
 
 namespace quillmar::codegen {
 
-class TWebServiceCodeGen;
+class GeneratorModel;
 
 // The 20 characters that may not stand in a name the service builds code
 // from, the set the metadata document counts illegal names by.
@@ -47,8 +47,9 @@ enum class NamingCommand {
   ResetNames,
 };
 
-// Runs the generator operations of the command, in the menu's order.
-void ApplyNaming(TWebServiceCodeGen& generator, NamingCommand command);
+// Runs the naming operations of the command on the model, in the menu's
+// order.
+void ApplyNaming(GeneratorModel& model, NamingCommand command);
 
 // The data-source name of an entry of the login's data-source list: a
 // leading "@" dropped, and then at most 128 characters kept.

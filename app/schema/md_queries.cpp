@@ -33,18 +33,22 @@ void copyTablesRow(const mdtables_t& row, TMDTables_Record& record) {
   record.TABLE_TYPE = QUILLMAR_FIELD_TEXT(row, TABLE_TYPE);
 }
 
-void copyViewsRow(const mdviews_t& row, TMDViews_Record& record) {
+// The database, owner and table names that the view and column rows share.
+template <typename Row, typename Record>
+void copyObjectNames(const Row& row, Record& record) {
   record.DATABASE_NAME = QUILLMAR_FIELD_TEXT(row, DATABASE_NAME);
   record.OWNER = QUILLMAR_FIELD_TEXT(row, OWNER);
   record.TABLE_NAME = QUILLMAR_FIELD_TEXT(row, TABLE_NAME);
+}
+
+void copyViewsRow(const mdviews_t& row, TMDViews_Record& record) {
+  copyObjectNames(row, record);
   record.CHECK_OPTION = QUILLMAR_FIELD_TEXT(row, CHECK_OPTION);
   record.IS_UPDATABLE = QUILLMAR_FIELD_TEXT(row, IS_UPDATABLE);
 }
 
 void copyColumnsRow(const mdcolumns_t& row, TMDColumns_Record& record) {
-  record.DATABASE_NAME = QUILLMAR_FIELD_TEXT(row, DATABASE_NAME);
-  record.OWNER = QUILLMAR_FIELD_TEXT(row, OWNER);
-  record.TABLE_NAME = QUILLMAR_FIELD_TEXT(row, TABLE_NAME);
+  copyObjectNames(row, record);
   record.COLUMN_NAME = QUILLMAR_FIELD_TEXT(row, COLUMN_NAME);
   record.ORDINAL_POSITION = row.ORDINAL_POSITION;
   record.DATA_TYPE = QUILLMAR_FIELD_TEXT(row, DATA_TYPE);

@@ -14,6 +14,7 @@
 #include "lonsket/lonsket.h"
 #include "schema/grid_file.h"
 #include "schema/md_queries.h"
+#include "schema/quoted_text.h"
 #include "schema/metadata_document.h"
 #include "schema/structure_folder.h"
 #include "schema/structure_names.h"
@@ -231,19 +232,7 @@ std::vector<std::string> SplitCommaText(const std::string& text) {
   while (i < n) {
     std::string item;
     if (text[i] == '"') {
-      ++i;
-      while (i < n) {
-        if (text[i] == '"') {
-          if (i + 1 < n && text[i + 1] == '"') {
-            item += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        item += text[i++];
-      }
+      item = ReadQuotedEntry(text, i);
     } else {
       while (i<n&& static_cast<unsigned char>(text[i])> ' ' && text[i] != ',') item += text[i++];
     }

@@ -1,5 +1,7 @@
 #include "silver/comma_text.h"
 
+#include "schema/quoted_text.h"
+
 namespace quillmar::silver {
 
 namespace {
@@ -40,21 +42,7 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
   const std::size_t n = text.size();
   while (i < n) {
     std::string entry;
-    if (text[i] == '"') {
-      ++i;
-      while (i < n) {
-        if (text[i] == '"') {
-          if (i + 1 < n && text[i + 1] == '"') {
-            entry += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        entry += text[i++];
-      }
-    }
+    if (text[i] == '"') entry = schema::ReadQuotedEntry(text, i);
     // Unquoted text, or anything between a closing quote and the next comma.
     while (i < n && text[i] != ',') entry += text[i++];
     entries.push_back(std::move(entry));

@@ -167,7 +167,7 @@ void SnippetGenerator::CreateGenerator(const std::filesystem::path& documentPath
   Generator.reset();
   if (documentPath.empty()) throw std::invalid_argument("No project is chosen.");
   auto generator = std::make_unique<codegen::TWebServiceCodeGen>("", ProgramFile(), nullptr, documentPath);
-  for (schema::TableView_record& object : generator->Tables) object.Selected = true;
+  for (schema::TableView_record& object : generator->Model.Tables) object.Selected = true;
   generator->ProcessMessages = ProcessMessages;
   Generator = std::move(generator);
 }
@@ -190,7 +190,7 @@ std::filesystem::path SnippetGenerator::writeMembersCode(const std::filesystem::
   try {
     lines = readLines(MembersTemplatePath(choice));
     for (std::string& line : lines) line = codegen::ReplaceAll(line, "[VAR_NAME]", choice.VarName, false);
-    if (!namesObject(index, dataModel.size()) || !namesObject(index, Generator->Tables.size()))
+    if (!namesObject(index, dataModel.size()) || !namesObject(index, Generator->Model.Tables.size()))
       throw std::out_of_range("No table is chosen.");
     const MemberOptions options{choice.VarName, choice.Comments, Clock};
     EmitMembers(lines, dataModel[static_cast<std::size_t>(index)].Fields, *Generator, options,
@@ -222,7 +222,7 @@ SampleResult SnippetGenerator::GenerateSample(const std::filesystem::path& proje
   // identifier rule.
   Generator->ServiceName = TPellmorDM::ReadNodeText(projectFile, "ServiceName");
   try {
-    if (!namesObject(choice.ObjectIndex, Generator->Tables.size()))
+    if (!namesObject(choice.ObjectIndex, Generator->Model.Tables.size()))
       throw std::out_of_range("No table is chosen.");
     std::string code = Generator->ProcessTemplate(templatePath, choice.ObjectIndex);
     if (choice.Language == 6) code = RemoveSourceLineTags(code);

@@ -21,21 +21,10 @@
 #include "service/service_session.h"
 #include "service_failure.h"
 #include "web_app_data_module.h"
+#include "widget_switched_off.h"
 
 namespace quillmar::ui {
 namespace {
-
-// Repainting of a widget is off for the lifetime of the object.
-class UpdatesLocked {
- public:
-  explicit UpdatesLocked(QWidget& widget) : m_widget(widget) { m_widget.setUpdatesEnabled(false); }
-  ~UpdatesLocked() { m_widget.setUpdatesEnabled(true); }
-  UpdatesLocked(const UpdatesLocked&) = delete;
-  UpdatesLocked& operator=(const UpdatesLocked&) = delete;
-
- private:
-  QWidget& m_widget;
-};
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 

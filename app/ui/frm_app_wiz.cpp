@@ -36,6 +36,7 @@
 #include "schema/database_fixer.h"
 #include "schema/model_loader.h"
 #include "wait_cursor.h"
+#include "widget_switched_off.h"
 #include "web_app_data_module.h"
 #include "window_owner.h"
 
@@ -145,18 +146,6 @@ QToolButton* menuButton(const char* name, const char* caption, QMenu* menu) {
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   return button;
 }
-
-// A list, disabled for the lifetime of the object.
-class DisabledWhileBusy {
- public:
-  explicit DisabledWhileBusy(QWidget& widget) : m_widget(widget) { m_widget.setEnabled(false); }
-  ~DisabledWhileBusy() { m_widget.setEnabled(true); }
-  DisabledWhileBusy(const DisabledWhileBusy&) = delete;
-  DisabledWhileBusy& operator=(const DisabledWhileBusy&) = delete;
-
- private:
-  QWidget& m_widget;
-};
 
 // A list that neither repaints nor signals while it is refilled.
 class ListRefill {
@@ -467,7 +456,7 @@ void TfrmAppWiz::btnNextClick() {
           m_btnBack->setEnabled(true);
         } else if (m_context.gui() != nullptr) {
           const std::string structures = codegen::IllegalStructureNames(
-              m_codeGen->Tables, schema::StructureFolder::OfProgram(m_paths.folder));
+              m_codeGen->Model.Tables, schema::StructureFolder::OfProgram(m_paths.folder));
           m_context.gui()->ShowMessageDialog(std::string(codegen::kIllegalNameMessage) + structures, mtError,
                                              mbOK, 0, this);
         }
@@ -510,7 +499,7 @@ void TfrmAppWiz::setRowReadOnly(bool readOnly) {
   if (row == nullptr || m_codeGen == nullptr) return;
   const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString());
   if (!id) return;
-  m_codeGen->SetReadOnly(*id, readOnly);
+  m_codeGen->Model.SetReadOnly(*id, readOnly);
   const QSignalBlocker quiet(m_lvTables);
   setImage(*row, standardIcon(*style(), readOnly ? QStyle::SP_FileDialogInfoView : QStyle::SP_FileIcon, 16),
            readOnly ? 1 : 0);
@@ -525,7 +514,7 @@ void TfrmAppWiz::lvTablesCheckboxClick(QTreeWidgetItem* item) {
   m_btnNext->setEnabled(CountCheckedObjects() > 0);
   if (m_codeGen == nullptr) return;
   if (const auto id = codegen::ObjectIdOfCaption(item->text(kCaptionColumn).toStdString())) {
-    m_codeGen->SetSelected(*id, item->checkState(kCaptionColumn) == Qt::Checked);
+    m_codeGen->Model.SetSelected(*id, item->checkState(kCaptionColumn) == Qt::Checked);
   }
 }
 
@@ -547,7 +536,7 @@ void TfrmAppWiz::CheckAllObjects(bool checked, bool userDefinedOnly) {
       QTreeWidgetItem* row = list.topLevelItem(index);
       row->setCheckState(kCaptionColumn, checked ? Qt::Checked : Qt::Unchecked);
       const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString());
-      if (id && m_codeGen != nullptr) m_codeGen->SetSelected(*id, checked);
+      if (id && m_codeGen != nullptr) m_codeGen->Model.SetSelected(*id, checked);
     }
   };
   if (!userDefinedOnly) checkAll(*m_lvTables);
@@ -590,8 +579,8 @@ void TfrmAppWiz::fillObjectRows(bool userDefinedOnly) {
   m_lvUDDS->clear();
 
   schema::ArrayOfTables refreshed;
-  if (userDefinedOnly) m_codeGen->GetTables(refreshed);
-  const schema::ArrayOfTables& model = userDefinedOnly ? refreshed : m_codeGen->Tables;
+  if (userDefinedOnly) m_codeGen->Model.GetTables(refreshed);
+  const schema::ArrayOfTables& model = userDefinedOnly ? refreshed : m_codeGen->Model.Tables;
 
   const QIcon readWriteIcon = standardIcon(*style(), QStyle::SP_FileIcon, 16);
   const QIcon readOnlyIcon = standardIcon(*style(), QStyle::SP_FileDialogInfoView, 16);
@@ -605,7 +594,8 @@ void TfrmAppWiz::fillObjectRows(bool userDefinedOnly) {
                                                 text(entry.ObjClassName), text(entry.ObjModuleName),
                                                 typeText(entry.ObjType)});
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    row->setCheckState(kCaptionColumn, m_codeGen->IsSelected(entry.ObjID) ? Qt::Checked : Qt::Unchecked);
+    row->setCheckState(kCaptionColumn,
+                       m_codeGen->Model.IsSelected(entry.ObjID) ? Qt::Checked : Qt::Unchecked);
     if (structure) {
       structureRows.append(row);
     } else {
@@ -623,7 +613,7 @@ void TfrmAppWiz::SyncSelection(QTreeWidget* list) {
   for (int index = 0; index < list->topLevelItemCount(); ++index) {
     const QTreeWidgetItem* row = list->topLevelItem(index);
     if (const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString())) {
-      m_codeGen->SetSelected(*id, row->checkState(kCaptionColumn) == Qt::Checked);
+      m_codeGen->Model.SetSelected(*id, row->checkState(kCaptionColumn) == Qt::Checked);
     }
   }
 }
@@ -646,7 +636,7 @@ void TfrmAppWiz::WriteMetadataXml(const std::filesystem::path& path) {
   std::filesystem::create_directories(path.parent_path());
   SyncSelection(m_lvTables);
   SyncSelection(m_lvUDDS);
-  schema::WriteMetadataXml(path, documentValues(), m_codeGen->Tables, m_illegalNameCount);
+  schema::WriteMetadataXml(path, documentValues(), m_codeGen->Model.Tables, m_illegalNameCount);
 }
 
 std::filesystem::path TfrmAppWiz::ProjectsFolder() const { return m_paths.folder / "vntlProjects"; }
@@ -672,37 +662,38 @@ int TfrmAppWiz::CountIllegalChars(std::string_view name) { return codegen::Count
 template <class Operation>
 void TfrmAppWiz::rename(Operation operation) {
   if (m_codeGen == nullptr) return;
-  operation(*m_codeGen);
+  operation(m_codeGen->Model);
   FillObjectLists(false);
 }
 
 void TfrmAppWiz::CapitalizeandRemove1Click() {
-  rename(
-      [](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::CapitalizeAndRemoveUnderscores); });
+  rename([](auto& model) {
+    codegen::ApplyNaming(model, codegen::NamingCommand::CapitalizeAndRemoveUnderscores);
+  });
 }
 
 void TfrmAppWiz::UppercaseAll1Click() {
-  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::UppercaseAll); });
+  rename([](auto& model) { codegen::ApplyNaming(model, codegen::NamingCommand::UppercaseAll); });
 }
 
 void TfrmAppWiz::LowercaseAll1Click() {
-  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::LowercaseAll); });
+  rename([](auto& model) { codegen::ApplyNaming(model, codegen::NamingCommand::LowercaseAll); });
 }
 
 void TfrmAppWiz::CapitalizeFirstLetter1Click() {
-  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::CapitalizeFirstLetter); });
+  rename([](auto& model) { codegen::ApplyNaming(model, codegen::NamingCommand::CapitalizeFirstLetter); });
 }
 
 void TfrmAppWiz::CapitalizeAfter1Click() {
-  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::CapitalizeAfterUnderscore); });
+  rename([](auto& model) { codegen::ApplyNaming(model, codegen::NamingCommand::CapitalizeAfterUnderscore); });
 }
 
 void TfrmAppWiz::Remove1Click() {
-  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::RemoveUnderscores); });
+  rename([](auto& model) { codegen::ApplyNaming(model, codegen::NamingCommand::RemoveUnderscores); });
 }
 
 void TfrmAppWiz::ResetNames1Click() {
-  rename([](auto& gen) { codegen::ApplyNaming(gen, codegen::NamingCommand::ResetNames); });
+  rename([](auto& model) { codegen::ApplyNaming(model, codegen::NamingCommand::ResetNames); });
 }
 
 void TfrmAppWiz::RemoveString1Click() {
@@ -713,7 +704,7 @@ void TfrmAppWiz::RemoveString1Click() {
                             QLineEdit::Normal, QString(), &accepted);
   if (!accepted || answer.isEmpty()) return;
   const std::string removed = answer.toStdString();
-  rename([&removed](auto& gen) { gen.RemoveString(removed); });
+  rename([&removed](auto& model) { model.RemoveString(removed); });
 }
 
 void TfrmAppWiz::ReplaceString1Click() {
@@ -721,7 +712,7 @@ void TfrmAppWiz::ReplaceString1Click() {
   if (execOwnedBy(*m_context.replace(), this) != QDialog::Accepted) return;
   const std::string find = m_context.replace()->FindText().toStdString();
   const std::string replacement = m_context.replace()->ReplaceText().toStdString();
-  rename([&find, &replacement](auto& gen) { gen.ReplaceString(find, replacement); });
+  rename([&find, &replacement](auto& model) { model.ReplaceString(find, replacement); });
 }
 
 }  // namespace quillmar::ui

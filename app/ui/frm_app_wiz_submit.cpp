@@ -100,16 +100,6 @@ QLineEdit* serviceBox(const char* name, const QString& text, bool (*refused)(QCh
   return box;
 }
 
-// The default cursor for one scope, over an hourglass that an outer scope
-// holds.
-class DefaultCursor {
- public:
-  DefaultCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-  ~DefaultCursor() { QApplication::restoreOverrideCursor(); }
-  DefaultCursor(const DefaultCursor&) = delete;
-  DefaultCursor& operator=(const DefaultCursor&) = delete;
-};
-
 int showMessage(TGUI* gui, QWidget* owner, std::string_view text, TMsgDlgType kind) {
   if (gui == nullptr) return mrNone;
   return gui->ShowMessageDialog(text, kind, mbOK, 0, owner);
@@ -264,7 +254,7 @@ void TfrmAppWiz::SubmitProject() {
   // The insertion waits for the service under the hourglass; the messages
   // after it show the normal cursor.
   const bool added = AddProjectRecord();
-  DefaultCursor normal;
+  ArrowCursor normal;
   if (!added) {
     showMessage(m_context.gui(), this,
                 m_recordFailure.empty() ? "Error adding project record to database."

@@ -165,32 +165,31 @@ void TLayoutFrame::CaptionChange(const QLineEdit& edit) {
 
 void TLayoutFrame::MainCaptionChange() { m_layout.SetMainCaption(m_mainCaption->text().toStdString()); }
 
+void TLayoutFrame::placePanels(const char* frameName, std::initializer_list<PanelPlace> places) {
+  setObjectName(QString::fromLatin1(frameName));
+  int gridIndex = 0;
+  for (const PanelPlace& place : places)
+    m_pageGrid->addWidget(panel(gridIndex++, place.linkName), place.row, place.column, place.rowSpan, 1);
+}
+
 TframeThreeTables::TframeThreeTables(TfrmBrenvale& owner, silver::TLayoutDM& layout, QWidget* parent)
     : TLayoutFrame(owner, layout, 0, parent) {
-  setObjectName(QStringLiteral("frameThreeTables"));
-  pageGrid().addWidget(panel(0, "Config1"), 0, 0, 2, 1);
-  pageGrid().addWidget(panel(1, "Config2"), 0, 1);
-  pageGrid().addWidget(panel(2, "Config3"), 1, 1);
+  placePanels("frameThreeTables", {{"Config1", 0, 0, 2}, {"Config2", 0, 1}, {"Config3", 1, 1}});
 }
 
 TframeMasterDetails::TframeMasterDetails(TfrmBrenvale& owner, silver::TLayoutDM& layout, QWidget* parent)
     : TLayoutFrame(owner, layout, 1, parent) {
-  setObjectName(QStringLiteral("frameMasterDetails"));
-  pageGrid().addWidget(panel(0, "Config1"), 0, 0);
-  pageGrid().addWidget(panel(1, "HTMLabel1"), 1, 0);
+  placePanels("frameMasterDetails", {{"Config1", 0, 0}, {"HTMLabel1", 1, 0}});
 }
 
 TframeMatsreDetailsV::TframeMatsreDetailsV(TfrmBrenvale& owner, silver::TLayoutDM& layout, QWidget* parent)
     : TLayoutFrame(owner, layout, 2, parent) {
-  setObjectName(QStringLiteral("frameMatsreDetailsV"));
-  pageGrid().addWidget(panel(0, "Config1"), 0, 0);
-  pageGrid().addWidget(panel(1, "HTMLabel1"), 0, 1);
+  placePanels("frameMatsreDetailsV", {{"Config1", 0, 0}, {"HTMLabel1", 0, 1}});
 }
 
 TframeMaster::TframeMaster(TfrmBrenvale& owner, silver::TLayoutDM& layout, QWidget* parent)
     : TLayoutFrame(owner, layout, 3, parent) {
-  setObjectName(QStringLiteral("frameMaster"));
-  pageGrid().addWidget(panel(0, "Config1"), 0, 0);
+  placePanels("frameMaster", {{"Config1", 0, 0}});
 }
 
 }  // namespace quillmar::ui

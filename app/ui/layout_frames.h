@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <array>
+#include <initializer_list>
 
 class QComboBox;
 class QGridLayout;
@@ -68,8 +69,16 @@ class TLayoutFrame : public QFrame {
   // The panels of the frame's tables; linkName: the object name of the
   // table's "Click to configure" link.
   QWidget* panel(int gridIndex, const char* linkName);
-  // The grid under the main caption edit, for the frame to place its panels.
-  QGridLayout& pageGrid() { return *m_pageGrid; }
+  // Where a table's panel sits in the grid under the main caption edit.
+  struct PanelPlace {
+    const char* linkName;
+    int row;
+    int column;
+    int rowSpan = 1;
+  };
+  // Names the frame and places the panels of its tables, table n at
+  // places[n - 1].
+  void placePanels(const char* frameName, std::initializer_list<PanelPlace> places);
 
  private:
   TfrmBrenvale& m_owner;

@@ -173,7 +173,7 @@ void runSize(const std::filesystem::path& programFolder, const ServerLogin& logi
                                                quillmar::schema::LoadModelMD(*reader, database.name()));
   };
   ours.check = [&] {
-    const std::string difference = modelDifference(gen->Tables, mysql, tables);
+    const std::string difference = modelDifference(gen->Model.Tables, mysql, tables);
     gen.reset();
     if (!difference.empty()) throw BenchFailure("the model differs from the database: " + difference);
   };

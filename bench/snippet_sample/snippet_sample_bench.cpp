@@ -95,7 +95,7 @@ Setup prepare(const fs::path& folder) {
   quillmar::tollery::Lines lines;
   quillmar::tollery::MemberOptions options;
   options.Clock = pinnedTime;
-  quillmar::tollery::EmitMembersC(lines, generator.Tables[0].Fields, generator, options);
+  quillmar::tollery::EmitMembersC(lines, generator.Model.Tables[0].Fields, generator, options);
   if (!members.empty() && members.back() != '\n') members += "\n";
   for (const std::string& line : lines) members += line + "\r\n";
   s.membersText = members;

@@ -95,7 +95,7 @@ int run(int argc, char** argv) {
   ours.run = [&] { databases->setCurrentRow(0); };
   ours.check = [&] {
     if (wizard->CodeGen() == nullptr) throw BenchFailure("the wizard built no generator");
-    std::string difference = modelDifference(wizard->CodeGen()->Tables, true, kTables);
+    std::string difference = modelDifference(wizard->CodeGen()->Model.Tables, true, kTables);
     if (!difference.empty())
       throw BenchFailure("the wizard's model differs from the database: " + difference);
     difference = listDifference(*tables, wizard->CountCheckedObjects());
@@ -113,7 +113,7 @@ int run(int argc, char** argv) {
         quillmar::schema::LoadModelMD(reader, database.name()));
   };
   peer.check = [&] {
-    const std::string difference = modelDifference(gen->Tables, true, kTables);
+    const std::string difference = modelDifference(gen->Model.Tables, true, kTables);
     gen.reset();
     if (!difference.empty()) throw BenchFailure("the model differs from the database: " + difference);
   };

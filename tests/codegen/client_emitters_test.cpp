@@ -42,7 +42,7 @@ class ClientEmitters : public ::testing::Test {
   // The generator's object at an index, as the template filling hands it
   // to the emitters.
   const schema::TableView_record& object(int index) const {
-    return gen->Tables.at(static_cast<std::size_t>(index));
+    return gen->Model.Tables.at(static_cast<std::size_t>(index));
   }
 
   ProgramFolder folder;
@@ -223,12 +223,13 @@ TEST_F(ClientEmitters, NamesOutsideWindows1252AreKeptAsTheyAre) {
   // "表" has no Windows-1252 byte; "é" has one and becomes its entity.
   EXPECT_EQ(realbasic::RbSourceLine("sz_A&\xe8\xa1\xa8\xc3\xa9 As  String *5"),
             "<SourceLine>sz_A&amp;\xe8\xa1\xa8&eacute; As  String *5</SourceLine>");
-  gen->Tables.push_back(
+  gen->Model.Tables.push_back(
       table("unicode_\xc3\x9cn\xc3\xaf_\xe8\xa1\xa8", {field("\xe8\xa1\xa8", "varchar", 5)}));
   // The fill does not stop at such a name either; the marker gives its
   // identifier form.
-  EXPECT_EQ(gen->ProcessTemplateText("{{__NAKED_CLASS_NAME__}}", static_cast<int>(gen->Tables.size()) - 1),
-            "unicode___n______\r\n");
+  EXPECT_EQ(
+      gen->ProcessTemplateText("{{__NAKED_CLASS_NAME__}}", static_cast<int>(gen->Model.Tables.size()) - 1),
+      "unicode___n______\r\n");
 }
 
 TEST_F(ClientEmitters, RealBasicParsing) {
@@ -312,24 +313,26 @@ TEST_F(ClientEmitters, RealBasicParsing) {
   EXPECT_EQ(realbasic::RbFillMember("Orders", 2, "When", 93), date);
   EXPECT_EQ(realbasic::RbFillMember("Orders", 0, "Photo", -3), "");
 
-  const std::string all = realbasic::BuildRbFillRecordSet(object(1), gen->TypeMap, gen->ClassNameTail(1));
+  const std::string all =
+      realbasic::BuildRbFillRecordSet(object(1), gen->TypeMap, gen->Model.ClassNameTail(1));
   EXPECT_EQ(all.substr(0, 2 + 2 + 12), "\r\n  <SourceLine>");
   std::size_t redims = 0;
   for (std::size_t pos = all.find("Redim "); pos != std::string::npos; pos = all.find("Redim ", pos + 1))
     ++redims;
   EXPECT_EQ(redims, 1u);
   // When the field at position 0 is unsupported, no block holds the Redim line.
-  gen->Tables.push_back(table("P", {field("Photo", "varbinary", 5), field("Name", "varchar", 10)}));
-  EXPECT_EQ(realbasic::BuildRbFillRecordSet(object(static_cast<int>(gen->Tables.size()) - 1), gen->TypeMap,
-                                            gen->ClassNameTail(static_cast<int>(gen->Tables.size()) - 1))
+  gen->Model.Tables.push_back(table("P", {field("Photo", "varbinary", 5), field("Name", "varchar", 10)}));
+  EXPECT_EQ(realbasic::BuildRbFillRecordSet(
+                object(static_cast<int>(gen->Model.Tables.size()) - 1), gen->TypeMap,
+                gen->Model.ClassNameTail(static_cast<int>(gen->Model.Tables.size()) - 1))
                 .find("Redim"),
             std::string::npos);
 }
 
 TEST_F(ClientEmitters, MemberLists) {
-  gen->Tables.push_back(table(
+  gen->Model.Tables.push_back(table(
       "L", {field("Order_ID", "varchar", 10), field("Photo", "varbinary"), field("Odd", "sql_variant")}));
-  const int l = static_cast<int>(gen->Tables.size()) - 1;
+  const int l = static_cast<int>(gen->Model.Tables.size()) - 1;
   const std::string tabs = "\t\t\t\t";
   const std::string rest = "\r\n" + tabs + "// // UNSUPPORTED Photo\r\n" + "\r\n" + tabs + "// \r\n";
   EXPECT_EQ(
@@ -405,11 +408,11 @@ TEST_F(ClientEmitters, JavaNames) {
   EXPECT_EQ(java::FieldPropertyName("order_id", 12, false), "SzOrderId");
   EXPECT_EQ(java::FieldPropertyName("Photo", -4, false), "// UNSUPPORTED Photo");
   EXPECT_EQ(java::FieldPropertyName("Photo", -4, true), "");
-  gen->Tables.push_back(
+  gen->Model.Tables.push_back(
       table("J", {field("First Name", "varchar", 10), field("Photo", "varbinary"), field("Age", "int")}));
   // The double quotes around a name with a blank are escaped inside its
   // Java literal.
-  EXPECT_EQ(java::BuildJavaColumns(object(static_cast<int>(gen->Tables.size()) - 1), gen->TypeMap),
+  EXPECT_EQ(java::BuildJavaColumns(object(static_cast<int>(gen->Model.Tables.size()) - 1), gen->TypeMap),
             "\"\\\"First Name\\\"\", \"Age\"");
   EXPECT_EQ(java::BuildJavaColumns(object(3), gen->TypeMap), "\"\"");
 }

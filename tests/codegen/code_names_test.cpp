@@ -127,6 +127,15 @@ std::string readFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The names as the elements of an array initializer, one a line after the
+// indent: the literal text of each between double quotes, then a comma.
+std::string quotedNames(const std::string& indent, std::string (*literalText)(std::string_view)) {
+  std::string lines;
+  for (const HostileName& hostile : hostileNames())
+    lines += indent + "\"" + literalText(hostile.name) + "\",\n";
+  return lines;
+}
+
 // Every name, each followed by a NUL, as the program printed them.
 std::string expectedOutput() {
   std::string out;
@@ -134,23 +143,46 @@ std::string expectedOutput() {
   return out;
 }
 
+// Every name as UTF-8 text: an invalid byte taken as its Latin-1 character.
+std::string expectedUtf8Output() {
+  std::string expected = expectedOutput();
+  const std::string invalid =
+      "bad\xff"
+      "byte\x01";
+  expected.replace(expected.find(invalid), invalid.size(),
+                   "bad\xc3\xbf"
+                   "byte\x01");
+  return expected;
+}
+
+// Writes the program's source file and compiles it with the command.
+void compileProgram(const std::filesystem::path& source, const std::string& program,
+                    const std::string& compile) {
+  writeFile(source, program);
+  ASSERT_EQ(std::system(compile.c_str()), 0) << program;
+}
+
+// Runs the compiled program (the command writes the names to folder/out),
+// compares what it printed and removes the folder.
+void expectPrinted(const std::filesystem::path& folder, const std::string& run, const std::string& expected) {
+  ASSERT_EQ(std::system(run.c_str()), 0) << run;
+  EXPECT_EQ(readFile(folder / "out"), expected);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(CodeNames, CLiteralsCompileToTheNamesBytes) {
   const auto folder = scratchFolder("c");
   std::string program = "#include <stdio.h>\n#include <string.h>\nstatic const char* names[] = {\n";
-  for (const HostileName& hostile : hostileNames())
-    program += "  \"" + CStringLiteralText(hostile.name) + "\",\n";
+  program += quotedNames("  ", CStringLiteralText);
   program +=
       "};\nint main(void) {\n  unsigned i;\n  for (i = 0; i < sizeof names / sizeof names[0]; ++i)\n"
       "    fwrite(names[i], 1, strlen(names[i]) + 1, stdout);\n  return 0;\n}\n";
-  writeFile(folder / "names.c", program);
-  const std::string compile = "cc -std=gnu89 -trigraphs -Werror -o '" + (folder / "names").string() + "' '" +
-                              (folder / "names.c").string() + "'";
-  ASSERT_EQ(std::system(compile.c_str()), 0) << program;
-  ASSERT_EQ(
-      std::system(("'" + (folder / "names").string() + "' > '" + (folder / "out").string() + "'").c_str()),
-      0);
-  EXPECT_EQ(readFile(folder / "out"), expectedOutput());
-  std::filesystem::remove_all(folder);
+  ASSERT_NO_FATAL_FAILURE(compileProgram(folder / "names.c", program,
+                                         "cc -std=gnu89 -trigraphs -Werror -o '" +
+                                             (folder / "names").string() + "' '" +
+                                             (folder / "names.c").string() + "'"));
+  expectPrinted(folder, "'" + (folder / "names").string() + "' > '" + (folder / "out").string() + "'",
+                expectedOutput());
 }
 
 TEST(CodeNames, JavaLiteralsCompileToTheNamesCharacters) {
@@ -159,31 +191,17 @@ TEST(CodeNames, JavaLiteralsCompileToTheNamesCharacters) {
   // of a name was taken as its Latin-1 character, which UTF-8 writes as two
   // bytes, so that name is compared in that form.
   std::string program = "public class Names {\n  static final String[] NAMES = {\n";
-  for (const HostileName& hostile : hostileNames())
-    program += "    \"" + JavaStringLiteralText(hostile.name) + "\",\n";
+  program += quotedNames("    ", JavaStringLiteralText);
   program +=
       "  };\n  public static void main(String[] args) throws Exception {\n"
       "    java.io.OutputStream out = System.out;\n"
       "    for (String name : NAMES) { out.write(name.getBytes(\"UTF-8\")); out.write(0); }\n"
       "    out.flush();\n  }\n}\n";
-  writeFile(folder / "Names.java", program);
-  ASSERT_EQ(std::system(("javac -encoding US-ASCII -d '" + folder.string() + "' '" +
-                         (folder / "Names.java").string() + "'")
-                            .c_str()),
-            0)
-      << program;
-  ASSERT_EQ(
-      std::system(("java -cp '" + folder.string() + "' Names > '" + (folder / "out").string() + "'").c_str()),
-      0);
-  std::string expected = expectedOutput();
-  const std::string invalid =
-      "bad\xff"
-      "byte\x01";
-  expected.replace(expected.find(invalid), invalid.size(),
-                   "bad\xc3\xbf"
-                   "byte\x01");
-  EXPECT_EQ(readFile(folder / "out"), expected);
-  std::filesystem::remove_all(folder);
+  ASSERT_NO_FATAL_FAILURE(compileProgram(
+      folder / "Names.java", program,
+      "javac -encoding US-ASCII -d '" + folder.string() + "' '" + (folder / "Names.java").string() + "'"));
+  expectPrinted(folder, "java -cp '" + folder.string() + "' Names > '" + (folder / "out").string() + "'",
+                expectedUtf8Output());
 }
 
 // ---- whole-token identifiers ------------------------------------------------------
@@ -293,25 +311,12 @@ bool hasProgram(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Every name as UTF-8 text: an invalid byte taken as its Latin-1 character.
-std::string expectedUtf8Output() {
-  std::string expected = expectedOutput();
-  const std::string invalid =
-      "bad\xff"
-      "byte\x01";
-  expected.replace(expected.find(invalid), invalid.size(),
-                   "bad\xc3\xbf"
-                   "byte\x01");
-  return expected;
-}
-
 TEST(CodeNames, CSharpLiteralsCompileToTheNamesCharacters) {
   if (!hasProgram("mcs") || !hasProgram("mono"))
     GTEST_SKIP() << "no C# compiler and runtime (mono-mcs, mono)";
   const auto folder = scratchFolder("cs");
   std::string program = "public static class Names {\n  static readonly string[] NAMES = {\n";
-  for (const HostileName& hostile : hostileNames())
-    program += "    \"" + CSharpStringLiteralText(hostile.name) + "\",\n";
+  program += quotedNames("    ", CSharpStringLiteralText);
   program +=
       "  };\n  public static void Main() {\n"
       "    System.IO.Stream output = System.Console.OpenStandardOutput();\n"
@@ -319,18 +324,12 @@ TEST(CodeNames, CSharpLiteralsCompileToTheNamesCharacters) {
       "      byte[] bytes = new System.Text.UTF8Encoding(false).GetBytes(name);\n"
       "      output.Write(bytes, 0, bytes.Length); output.WriteByte(0);\n    }\n"
       "    output.Flush();\n  }\n}\n";
-  writeFile(folder / "Names.cs", program);
-  ASSERT_EQ(std::system(("mcs -warnaserror+ -out:'" + (folder / "Names.exe").string() + "' '" +
-                         (folder / "Names.cs").string() + "' >/dev/null")
-                            .c_str()),
-            0)
-      << program;
-  ASSERT_EQ(
-      std::system(
-          ("mono '" + (folder / "Names.exe").string() + "' > '" + (folder / "out").string() + "'").c_str()),
-      0);
-  EXPECT_EQ(readFile(folder / "out"), expectedUtf8Output());
-  std::filesystem::remove_all(folder);
+  ASSERT_NO_FATAL_FAILURE(compileProgram(folder / "Names.cs", program,
+                                         "mcs -warnaserror+ -out:'" + (folder / "Names.exe").string() +
+                                             "' '" + (folder / "Names.cs").string() + "' >/dev/null"));
+  expectPrinted(folder,
+                "mono '" + (folder / "Names.exe").string() + "' > '" + (folder / "out").string() + "'",
+                expectedUtf8Output());
 }
 
 TEST(CodeNames, PascalLiteralsCompileToTheNamesBytes) {
@@ -345,13 +344,10 @@ TEST(CodeNames, PascalLiteralsCompileToTheNamesBytes) {
       "  Rewrite(output, 1);\n  nul := 0;\n  for i := Low(NAMES) to High(NAMES) do\n  begin\n"
       "    if Length(NAMES[i]) > 0 then BlockWrite(output, NAMES[i][1], Length(NAMES[i]));\n"
       "    BlockWrite(output, nul, 1);\n  end;\n  Close(output);\nend.\n";
-  writeFile(folder / "names.pas", program);
-  ASSERT_EQ(std::system(("cd '" + folder.string() + "' && fpc -Mdelphi names.pas >/dev/null").c_str()), 0)
-      << program;
-  ASSERT_EQ(
-      std::system(("'" + (folder / "names").string() + "' '" + (folder / "out").string() + "'").c_str()), 0);
-  EXPECT_EQ(readFile(folder / "out"), expectedOutput());
-  std::filesystem::remove_all(folder);
+  ASSERT_NO_FATAL_FAILURE(compileProgram(
+      folder / "names.pas", program, "cd '" + folder.string() + "' && fpc -Mdelphi names.pas >/dev/null"));
+  expectPrinted(folder, "'" + (folder / "names").string() + "' '" + (folder / "out").string() + "'",
+                expectedOutput());
 }
 
 }  // namespace

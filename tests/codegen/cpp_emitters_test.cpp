@@ -15,6 +15,24 @@ using testing::table;
 
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
+// The block of BuildGetColPosition for one field: its comment line and the
+// define of its column.
+std::string colPositionBlock(const std::string& comment, const std::string& define) {
+  return "\r\n\r\n" + comment +
+         "\r\n"
+         "try\r\n"
+         " {\r\n"
+         "  field_pos[fp_counter] = m_Command.Field(" +
+         define +
+         ").Pos();\r\n"
+         " }\r\n"
+         "catch( SAException & )\r\n"
+         " {\r\n"
+         "  field_pos[fp_counter]=-1;\r\n"
+         " }\r\n"
+         "fp_counter++;";
+}
+
 class CppEmitters : public ::testing::Test {
  protected:
   // Orders (OrderID identity), Tail (last column identity), Photos (an
@@ -36,7 +54,13 @@ class CppEmitters : public ::testing::Test {
   // The generator's object at an index, as the template filling hands it
   // to the emitters.
   const schema::TableView_record& object(int index) const {
-    return gen->Tables.at(static_cast<std::size_t>(index));
+    return gen->Model.Tables.at(static_cast<std::size_t>(index));
+  }
+
+  // The INSERT and UPDATE statement texts of the object at an index.
+  void expectStatements(int index, const std::string& insert, const std::string& update) const {
+    EXPECT_EQ(cpp::BuildInsertStatement(object(index), gen->TypeMap, gen->ServerType), insert);
+    EXPECT_EQ(cpp::BuildUpdateStatement(object(index), gen->TypeMap, gen->ServerType), update);
   }
 
   ProgramFolder folder;
@@ -85,8 +109,8 @@ TEST_F(CppEmitters, DefinesOfOrders) {
 TEST_F(CppEmitters, DefinesAtTheLengthLimits) {
   // "T_" + name: defines of 46, 47 and 48 characters.
   const std::string n44(44, 'a'), n45(45, 'b'), n46(46, 'c');
-  gen->Tables.push_back(table("T", {field(n44, "int"), field(n45, "int"), field(n46, "int")}));
-  const int index = static_cast<int>(gen->Tables.size()) - 1;
+  gen->Model.Tables.push_back(table("T", {field(n44, "int"), field(n45, "int"), field(n46, "int")}));
+  const int index = static_cast<int>(gen->Model.Tables.size()) - 1;
   EXPECT_EQ(cpp::BuildDefineFields(object(index)),
             "\r\n"
             "  #define T_" +
@@ -146,14 +170,13 @@ TEST_F(CppEmitters, FloatAndBooleanReads) {
 }
 
 TEST_F(CppEmitters, InsertUpdateAndBindingOfOrders) {
-  EXPECT_EQ(cpp::BuildInsertStatement(object(0), gen->TypeMap, gen->ServerType),
-            "\r\n"
-            "sql_stmt += \"CustomerName, \";\r\n"
-            "sql_stmt += \"OrderDate) values(:1, :2)\";\r\n");
-  EXPECT_EQ(cpp::BuildUpdateStatement(object(0), gen->TypeMap, gen->ServerType),
-            "\r\n"
-            "sql_stmt += \"CustomerName=:1, \";\r\n"
-            "sql_stmt += \"OrderDate=:2 \";");
+  expectStatements(0,
+                   "\r\n"
+                   "sql_stmt += \"CustomerName, \";\r\n"
+                   "sql_stmt += \"OrderDate) values(:1, :2)\";\r\n",
+                   "\r\n"
+                   "sql_stmt += \"CustomerName=:1, \";\r\n"
+                   "sql_stmt += \"OrderDate=:2 \";");
   EXPECT_EQ(
       cpp::BuildParamBinding(object(0), gen->TypeMap),
       "\r\n"
@@ -177,14 +200,13 @@ TEST_F(CppEmitters, InsertUpdateAndBindingOfOrders) {
 }
 
 TEST_F(CppEmitters, LastColumnIdentityClosesUpdateWithThePrecedingColumn) {
-  EXPECT_EQ(cpp::BuildUpdateStatement(object(1), gen->TypeMap, gen->ServerType),
-            "\r\n"
-            "sql_stmt += \"A=:1, \";\r\n"
-            "sql_stmt += \"B=:2 \";");
-  EXPECT_EQ(cpp::BuildInsertStatement(object(1), gen->TypeMap, gen->ServerType),
-            "\r\n"
-            "sql_stmt += \"A, \";\r\n"
-            "sql_stmt += \"B) values(:1, :2)\";\r\n");
+  expectStatements(1,
+                   "\r\n"
+                   "sql_stmt += \"A, \";\r\n"
+                   "sql_stmt += \"B) values(:1, :2)\";\r\n",
+                   "\r\n"
+                   "sql_stmt += \"A=:1, \";\r\n"
+                   "sql_stmt += \"B=:2 \";");
 }
 
 TEST_F(CppEmitters, UnsupportedColumnHasNoMemberAndKeepsItsPosition) {
@@ -192,18 +214,7 @@ TEST_F(CppEmitters, UnsupportedColumnHasNoMemberAndKeepsItsPosition) {
             "\r\n"
             "  char            sz_Name[11];\r\n"
             "  int             i_Age;\r\n");
-  const std::string photoBlock =
-      "\r\n\r\n"
-      "// // UNSUPPORTED Photo\r\n"
-      "try\r\n"
-      " {\r\n"
-      "  field_pos[fp_counter] = m_Command.Field(PHOTOS_PHOTO).Pos();\r\n"
-      " }\r\n"
-      "catch( SAException & )\r\n"
-      " {\r\n"
-      "  field_pos[fp_counter]=-1;\r\n"
-      " }\r\n"
-      "fp_counter++;";
+  const std::string photoBlock = colPositionBlock("// // UNSUPPORTED Photo", "PHOTOS_PHOTO");
   EXPECT_NE(cpp::BuildGetColPosition(object(2), gen->TypeMap).find(photoBlock), std::string::npos);
   EXPECT_EQ(cpp::BuildFillGetRecord(object(2), gen->TypeMap).find("Photo"), std::string::npos);
 }
@@ -307,34 +318,18 @@ TEST_F(CppEmitters, ColumnsWithoutMemberAreNotWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gen->Tables.push_back(table("T", c.fields));
-    const int index = static_cast<int>(gen->Tables.size()) - 1;
-    EXPECT_EQ(cpp::BuildInsertStatement(object(index), gen->TypeMap, gen->ServerType), c.insert);
-    EXPECT_EQ(cpp::BuildUpdateStatement(object(index), gen->TypeMap, gen->ServerType), c.update);
+    gen->Model.Tables.push_back(table("T", c.fields));
+    const int index = static_cast<int>(gen->Model.Tables.size()) - 1;
+    expectStatements(index, c.insert, c.update);
     EXPECT_EQ(cpp::BuildParamBinding(object(index), gen->TypeMap), c.binding);
   }
 }
 
 TEST_F(CppEmitters, GetColPositionNumbersEveryField) {
-  const auto block = [](const std::string& comment, const std::string& define) {
-    return "\r\n\r\n" + comment +
-           "\r\n"
-           "try\r\n"
-           " {\r\n"
-           "  field_pos[fp_counter] = m_Command.Field(" +
-           define +
-           ").Pos();\r\n"
-           " }\r\n"
-           "catch( SAException & )\r\n"
-           " {\r\n"
-           "  field_pos[fp_counter]=-1;\r\n"
-           " }\r\n"
-           "fp_counter++;";
-  };
   EXPECT_EQ(cpp::BuildGetColPosition(object(0), gen->TypeMap),
-            "\r\n" + block("// i_OrderID", "ORDERS_ORDERID") +
-                block("// sz_CustomerName", "ORDERS_CUSTOMERNAME") +
-                block("// d_OrderDate", "ORDERS_ORDERDATE"));
+            "\r\n" + colPositionBlock("// i_OrderID", "ORDERS_ORDERID") +
+                colPositionBlock("// sz_CustomerName", "ORDERS_CUSTOMERNAME") +
+                colPositionBlock("// d_OrderDate", "ORDERS_ORDERDATE"));
 }
 
 TEST_F(CppEmitters, FillGetRecordSetOfOrdersReadsR) {
@@ -388,8 +383,7 @@ TEST_F(CppEmitters, ListRecordMembersOfOrders) {
 
 TEST_F(CppEmitters, ObjectWithoutFieldsAndWithOnlyIdentity) {
   for (const int index : {3, 4}) {
-    EXPECT_EQ(cpp::BuildInsertStatement(object(index), gen->TypeMap, gen->ServerType), "\r\n");
-    EXPECT_EQ(cpp::BuildUpdateStatement(object(index), gen->TypeMap, gen->ServerType), "\r\n");
+    expectStatements(index, "\r\n", "\r\n");
   }
   EXPECT_EQ(cpp::BuildParamBinding(object(4), gen->TypeMap), "\r\n");
   EXPECT_EQ(cpp::BuildStructMembers(object(3), gen->TypeMap, false, gen->ServiceNamespace), "\r\n");
@@ -402,12 +396,12 @@ TEST_F(CppEmitters, ObjectWithoutFieldsAndWithOnlyIdentity) {
 }
 
 TEST_F(CppEmitters, MissingOrBrokenTypeStopsWithAConversionError) {
-  gen->Tables[0].Fields[1].FieldType = "nosuchtype";
+  gen->Model.Tables[0].Fields[1].FieldType = "nosuchtype";
   EXPECT_THROW(cpp::BuildStructMembers(object(0), gen->TypeMap, false, gen->ServiceNamespace),
                schema::ConversionError);
   EXPECT_THROW(cpp::BuildInsertStatement(object(0), gen->TypeMap, gen->ServerType), schema::ConversionError);
   EXPECT_THROW(cpp::BuildUpdateStatement(object(0), gen->TypeMap, gen->ServerType), schema::ConversionError);
-  gen->Tables[0].Fields[1].FieldType = "broken";
+  gen->Model.Tables[0].Fields[1].FieldType = "broken";
   EXPECT_THROW(cpp::BuildFillGetRecordSet(object(0), gen->TypeMap), schema::ConversionError);
   EXPECT_THROW(gen->SqlTypeCode("broken"), schema::ConversionError);
 }

@@ -71,21 +71,21 @@ TEST_P(DatabaseModel, LoadsTheModelAndFillsATemplate) {
   TWebServiceCodeGen gen(database, kProgramFolder / "vordex", &reader,
                          quillmar::schema::LoadModelMD(reader, database));
 
-  ASSERT_EQ(gen.Tables.size(), 2u);
-  const auto& table = gen.Tables[0];
+  ASSERT_EQ(gen.Model.Tables.size(), 2u);
+  const auto& table = gen.Model.Tables[0];
   EXPECT_EQ(table.ObjName, "cg_model_items");
   EXPECT_EQ(table.ObjClassName, "Ccg_model_items");
   EXPECT_EQ(table.ObjModuleName, "cg_model_items");
   EXPECT_EQ(table.ObjType, 'T');
   EXPECT_TRUE(table.Selected);
   EXPECT_FALSE(table.ReadOnly);
-  EXPECT_EQ(gen.Tables[1].ObjName, "cg_model_view");
-  EXPECT_EQ(gen.Tables[1].ObjType, 'V');
-  EXPECT_TRUE(gen.Tables[1].ReadOnly);
-  EXPECT_EQ(gen.Tables[1].ObjID, 1);
-  EXPECT_EQ(gen.Tables[1].Fields.size(), 2u);
-  EXPECT_EQ(gen.CountTables(), 1);
-  EXPECT_EQ(gen.CountViews(), 1);
+  EXPECT_EQ(gen.Model.Tables[1].ObjName, "cg_model_view");
+  EXPECT_EQ(gen.Model.Tables[1].ObjType, 'V');
+  EXPECT_TRUE(gen.Model.Tables[1].ReadOnly);
+  EXPECT_EQ(gen.Model.Tables[1].ObjID, 1);
+  EXPECT_EQ(gen.Model.Tables[1].Fields.size(), 2u);
+  EXPECT_EQ(gen.Model.CountTables(), 1);
+  EXPECT_EQ(gen.Model.CountViews(), 1);
 
   std::vector<std::string> names, types;
   for (const auto& field : table.Fields) {
@@ -126,8 +126,8 @@ TEST_P(DatabaseModel, LoadsTheModelAndFillsATemplate) {
                 parameters + ")\";\r\n\r\n");
 
   quillmar::schema::ArrayOfTables handedOut;
-  gen.GetTables(handedOut);
-  EXPECT_EQ(handedOut, gen.Tables);
+  gen.Model.GetTables(handedOut);
+  EXPECT_EQ(handedOut, gen.Model.Tables);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseModel, ::testing::Values(TestServer::Postgres, TestServer::MySql),

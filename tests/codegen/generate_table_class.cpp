@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     quillmar::codegen::TWebServiceCodeGen generator("", argv[1], nullptr, argv[2]);
     const std::string object = argv[3];
     int index = -1;
-    for (std::size_t i = 0; i < generator.Tables.size(); ++i)
-      if (generator.Tables[i].ObjName == object || object == "#" + std::to_string(i))
+    for (std::size_t i = 0; i < generator.Model.Tables.size(); ++i)
+      if (generator.Model.Tables[i].ObjName == object || object == "#" + std::to_string(i))
         index = static_cast<int>(i);
     if (index < 0) {
       std::fprintf(stderr, "%s: the document has no object %s\n", argv[0], argv[3]);

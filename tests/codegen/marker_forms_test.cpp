@@ -28,13 +28,26 @@ class MarkerForms : public ::testing::Test {
     gen->UserID = "u\"); system(\"x";
     gen->DefaultServiceURL = "http://shop.example/a?b'c";
     gen->ServiceNamespace = "ns\"x";
-    auto& object = gen->Tables[0];
+    auto& object = gen->Model.Tables[0];
     object.ObjName = kInjection;
     object.ObjModuleName = "mod\\ule */ it's\nx";
     object.ObjClassName = "Cclass-name \"x\"";
   }
 
   std::string fill(const std::string& text) { return gen->ProcessTemplateText(text, 0); }
+
+  // The message of the Error that filling the text throws; a failure when
+  // the fill throws none.
+  template <class Error>
+  std::string fillError(const std::string& text) {
+    try {
+      fill(text);
+    } catch (const Error& error) {
+      return error.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+  }
 
   ProgramFolder folder;
   std::unique_ptr<TWebServiceCodeGen> gen;
@@ -69,15 +82,15 @@ TEST_F(MarkerForms, StringAndSqlFormsCarryTheNameExactly) {
   EXPECT_EQ(fill("{{__WS_URL:STR_C__}}|{{__VERSION:STR_C__}}"),
             "http://shop.example/a\\?b'c|1.0\\015\\012*/ evil(); /*\r\n");
   // A plain name comes out of every form as it stands.
-  gen->Tables[0].ObjName = "Orders";
+  gen->Model.Tables[0].ObjName = "Orders";
   EXPECT_EQ(
       fill("{{__TABLE_NAME:SQL_C__}}|{{__TABLE_NAME:STR_VB__}}|{{__TABLE_NAME:ID_PAS__}}|{{__TABLE_NAME__}}"),
       "Orders|Orders|Orders|Orders\r\n");
 }
 
 TEST_F(MarkerForms, IdentifierFormsMakeValidTokensWithTheTemplatesText) {
-  gen->Tables[0].ObjName = "in";
-  gen->Tables[0].ObjClassName = "C2010";
+  gen->Model.Tables[0].ObjName = "in";
+  gen->Model.Tables[0].ObjClassName = "C2010";
   EXPECT_EQ(fill("{{__LOWERCASE_TABLE_NAME_DOTNET:ID_CS__}}t[] rs|{{__LOWERCASE_TABLE_NAME_DOTNET:ID_VB__}}t|"
                  "{{__NAKED_CLASS_NAME:ID_JAVA__}}GetRecords|Get{{__NAKED_CLASS_NAME:ID_JAVA__}}Records|"
                  "{{__RB_TABLE_REC_NAME:ID_RB__}}|{{__TABLE_NAME:ID_PAS__}}"),
@@ -85,7 +98,7 @@ TEST_F(MarkerForms, IdentifierFormsMakeValidTokensWithTheTemplatesText) {
   // The gSOAP date type and the REALbasic record array take the same rule
   // as the template's identifier forms.
   gen->ServiceNamespace = "1ns";
-  gen->Tables[0].Fields.push_back(field("when", "datetime"));
+  gen->Model.Tables[0].Fields.push_back(field("when", "datetime"));
   EXPECT_NE(fill("{{__WS_STRUCT_DEF__}}").find("N1ns__date_t      d_when;"), std::string::npos);
   EXPECT_EQ(fill("{{__WS_NAMESPACE:ID_C__}}__date_t"), "N1ns__date_t\r\n");
   EXPECT_NE(fill("{{__RB_FILL_GETRECORDSET_ARRAY__}}").find("Redim N2010RecArray(xnl.Length)"),
@@ -95,8 +108,8 @@ TEST_F(MarkerForms, IdentifierFormsMakeValidTokensWithTheTemplatesText) {
 TEST_F(MarkerForms, NamesHoldingMarkersGiveNoCode) {
   // The value of a marker without a form is searched again by the markers
   // after it; one with a form is not.
-  gen->Tables[0].ObjName = "{{__CPP_MEMBERS__}}";
-  gen->Tables[0].Fields[1].FieldName = "{{__DELPHI_2C__}}";
+  gen->Model.Tables[0].ObjName = "{{__CPP_MEMBERS__}}";
+  gen->Model.Tables[0].Fields[1].FieldName = "{{__DELPHI_2C__}}";
   const std::string text = fill(
       "{{__TABLE_NAME__}}|{{__TABLE_NAME:STR_CS__}}|{{__TABLE_NAME:STR_C__}}|{{__TABLE_NAME:STR_JAVA__}}|"
       "{{__DEFINE_FIELDS__}}|{{__JAVA_TABLE_COLUMNS__}}");
@@ -119,15 +132,9 @@ TEST_F(MarkerForms, NamesHoldingMarkersGiveNoCode) {
 TEST_F(MarkerForms, AFormTheMarkerDoesNotHaveFailsTheFill) {
   EXPECT_THROW(fill("{{__TABLE_NAME:ID_COBOL__}}"), TemplateMarkerError);
   EXPECT_THROW(fill("{{__TABLE_NAME:SQL__}}"), TemplateMarkerError);
-  try {
-    fill("{{__DEFINE_FIELDS:STR_C__}}");
-    ADD_FAILURE() << "no error";
-  } catch (const TemplateMarkerError& error) {
-    EXPECT_STREQ(
-        error.what(),
-        "The template asks for the marker {{__DEFINE_FIELDS:STR_C__}}: DEFINE_FIELDS is a block of code, "
-        "which takes no form");
-  }
+  EXPECT_EQ(fillError<TemplateMarkerError>("{{__DEFINE_FIELDS:STR_C__}}"),
+            "The template asks for the marker {{__DEFINE_FIELDS:STR_C__}}: DEFINE_FIELDS is a block of code, "
+            "which takes no form");
   // Markers of other lists and the snippet tool's own stay, with a form too;
   // so does text that only looks like a formed marker.
   EXPECT_EQ(fill("{{__AXIS_ROOT:STR_C__}} {{__TOLLERY_MEMBERS:ID_C__}} {{__TABLE_NAME:}} {{__:ID_C__}}"),
@@ -135,47 +142,30 @@ TEST_F(MarkerForms, AFormTheMarkerDoesNotHaveFailsTheFill) {
 }
 
 TEST_F(MarkerForms, AnIdentifierThatWouldBeEmptyIsRefusedWithWhatToRename) {
-  gen->Tables[0].ObjName = "Orders";
-  gen->Tables[0].ObjClassName = "C";
+  gen->Model.Tables[0].ObjName = "Orders";
+  gen->Model.Tables[0].ObjClassName = "C";
   // Inside a token of the template's text an empty name is no problem.
   EXPECT_EQ(fill("Get{{__NAKED_CLASS_NAME:ID_PAS__}}Records"), "GetRecords\r\n");
-  try {
-    fill("unit {{__NAKED_CLASS_NAME:ID_PAS__}};");
-    ADD_FAILURE() << "no error";
-  } catch (const UnusableNameError& error) {
-    EXPECT_STREQ(
-        error.what(),
-        "The table \"Orders\" cannot be written into generated code: its class name \"C\" gives no "
-        "identifier for {{__NAKED_CLASS_NAME:ID_PAS__}}. Rename its class on the wizard's page \"Select "
-        "Tables & Views\" so that the class name holds a letter or a digit after its first character.");
-  }
-  gen->Tables[0].ObjName = "_\n";
-  try {
-    fill("{{__JAVA_REC_NAME:ID_JAVA__}} rec;");
-    ADD_FAILURE() << "no error";
-  } catch (const UnusableNameError& error) {
-    EXPECT_STREQ(
-        error.what(),
-        "The table \"_\\n\" cannot be written into generated code: its name gives no identifier for "
-        "{{__JAVA_REC_NAME:ID_JAVA__}}. Rename the table in the database so that its name holds a letter "
-        "or a digit.");
-  }
+  EXPECT_EQ(fillError<UnusableNameError>("unit {{__NAKED_CLASS_NAME:ID_PAS__}};"),
+            "The table \"Orders\" cannot be written into generated code: its class name \"C\" gives no "
+            "identifier for {{__NAKED_CLASS_NAME:ID_PAS__}}. Rename its class on the wizard's page \"Select "
+            "Tables & Views\" so that the class name holds a letter or a digit after its first character.");
+  gen->Model.Tables[0].ObjName = "_\n";
+  EXPECT_EQ(fillError<UnusableNameError>("{{__JAVA_REC_NAME:ID_JAVA__}} rec;"),
+            "The table \"_\\n\" cannot be written into generated code: its name gives no identifier for "
+            "{{__JAVA_REC_NAME:ID_JAVA__}}. Rename the table in the database so that its name holds a letter "
+            "or a digit.");
 }
 
 TEST_F(MarkerForms, ColumnsThatWouldShareAMemberAreRefused) {
-  gen->Tables[0].ObjName = "Orders";
-  gen->Tables[0].Fields = {field("a-b", "varchar", 5), field("a_b", "int"), field("a.b", "varchar", 5)};
-  try {
-    fill("{{__TABLE_NAME__}}");
-    ADD_FAILURE() << "no error";
-  } catch (const UnusableNameError& error) {
-    EXPECT_STREQ(
-        error.what(),
-        "The table \"Orders\" cannot be written into generated code: its columns \"a-b\" and \"a.b\" both "
-        "become the member sz_a_b. Rename one of the two columns in the database.");
-  }
+  gen->Model.Tables[0].ObjName = "Orders";
+  gen->Model.Tables[0].Fields = {field("a-b", "varchar", 5), field("a_b", "int"), field("a.b", "varchar", 5)};
+  EXPECT_EQ(
+      fillError<UnusableNameError>("{{__TABLE_NAME__}}"),
+      "The table \"Orders\" cannot be written into generated code: its columns \"a-b\" and \"a.b\" both "
+      "become the member sz_a_b. Rename one of the two columns in the database.");
   // Different classes give different members.
-  gen->Tables[0].Fields.pop_back();
+  gen->Model.Tables[0].Fields.pop_back();
   EXPECT_EQ(fill("{{__TABLE_NAME__}}"), "Orders\r\n");
 }
 

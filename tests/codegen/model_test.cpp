@@ -43,10 +43,10 @@ TEST(GeneratorModel, SettingsFromTheDocument) {
   EXPECT_EQ(gen->ExePath, folder.exe());
   EXPECT_EQ(gen->TypeMapFile, folder.dir() / "Data" / "Yvor_SQLTypes.txt");
   // The document's order: views, tables, structures; numbered anew.
-  ASSERT_EQ(gen->Tables.size(), 5u);  // sysdiagrams is not written
-  EXPECT_EQ(gen->Tables[0].ObjName, "V_Sales");
-  EXPECT_EQ(gen->Tables[4].ObjName, "Rec");
-  EXPECT_EQ(gen->Tables[4].ObjID, 4);
+  ASSERT_EQ(gen->Model.Tables.size(), 5u);  // sysdiagrams is not written
+  EXPECT_EQ(gen->Model.Tables[0].ObjName, "V_Sales");
+  EXPECT_EQ(gen->Model.Tables[4].ObjName, "Rec");
+  EXPECT_EQ(gen->Model.Tables[4].ObjID, 4);
 }
 
 TEST(GeneratorModel, NamingAndSelectionOnTheLoadedModel) {
@@ -55,16 +55,16 @@ TEST(GeneratorModel, NamingAndSelectionOnTheLoadedModel) {
   model[3].ReadOnly = true;  // a read-only table is read back as a view
   const auto gen = folder.generator(model);
   // Document order: V_Sales, then the tables (tblOne now a view), then Rec.
-  ASSERT_EQ(gen->Tables.size(), 5u);
-  const auto& loaded = gen->Tables;
+  ASSERT_EQ(gen->Model.Tables.size(), 5u);
+  const auto& loaded = gen->Model.Tables;
   EXPECT_EQ(loaded[3].ObjName, "tblOne");
   EXPECT_EQ(loaded[3].ObjType, 'V');
   EXPECT_EQ(loaded[3].ObjID, 3);
-  gen->SetSelected(3, false);
-  EXPECT_FALSE(gen->IsSelected(3));
-  EXPECT_TRUE(gen->IsSelected(1));
-  gen->CapitalizeAfterUnderscore();
-  gen->RemoveUnderscores();
+  gen->Model.SetSelected(3, false);
+  EXPECT_FALSE(gen->Model.IsSelected(3));
+  EXPECT_TRUE(gen->Model.IsSelected(1));
+  gen->Model.CapitalizeAfterUnderscore();
+  gen->Model.RemoveUnderscores();
   EXPECT_EQ(loaded[1].ObjName, "my_table_name");
   EXPECT_EQ(loaded[1].ObjClassName, "CmyTableName");
   EXPECT_EQ(loaded[1].ObjModuleName, "myTableName");
@@ -84,117 +84,118 @@ TEST(GeneratorModel, BadSettingsFailTheConstruction) {
 }
 
 TEST(GeneratorModel, MakeIdentifier) {
-  EXPECT_EQ(TWebServiceCodeGen::MakeIdentifier("My-DB.2010 (old)"), "My_DB_2010__old_");
-  EXPECT_EQ(TWebServiceCodeGen::MakeIdentifier("ab/c'd"), "ab/c'd");
-  EXPECT_EQ(TWebServiceCodeGen::MakeIdentifier(" .\":;}{[]!@$%^&*()`-#"), std::string(21, '_'));
-  EXPECT_EQ(TWebServiceCodeGen::MakeIdentifier("a+b=c~d"), "a+b=c~d");
+  EXPECT_EQ(GeneratorModel::MakeIdentifier("My-DB.2010 (old)"), "My_DB_2010__old_");
+  EXPECT_EQ(GeneratorModel::MakeIdentifier("ab/c'd"), "ab/c'd");
+  EXPECT_EQ(GeneratorModel::MakeIdentifier(" .\":;}{[]!@$%^&*()`-#"), std::string(21, '_'));
+  EXPECT_EQ(GeneratorModel::MakeIdentifier("a+b=c~d"), "a+b=c~d");
 }
 
 class Naming : public ::testing::Test {
  protected:
   void SetUp() override {
     gen = folder.generator({});
-    gen->Tables = sampleModel();
-    for (std::size_t i = 0; i < gen->Tables.size(); ++i) gen->Tables[i].ObjID = static_cast<int>(i);
+    gen->Model.Tables = sampleModel();
+    for (std::size_t i = 0; i < gen->Model.Tables.size(); ++i)
+      gen->Model.Tables[i].ObjID = static_cast<int>(i);
   }
-  const schema::TableView_record& at(int i) const { return gen->Tables[static_cast<std::size_t>(i)]; }
+  const schema::TableView_record& at(int i) const { return gen->Model.Tables[static_cast<std::size_t>(i)]; }
 
   ProgramFolder folder;
   std::unique_ptr<TWebServiceCodeGen> gen;
 };
 
 TEST_F(Naming, CapitalizeAndRemoveUnderscores) {
-  gen->CapitalizeAfterUnderscore();
+  gen->Model.CapitalizeAfterUnderscore();
   EXPECT_EQ(at(0).ObjClassName, "Cmy_Table_Name");
   EXPECT_EQ(at(0).ObjModuleName, "my_Table_Name");
-  gen->RemoveUnderscores();
+  gen->Model.RemoveUnderscores();
   EXPECT_EQ(at(0).ObjClassName, "CmyTableName");
   EXPECT_EQ(at(0).ObjModuleName, "myTableName");
   // The wizard's "Capitalize and Remove _".
-  gen->ResetNames();
-  gen->LowercaseNames();
-  gen->CapitalizeFirstLetter();
-  gen->CapitalizeAfterUnderscore();
-  gen->RemoveUnderscores();
+  gen->Model.ResetNames();
+  gen->Model.LowercaseNames();
+  gen->Model.CapitalizeFirstLetter();
+  gen->Model.CapitalizeAfterUnderscore();
+  gen->Model.RemoveUnderscores();
   EXPECT_EQ(at(0).ObjClassName, "CMyTableName");
   EXPECT_EQ(at(4).ObjModuleName, "VSales");
 }
 
 TEST_F(Naming, CaseChangesKeepTheLeadingC) {
-  gen->UppercaseNames();
+  gen->Model.UppercaseNames();
   EXPECT_EQ(at(1).ObjClassName, "CORDERS");
   EXPECT_EQ(at(1).ObjModuleName, "ORDERS");
-  gen->LowercaseNames();
+  gen->Model.LowercaseNames();
   EXPECT_EQ(at(1).ObjClassName, "Corders");
-  gen->Tables[1].ObjClassName = "C\xc3\xa9t\xc3\xa9";
-  gen->UppercaseNames();
+  gen->Model.Tables[1].ObjClassName = "C\xc3\xa9t\xc3\xa9";
+  gen->Model.UppercaseNames();
   EXPECT_EQ(at(1).ObjClassName, "C\xc3\xa9T\xc3\xa9");  // only ASCII letters change
 }
 
 TEST_F(Naming, RemoveAndReplaceIgnoreCase) {
-  gen->Tables[1].ObjClassName = "CTblTwo";
-  gen->Tables[1].ObjModuleName = "xTBLy";
-  gen->RemoveString("TBL");
+  gen->Model.Tables[1].ObjClassName = "CTblTwo";
+  gen->Model.Tables[1].ObjModuleName = "xTBLy";
+  gen->Model.RemoveString("TBL");
   EXPECT_EQ(at(3).ObjClassName, "COne");
   EXPECT_EQ(at(3).ObjModuleName, "One");
   EXPECT_EQ(at(1).ObjClassName, "CTwo");
   EXPECT_EQ(at(1).ObjModuleName, "xy");
-  gen->ReplaceString("ONE", "First");
+  gen->Model.ReplaceString("ONE", "First");
   EXPECT_EQ(at(3).ObjClassName, "CFirst");
-  gen->ReplaceString("", "z");
+  gen->Model.ReplaceString("", "z");
   EXPECT_EQ(at(3).ObjClassName, "CFirst");
 }
 
 TEST_F(Naming, SystemNamesAreNeverTouched) {
-  gen->UppercaseNames();
-  gen->RemoveString("s");
-  gen->ResetNames();
+  gen->Model.UppercaseNames();
+  gen->Model.RemoveString("s");
+  gen->Model.ResetNames();
   EXPECT_EQ(at(2).ObjClassName, "Csysdiagrams");
   EXPECT_EQ(at(2).ObjModuleName, "sysdiagrams");
 }
 
 TEST_F(Naming, ResetNamesAndTheTailLimit) {
-  gen->Tables[0].ObjClassName = "C" + std::string(300, 'q');
-  gen->CapitalizeFirstLetter();
+  gen->Model.Tables[0].ObjClassName = "C" + std::string(300, 'q');
+  gen->Model.CapitalizeFirstLetter();
   EXPECT_EQ(at(0).ObjClassName, "CQ" + std::string(255, 'q'));
-  gen->ResetNames();
+  gen->Model.ResetNames();
   EXPECT_EQ(at(0).ObjClassName, "Cmy_table_name");
   EXPECT_EQ(at(0).ObjModuleName, "my_table_name");
 }
 
 TEST_F(Naming, OnlyTheCountedObjectsAreWalked) {
-  gen->Tables.insert(gen->Tables.begin(), table("blank", {}, '\0'));  // counted by no type
-  gen->UppercaseNames();
+  gen->Model.Tables.insert(gen->Model.Tables.begin(), table("blank", {}, '\0'));  // counted by no type
+  gen->Model.UppercaseNames();
   EXPECT_EQ(at(0).ObjClassName, "CBLANK");
   EXPECT_EQ(at(6).ObjClassName, "CRec");  // the last object falls outside CountObjects()
 }
 
 TEST_F(Naming, SelectionByObjId) {
-  EXPECT_TRUE(gen->IsSelected(3));
-  gen->SetSelected(3, false);
-  EXPECT_FALSE(gen->IsSelected(3));
+  EXPECT_TRUE(gen->Model.IsSelected(3));
+  gen->Model.SetSelected(3, false);
+  EXPECT_FALSE(gen->Model.IsSelected(3));
   EXPECT_FALSE(at(3).Selected);
-  EXPECT_FALSE(gen->IsSelected(99));
+  EXPECT_FALSE(gen->Model.IsSelected(99));
   // Several objects with one ObjID: all are set, the last one answers.
-  gen->Tables[5].ObjID = 1;
-  gen->SetSelected(1, false);
+  gen->Model.Tables[5].ObjID = 1;
+  gen->Model.SetSelected(1, false);
   EXPECT_FALSE(at(1).Selected);
   EXPECT_FALSE(at(5).Selected);
-  gen->Tables[5].Selected = true;
-  EXPECT_TRUE(gen->IsSelected(1));
-  gen->Tables[1].Selected = true;
-  gen->Tables[5].Selected = false;
-  EXPECT_FALSE(gen->IsSelected(1));
-  gen->SetReadOnly(0, true);
+  gen->Model.Tables[5].Selected = true;
+  EXPECT_TRUE(gen->Model.IsSelected(1));
+  gen->Model.Tables[1].Selected = true;
+  gen->Model.Tables[5].Selected = false;
+  EXPECT_FALSE(gen->Model.IsSelected(1));
+  gen->Model.SetReadOnly(0, true);
   EXPECT_TRUE(at(0).ReadOnly);
   EXPECT_EQ(at(0).ObjType, 'T');
 }
 
 TEST_F(Naming, CountsAndLookups) {
-  EXPECT_EQ(gen->CountTables(), 4);
-  EXPECT_EQ(gen->CountViews(), 1);
-  EXPECT_EQ(gen->CountUserStructures(), 1);
-  EXPECT_EQ(gen->CountObjects(), 6);
+  EXPECT_EQ(gen->Model.CountTables(), 4);
+  EXPECT_EQ(gen->Model.CountViews(), 1);
+  EXPECT_EQ(gen->Model.CountUserStructures(), 1);
+  EXPECT_EQ(gen->Model.CountObjects(), 6);
   EXPECT_EQ(gen->SqlTypeCode("VARCHAR"), 12);
   EXPECT_EQ(gen->SqlTypeCode("DateTime"), 93);
   EXPECT_THROW(gen->SqlTypeCode("missing"), schema::ConversionError);
@@ -207,52 +208,12 @@ TEST_F(Naming, CountsAndLookups) {
     EXPECT_EQ(gen->ServerTypeNumber(), client) << type;
   }
   schema::ArrayOfTables out;
-  gen->GetTables(out);
-  EXPECT_EQ(out, gen->Tables);
-  EXPECT_EQ(gen->GetObjName(1), "orders");
-  EXPECT_EQ(gen->GetObjClassName(1), "Corders");
-  EXPECT_EQ(gen->GetObjModuleName(1), "orders");
-  EXPECT_EQ(gen->ClassNameTail(1), "orders");
-}
-
-TEST(GeneratorModel, StructuresAddedAfterLoading) {
-  ProgramFolder folder;
-  const auto uds = folder.dir() / "Data" / "UDS";
-  std::filesystem::create_directories(uds);
-  ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nNew Thing\r\n");
-  ProgramFolder::writeFile(uds / "New Thing.dat",
-                           "5,3\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
-                           "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n"
-                           "1,1,Label\r\n2,1,String\r\n3,1,64\r\n1,2,When\r\n2,2,DatetTime\r\n3,2,0\r\n");
-  schema::MetadataConnection connection(folder.dir());
-  schema::SchemaReader reader(connection);
-  const auto gen =
-      folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
-  gen->SetDataModule(&reader);
-  reader.LastTableCount = 1;
-  reader.LastViewCount = 0;
-  schema::ArrayOfTables out;
-  gen->GetTables(out);
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[1].ObjName, "Rec");
-  EXPECT_EQ(out[1].ObjID, 1);
-  EXPECT_TRUE(out[1].Selected);
-  EXPECT_EQ(out[1].Fields.size(), 1u);  // kept from the document
-  EXPECT_EQ(out[2].ObjName, "New Thing");
-  EXPECT_EQ(out[2].ObjType, 'U');
-  EXPECT_EQ(out[2].ObjID, 2);
-  EXPECT_FALSE(out[2].Selected);
-  EXPECT_EQ(out[2].ObjClassName, "CNew_Thing");
-  EXPECT_EQ(out[2].ObjModuleName, "New_Thing");
-  ASSERT_EQ(out[2].Fields.size(), 2u);
-  EXPECT_EQ(out[2].Fields[1].FieldType, "datetime");
-  EXPECT_EQ(gen->Tables, out);
-  // The new structure has an ObjID of its own: choosing the first object
-  // does not choose it too.
-  gen->SetSelected(2, true);
-  gen->SetSelected(0, false);
-  EXPECT_TRUE(gen->IsSelected(2));
-  EXPECT_FALSE(gen->IsSelected(0));
+  gen->Model.GetTables(out);
+  EXPECT_EQ(out, gen->Model.Tables);
+  EXPECT_EQ(gen->Model.GetObjName(1), "orders");
+  EXPECT_EQ(gen->Model.GetObjClassName(1), "Corders");
+  EXPECT_EQ(gen->Model.GetObjModuleName(1), "orders");
+  EXPECT_EQ(gen->Model.ClassNameTail(1), "orders");
 }
 
 // The head of a structure's member grid file: five columns, the title row.
@@ -269,27 +230,66 @@ struct LoadedStructures {
   std::string log;
 };
 
+// The folder of the structure files, made.
+std::filesystem::path structureFolder(const ProgramFolder& folder) {
+  const auto uds = folder.dir() / "Data" / "UDS";
+  std::filesystem::create_directories(uds);
+  return uds;
+}
+
 LoadedStructures loadStructures(ProgramFolder& folder) {
   schema::MetadataConnection connection(folder.dir());
   schema::SchemaReader reader(connection);
   const auto gen =
       folder.generator({table("Orders", {field("ID", "int")}), table("Rec", {field("A", "int")}, 'U')});
-  gen->SetDataModule(&reader);
+  gen->Model.SetDataModule(&reader);
   reader.LastTableCount = 1;
   reader.LastViewCount = 0;
 
   LoadedStructures loaded;
   ::testing::internal::CaptureStdout();
-  EXPECT_NO_THROW(gen->GetTables(loaded.out));
+  EXPECT_NO_THROW(gen->Model.GetTables(loaded.out));
   loaded.log = ::testing::internal::GetCapturedStdout();
-  loaded.tables = gen->Tables;
+  loaded.tables = gen->Model.Tables;
   return loaded;
+}
+
+TEST(GeneratorModel, StructuresAddedAfterLoading) {
+  ProgramFolder folder;
+  const auto uds = structureFolder(folder);
+  ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nNew Thing\r\n");
+  ProgramFolder::writeFile(uds / "New Thing.dat",
+                           "5,3\r\ncw 0,20\r\ncw 1,160\r\ncw 2,72\r\ncw 3,44\r\ncw 4,160\r\n"
+                           "1,0,Name\r\n2,0,Type\r\n3,0,Length\r\n4,0,Comment\r\n"
+                           "1,1,Label\r\n2,1,String\r\n3,1,64\r\n1,2,When\r\n2,2,DatetTime\r\n3,2,0\r\n");
+  const auto [out, tables, log] = loadStructures(folder);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1].ObjName, "Rec");
+  EXPECT_EQ(out[1].ObjID, 1);
+  EXPECT_TRUE(out[1].Selected);
+  EXPECT_EQ(out[1].Fields.size(), 1u);  // kept from the document
+  EXPECT_EQ(out[2].ObjName, "New Thing");
+  EXPECT_EQ(out[2].ObjType, 'U');
+  EXPECT_EQ(out[2].ObjID, 2);
+  EXPECT_FALSE(out[2].Selected);
+  EXPECT_EQ(out[2].ObjClassName, "CNew_Thing");
+  EXPECT_EQ(out[2].ObjModuleName, "New_Thing");
+  ASSERT_EQ(out[2].Fields.size(), 2u);
+  EXPECT_EQ(out[2].Fields[1].FieldType, "datetime");
+  EXPECT_EQ(tables, out);
+  // The new structure has an ObjID of its own: choosing the first object
+  // does not choose it too.
+  GeneratorModel model;
+  model.Tables = tables;
+  model.SetSelected(2, true);
+  model.SetSelected(0, false);
+  EXPECT_TRUE(model.IsSelected(2));
+  EXPECT_FALSE(model.IsSelected(0));
 }
 
 TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
   ProgramFolder folder;
-  const auto uds = folder.dir() / "Data" / "UDS";
-  std::filesystem::create_directories(uds);
+  const auto uds = structureFolder(folder);
   // "Gone" has no grid file, "Broken" one whose Length cell is no number;
   // "Fine" after them is read as usual.
   ProgramFolder::writeFile(uds / "UDS.dat", "Rec\r\nGone\r\nBroken\r\nFine\r\n");
@@ -318,8 +318,7 @@ TEST(GeneratorModel, StructuresWithoutAReadableGridFileJoinWithoutMembers) {
 
 TEST(GeneratorModel, StructureFilesAreFoundInTheirFolderOnly) {
   ProgramFolder folder;
-  const auto uds = folder.dir() / "Data" / "UDS";
-  std::filesystem::create_directories(uds);
+  const auto uds = structureFolder(folder);
   // "Shop" is stored as "shop.dat" (a file system that ignored letter case
   // wrote it); "../Secret" names a grid file outside the folder, which must
   // not be read.

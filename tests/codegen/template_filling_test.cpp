@@ -80,18 +80,19 @@ TEST_F(TemplateFilling, SimpleValues) {
 
 TEST_F(TemplateFilling, EmitterMarkersCarryTheirEmitters) {
   // The value ends with its own line break; the template line adds one.
-  EXPECT_EQ(fill("{{__DEFINE_STRUCTURE__}}"),
-            cpp::BuildStructMembers(gen->Tables.at(0), gen->TypeMap, false, gen->ServiceNamespace) + "\r\n");
+  EXPECT_EQ(
+      fill("{{__DEFINE_STRUCTURE__}}"),
+      cpp::BuildStructMembers(gen->Model.Tables.at(0), gen->TypeMap, false, gen->ServiceNamespace) + "\r\n");
   EXPECT_EQ(fill("x{{__CONSTRUCT_INSERT_PARAM__}}{{__CONSTRUCT_UPDATE_PARAM__}}"),
-            NormalizeLineBreaks("x" + cpp::BuildParamBinding(gen->Tables.at(0), gen->TypeMap) +
-                                cpp::BuildParamBinding(gen->Tables.at(0), gen->TypeMap)));
+            NormalizeLineBreaks("x" + cpp::BuildParamBinding(gen->Model.Tables.at(0), gen->TypeMap) +
+                                cpp::BuildParamBinding(gen->Model.Tables.at(0), gen->TypeMap)));
   EXPECT_EQ(fill("{{__INCLUDE_DIRECTORIES2__}}"), cpp::BuildIncludeDirs("..\\") + "\r\n");
 }
 
 TEST_F(TemplateFilling, ColumnCountIsTheHighestIndex) {
   EXPECT_EQ(fill("{{__COL_COUNT__}}"), "4\r\n");
   EXPECT_EQ(fill("{{__COL_COUNT__}}", 1), "-1\r\n");
-  EXPECT_EQ(gen->GetLastFieldIndex(1), -1);
+  EXPECT_EQ(gen->Model.GetLastFieldIndex(1), -1);
 }
 
 TEST_F(TemplateFilling, ServicePorts) {
@@ -134,7 +135,7 @@ TEST_F(TemplateFilling, ValuesHoldingMarkers) {
   EXPECT_EQ(fill("[{{__AUTHOR__}}]"), "[one\r\ntwo\r\nthree]\r\n");
   // A marker formed across a value's edge is found by the later markers.
   gen->AuthorText = "{{__TABLE";
-  gen->Tables[0].ObjName = "X";
+  gen->Model.Tables[0].ObjName = "X";
   EXPECT_EQ(fill("{{__AUTHOR__}}_NAME__}}"), "X\r\n");
 }
 
@@ -152,13 +153,13 @@ TEST_F(TemplateFilling, FileAndFailures) {
 
   // A field whose type is missing from the map fails every fill, whatever
   // the template; a type mapped to a non-number as well.
-  gen->Tables[0].Fields[2].FieldType = "nosuchtype";
+  gen->Model.Tables[0].Fields[2].FieldType = "nosuchtype";
   EXPECT_THROW(gen->ProcessTemplate(path, 0), schema::ConversionError);
   EXPECT_THROW(fill("plain"), schema::ConversionError);
-  gen->Tables[0].Fields[2].FieldType = "broken";
+  gen->Model.Tables[0].Fields[2].FieldType = "broken";
   EXPECT_THROW(fill("plain"), schema::ConversionError);
   // The next fill recomputes everything.
-  gen->Tables[0].Fields[2].FieldType = "float";
+  gen->Model.Tables[0].Fields[2].FieldType = "float";
   EXPECT_EQ(fill("{{__COL_COUNT__}}{{__TABLE_NAME__}}"), "4Order_Items\r\n");
 }
 
@@ -201,17 +202,17 @@ TEST_F(TemplateFilling, TwoFillsDifferOnlyInDateTimeAndIdentifier) {
 TEST_F(TemplateFilling, ObjectsOfManyFieldsAndLongNames) {
   schema::ArrayOfFields many;
   for (int i = 0; i < 500; ++i) many.push_back(field("F" + std::to_string(i), i % 2 ? "int" : "varchar", 20));
-  gen->Tables.push_back(table("Wide", many));
-  const int wide = static_cast<int>(gen->Tables.size()) - 1;
+  gen->Model.Tables.push_back(table("Wide", many));
+  const int wide = static_cast<int>(gen->Model.Tables.size()) - 1;
   EXPECT_EQ(fill("{{__COL_COUNT__}}", wide), "499\r\n");
   const std::string structure = fill("{{__DEFINE_STRUCTURE__}}", wide);
   EXPECT_EQ(std::count(structure.begin(), structure.end(), '\n'), 502);
 
-  gen->Tables.push_back(table("I", {field("ID", "int", 4, true), field("ID2", "int", 4, true)}));
+  gen->Model.Tables.push_back(table("I", {field("ID", "int", 4, true), field("ID2", "int", 4, true)}));
   EXPECT_EQ(fill("[{{__CONSTRUCT_INSERT_STATEMENT__}}][{{__CONSTRUCT_UPDATE_STATEMENT__}}]", wide + 1),
             "[\r\n][\r\n]\r\n");
 
-  auto& longOne = gen->Tables.front();
+  auto& longOne = gen->Model.Tables.front();
   longOne.ObjClassName = "C" + std::string(300, 'a') + "_b";
   gen->ServiceName = "svc" + std::string(200, 'x');
   EXPECT_EQ(fill("{{__CLASS_NAME__}}"), "C" + std::string(256, 'a') + "\r\n");

@@ -12,6 +12,7 @@
 
 #include "../ini/temp_folder.h"
 #include "codegen/web_service_code_gen.h"
+#include "generator_fixture.h"
 #include "schema/metadata_document.h"
 
 namespace {
@@ -80,16 +81,8 @@ class NamingTest : public ::testing::Test {
                                folder.path() / "Data" / "Yvor_SQLTypes.txt");
     schema::ArrayOfTables model;
     for (const auto& [name, type] : std::vector<std::pair<std::string, char>>{
-             {"customer_ORDERS", 'T'}, {"Ab_cD_ef", 'V'}, {"point_xY", 'U'}}) {
-      schema::TableView_record object;
-      object.Selected = true;
-      object.ObjName = name;
-      object.ObjModuleName = name;
-      object.ObjClassName = "C" + name;
-      object.ObjType = type;
-      object.Fields.push_back({"id", "int", 4, false, false, ""});
-      model.push_back(object);
-    }
+             {"customer_ORDERS", 'T'}, {"Ab_cD_ef", 'V'}, {"point_xY", 'U'}})
+      model.push_back(codegen::testing::table(name, {{"id", "int", 4, false, false, ""}}, type));
     schema::MetadataDocumentValues values;
     values.DatabaseName = "naming";
     values.ServicePort = "80";
@@ -97,7 +90,7 @@ class NamingTest : public ::testing::Test {
     schema::WriteMetadataXml(folder.path() / "naming.Xml", values, model, illegal);
     generator = std::make_unique<TWebServiceCodeGen>("naming", folder.path() / "vordex", nullptr,
                                                      folder.path() / "naming.Xml");
-    ASSERT_EQ(generator->Tables.size(), 3u);
+    ASSERT_EQ(generator->Model.Tables.size(), 3u);
     // A system name stays in a model read from a database; no document
     // carries one.
     schema::TableView_record system;
@@ -106,13 +99,13 @@ class NamingTest : public ::testing::Test {
     system.ObjClassName = "CsysThing";
     system.ObjType = 'T';
     system.ObjID = 3;
-    generator->Tables.insert(generator->Tables.begin() + 2, system);
+    generator->Model.Tables.insert(generator->Model.Tables.begin() + 2, system);
   }
 
   // "class/module" of every object, in model order.
   std::vector<std::string> names() const {
     std::vector<std::string> result;
-    for (const auto& object : generator->Tables)
+    for (const auto& object : generator->Model.Tables)
       result.push_back(object.ObjClassName + "/" + object.ObjModuleName);
     return result;
   }
@@ -148,13 +141,13 @@ TEST_F(NamingTest, EachCommandRunsItsOperations) {
         "Cpoint_xY/point_xY"}},
   };
   for (const Case& c : cases) {
-    generator->ResetNames();
-    codegen::ApplyNaming(*generator, c.command);
+    generator->Model.ResetNames();
+    codegen::ApplyNaming(generator->Model, c.command);
     EXPECT_EQ(names(), c.expected) << static_cast<int>(c.command);
   }
   // Reset brings back the names after any change.
-  codegen::ApplyNaming(*generator, codegen::NamingCommand::UppercaseAll);
-  codegen::ApplyNaming(*generator, codegen::NamingCommand::ResetNames);
+  codegen::ApplyNaming(generator->Model, codegen::NamingCommand::UppercaseAll);
+  codegen::ApplyNaming(generator->Model, codegen::NamingCommand::ResetNames);
   EXPECT_EQ(names(), (std::vector<std::string>{"CAb_cD_ef/Ab_cD_ef", "Ccustomer_ORDERS/customer_ORDERS",
                                                "CsysThing/sysThing", "Cpoint_xY/point_xY"}));
 }

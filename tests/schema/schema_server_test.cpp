@@ -525,7 +525,7 @@ class ModelLoadTest : public SchemaServerTest {
     }
     const codegen::TWebServiceCodeGen gen(database, folder.path() / "vordex", reader.get(),
                                           LoadModelMD(*reader, database));
-    return gen.Tables;
+    return gen.Model.Tables;
   }
 
   static std::string document(const std::string& database, const ArrayOfTables& model) {
@@ -829,12 +829,12 @@ TEST_F(ModelLoadTest, FailuresOnTheListingConnectionsAreAnsweredAndLoggedAsInTur
     // Through the generator: the model of the overlapped load.
     const codegen::TWebServiceCodeGen gen(kDatabase, folder.path() / "vordex", reader.get(),
                                           LoadModelMD(*reader, kDatabase));
-    EXPECT_EQ(gen.Tables.size(), overlapped.size());
-    for (std::size_t i = 0; i < gen.Tables.size() && i < overlapped.size(); ++i) {
-      EXPECT_EQ(gen.Tables[i].ObjName, overlapped[i].ObjName);
+    EXPECT_EQ(gen.Model.Tables.size(), overlapped.size());
+    for (std::size_t i = 0; i < gen.Model.Tables.size() && i < overlapped.size(); ++i) {
+      EXPECT_EQ(gen.Model.Tables[i].ObjName, overlapped[i].ObjName);
       const ArrayOfFields* fields = columns.Find(overlapped[i].ObjName);
       if (fields) {
-        EXPECT_EQ(gen.Tables[i].Fields, *fields) << overlapped[i].ObjName;
+        EXPECT_EQ(gen.Model.Tables[i].Fields, *fields) << overlapped[i].ObjName;
       }
     }
   }

@@ -186,10 +186,10 @@ class NamedTablesInOtherLanguages : public OtherLanguages {
   void SetUp() override {
     OtherLanguages::SetUp();
     generator = std::make_unique<TWebServiceCodeGen>("", kProgram, nullptr, kNamesDocument);
-    ASSERT_EQ(generator->Tables.size(), 9u);
+    ASSERT_EQ(generator->Model.Tables.size(), 9u);
   }
 
-  int tables() const { return static_cast<int>(generator->Tables.size()); }
+  int tables() const { return static_cast<int>(generator->Model.Tables.size()); }
 
   // A stand-in fragment of standins/names/ filled for the table.
   std::string standIn(const std::string& file, int index) {

@@ -63,8 +63,8 @@ std::vector<TemplateName> allTemplateNames() {
 
 // The index of the object of that name in the generator's model.
 int objectIndex(const TWebServiceCodeGen& generator, const std::string& name) {
-  for (std::size_t i = 0; i < generator.Tables.size(); ++i)
-    if (generator.Tables[i].ObjName == name) return static_cast<int>(i);
+  for (std::size_t i = 0; i < generator.Model.Tables.size(); ++i)
+    if (generator.Model.Tables[i].ObjName == name) return static_cast<int>(i);
   ADD_FAILURE() << "no object " << name;
   return -1;
 }
@@ -129,7 +129,7 @@ TEST(SnippetTemplates, HostileNamesAndSettingsGiveTheTextOfTheirIdentifierForms)
   TWebServiceCodeGen plain("", kProgram, nullptr, kFixtures / "snippet_hostile_plain.Xml");
   ASSERT_NE(hostile.RealDatabaseName, plain.RealDatabaseName);
   ASSERT_NE(hostile.DefaultServiceURL, plain.DefaultServiceURL);
-  ASSERT_NE(hostile.Tables[1].Fields[1].FieldName, plain.Tables[1].Fields[1].FieldName);
+  ASSERT_NE(hostile.Model.Tables[1].Fields[1].FieldName, plain.Model.Tables[1].Fields[1].FieldName);
   for (const TemplateName& name : allTemplateNames()) {
     if (!name.ships) continue;
     SCOPED_TRACE(name.file);
@@ -148,14 +148,14 @@ TEST(SnippetTemplates, HostileNamesAndSettingsGiveTheTextOfTheirIdentifierForms)
 // for every table (one after the other) is checked against its golden file.
 TEST(SnippetTemplates, NamedTablesInVisualBasicAndRealBasicMatchTheirGoldenFiles) {
   TWebServiceCodeGen generator("", kProgram, nullptr, kFixtures / "snippet_names.Xml");
-  ASSERT_EQ(generator.Tables.size(), 9u);
+  ASSERT_EQ(generator.Model.Tables.size(), 9u);
   for (const std::string extension : {".VB", ".RB"})
     for (const std::string operation :
          {"GetRecords", "DelRecords", "InsertRecord", "UpdateRecord", "Members"}) {
       const std::string file = "TWS_" + operation + extension;
       SCOPED_TRACE(file);
       std::string text;
-      for (int index = 0; index < static_cast<int>(generator.Tables.size()); ++index)
+      for (int index = 0; index < static_cast<int>(generator.Model.Tables.size()); ++index)
         text += "---- table " + std::to_string(index) + "\r\n" + fillTemplate(generator, file, index);
       const fs::path golden = kGolden / "names" / (file + ".txt");
       if (updatingGolden()) writeFile(golden, text);

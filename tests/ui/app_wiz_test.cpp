@@ -229,7 +229,7 @@ class AppWizTest : public ::testing::Test {
     QTest::keyClick(list->viewport(), Qt::Key_Space);
   }
   bool generatorSelected(const QTreeWidgetItem* item) const {
-    return wizard->CodeGen()->IsSelected(item->text(0).toInt());
+    return wizard->CodeGen()->Model.IsSelected(item->text(0).toInt());
   }
   // The message boxes seen so far, by text.
   std::vector<QString> messages() const {
@@ -372,7 +372,7 @@ TEST_F(AppWizTest, ChoosingADatabaseFillsTheLists) {
   EXPECT_TRUE(databases()->isEnabled());
   ASSERT_NE(wizard->CodeGen(), nullptr);
   // "has blank" is a system name: neither listed nor checked.
-  const auto& model = wizard->CodeGen()->Tables;
+  const auto& model = wizard->CodeGen()->Model.Tables;
   std::map<std::string, int> ids;
   for (const auto& object : model) ids[object.ObjName] = object.ObjID;
   const auto id = [&ids](const std::string& name) { return std::to_string(ids.at(name)); };
@@ -498,7 +498,7 @@ TEST_F(AppWizTest, ReadOnlyOnlyForTables) {
   EXPECT_FALSE(readOnly->isEnabled());
   tables()->setCurrentItem(table);
   const auto modelEntry = [this, table]() -> const quillmar::schema::TableView_record& {
-    for (const auto& object : wizard->CodeGen()->Tables) {
+    for (const auto& object : wizard->CodeGen()->Model.Tables) {
       if (object.ObjID == table->text(0).toInt()) return object;
     }
     throw std::runtime_error("no model entry");
@@ -540,7 +540,7 @@ TEST_F(AppWizTest, NamingMenuRenamesAndRefills) {
     trigger(c.entry);
     EXPECT_EQ(names(), c.classAndModule) << c.entry;
     // The generator holds what the list shows.
-    for (const auto& object : wizard->CodeGen()->Tables) {
+    for (const auto& object : wizard->CodeGen()->Model.Tables) {
       if (object.ObjName == "customer_ORDERS") {
         EXPECT_EQ(object.ObjClassName + "/" + object.ObjModuleName, c.classAndModule) << c.entry;
       }
