@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "clientlibs/client_library.h"
 #include "service/service_errors.h"
 
 namespace quillmar::service {
@@ -72,6 +73,13 @@ class HeaderList {
 }  // namespace
 
 HttpTransport::HttpTransport() {
+  // libcurl is loaded by the first transport; a failure to load it is a
+  // transport failure whose text names the library.
+  try {
+    clientlibs::load(clientlibs::ClientLibrary::Curl);
+  } catch (const clientlibs::LibraryUnavailable& failure) {
+    throw TransportFailure(failure.what());
+  }
   initialiseCurlOnce();
   m_handle = curl_easy_init();
   if (!m_handle) throw TransportFailure("The HTTP transport could not be created");

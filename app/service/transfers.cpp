@@ -39,6 +39,9 @@ void appendPercentEncoded(std::string& url, std::string_view text) {
 
 bool DownloadUrlToFile(const std::string& address, const std::filesystem::path& file,
                        std::string_view agentName, const HttpOptions& options) {
+  // No address (none configured) is one that cannot be opened; the HTTP
+  // client is not even loaded for it.
+  if (address.empty()) return false;
   HttpTransport transport;
   HttpRequest request;
   request.url = address;

@@ -3,10 +3,13 @@
 #include "cipher/cipher_error.h"
 
 #ifdef QUILLMAR_CIPHER_OPENSSL
+#include <dlfcn.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #else
 #include "cipher/rijndael_api_ref.h"
 #include "text/ascii.h"
@@ -21,22 +24,66 @@ namespace {
 // the chain carrying on from one piece to the next.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 30;
 
+// OpenSSL's crypto library is loaded by the first encryption or decryption,
+// not at the program's start (most starts never need it); it then stays
+// loaded. A library that cannot be loaded fails the operation with a text
+// naming it.
+struct Evp {
+  decltype(&EVP_CIPHER_CTX_new) contextNew;
+  decltype(&EVP_CIPHER_CTX_free) contextFree;
+  decltype(&EVP_aes_128_cbc) aes128Cbc;
+  decltype(&EVP_CipherInit_ex) cipherInit;
+  decltype(&EVP_CIPHER_CTX_set_padding) setPadding;
+  decltype(&EVP_CipherUpdate) cipherUpdate;
+};
+
+Evp loadEvp() {
+  const std::string file = "libcrypto.so." + std::to_string(OPENSSL_VERSION_MAJOR);
+  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* reason = dlerror();
+    throw CipherError("The OpenSSL crypto library " + file + " cannot be loaded" +
+                      (reason != nullptr ? ": " + std::string(reason) : std::string()));
+  }
+  auto function = [&](const char* name) {
+    void* address = dlsym(library, name);
+    if (address == nullptr)
+      throw CipherError("The OpenSSL crypto library " + file + " has no function " + name);
+    return address;
+  };
+  Evp evp;
+  evp.contextNew = reinterpret_cast<decltype(evp.contextNew)>(function("EVP_CIPHER_CTX_new"));
+  evp.contextFree = reinterpret_cast<decltype(evp.contextFree)>(function("EVP_CIPHER_CTX_free"));
+  evp.aes128Cbc = reinterpret_cast<decltype(evp.aes128Cbc)>(function("EVP_aes_128_cbc"));
+  evp.cipherInit = reinterpret_cast<decltype(evp.cipherInit)>(function("EVP_CipherInit_ex"));
+  evp.setPadding = reinterpret_cast<decltype(evp.setPadding)>(function("EVP_CIPHER_CTX_set_padding"));
+  evp.cipherUpdate = reinterpret_cast<decltype(evp.cipherUpdate)>(function("EVP_CipherUpdate"));
+  return evp;
+}
+
+// Loaded once; a failed load is tried again by the next call.
+const Evp& evp() {
+  static const Evp loaded = loadEvp();
+  return loaded;
+}
+
 void cbcInPlace(std::string& text, const AesKeyBytes& key, bool encrypt) {
   const char* failure = encrypt ? "EnCrypt error." : "DeCrypt error.";
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                          &EVP_CIPHER_CTX_free);
+  const Evp& crypto = evp();
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(crypto.contextNew(),
+                                                                          crypto.contextFree);
   const std::array<unsigned char, kAesBlockBytes> iv{};
   if (context == nullptr ||
-      EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) !=
+      crypto.cipherInit(context.get(), crypto.aes128Cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) !=
           1 ||
-      EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1) {
+      crypto.setPadding(context.get(), 0) != 1) {
     throw CipherError(failure);
   }
   auto* bytes = reinterpret_cast<unsigned char*>(text.data());
   for (std::size_t done = 0; done < text.size();) {
     const int piece = static_cast<int>(std::min(kPieceBytes, text.size() - done));
     int written = 0;
-    if (EVP_CipherUpdate(context.get(), bytes + done, &written, bytes + done, piece) != 1 ||
+    if (crypto.cipherUpdate(context.get(), bytes + done, &written, bytes + done, piece) != 1 ||
         written != piece) {
       throw CipherError(failure);
     }

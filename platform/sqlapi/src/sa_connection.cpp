@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend.h"
+#include "clientlibs/client_library.h"
 
 namespace {
 
@@ -45,15 +46,30 @@ int connectTimeoutSeconds() {
   throw SAException(SAString(name + " client is not available on this system"), kClientLayerErrorCode);
 }
 
+// The backend's client library is loaded by its first connection; one that
+// cannot be loaded fails the connection with a text naming the library and
+// the loader's reason.
+void loadClientLibrary(quillmar::clientlibs::ClientLibrary library) {
+  try {
+    quillmar::clientlibs::load(library);
+  } catch (const quillmar::clientlibs::LibraryUnavailable& failure) {
+    throw SAException(SAString(failure.what()), kClientLayerErrorCode);
+  }
+}
+
 std::unique_ptr<quillmar::sqlapi::ConnectionBackend> makeBackend(SAClient_t client) {
+  using quillmar::clientlibs::ClientLibrary;
   switch (client) {
     case SA_PostgreSQL_Client:
+      loadClientLibrary(ClientLibrary::PostgreSql);
       return quillmar::sqlapi::makePostgresBackend();
     case SA_MySQL_Client:
+      loadClientLibrary(ClientLibrary::MariaDb);
       return quillmar::sqlapi::makeMySqlBackend();
     case SA_ODBC_Client:
     case SA_SQLServer_Client:
     case SA_Sybase_Client:
+      loadClientLibrary(ClientLibrary::Odbc);
       return quillmar::sqlapi::makeOdbcBackend(client);
     default:
       throwClientUnavailable(client);
