@@ -3,7 +3,7 @@
 // libraries they depend on, such as Kerberos, LDAP and TLS), and the
 // database layer or the service client loads one when it first needs it.
 // The functions of each library's headers are defined in this library under
-// their own names (src/*_functions.cpp, generated); each finds the loaded
+// their own names (generated at build time); each finds the loaded
 // library's function on its first call.
 #pragma once
 
