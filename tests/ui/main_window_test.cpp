@@ -37,8 +37,7 @@ namespace ui = quillmar::ui;
 class MainWindowTest : public ::testing::Test {
  protected:
   void start() {
-    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-    m_startup->CreateObjects();
+    m_startup = quillmar::testing::TestStartup::started(folder.paths());
     main = quillmar::testing::program().mainWindow();
     ASSERT_NE(main, nullptr);
   }
