@@ -54,14 +54,16 @@ bool hasProgram(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Runs the command line in the folder; its exit status, with its output
-// added to the test's failure message.
-int run(const fs::path& folder, const std::string& command, std::string& output) {
+// Whether the command line succeeds in the folder; on failure its exit status
+// and its output say why.
+::testing::AssertionResult succeeds(const fs::path& folder, const std::string& command) {
   const fs::path log = folder / "compiler.log";
   const int status =
       std::system(("cd '" + folder.string() + "' && " + command + " >'" + log.string() + "' 2>&1").c_str());
-  output = readFile(log);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << "\n"
+         << readFile(log);
 }
 
 class OtherLanguages : public ::testing::Test {
@@ -120,31 +122,23 @@ TEST_F(OtherLanguages, GsoapClientSamplesCompileAsCpp) {
   if (!hasProgram("c++")) GTEST_SKIP() << "no C++ compiler (c++) installed";
   joinStandIns("soapH.h", {"soapH_head.h", "soapH_orders.h"});
   const auto files = writeSamples("TWS_", ".CPP", "Orders", ".cpp");
-  std::string output;
-  EXPECT_EQ(run(folder, "c++ -std=c++17 -Wall -Wno-unused-value -c -I." + joined(files), output), 0)
-      << output;
+  EXPECT_TRUE(succeeds(folder, "c++ -std=c++17 -Wall -Wno-unused-value -c -I." + joined(files)));
 }
 
 TEST_F(OtherLanguages, CSharpClientSamplesCompileWithMcs) {
   if (!hasProgram("mcs")) GTEST_SKIP() << "no C# compiler (mcs, package mono-mcs) installed";
   joinStandIns("ServiceSoap.cs", {"ServiceSoap_head.cs", "ServiceSoap_orders.cs"});
   const auto files = writeSamples("TWS_", ".CS", "Orders", ".cs");
-  std::string output;
-  EXPECT_EQ(run(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + joined(files),
-                output),
-            0)
-      << output;
+  EXPECT_TRUE(
+      succeeds(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + joined(files)));
 }
 
 TEST_F(OtherLanguages, JavaClientSamplesCompileWithJavac) {
   if (!hasProgram("javac")) GTEST_SKIP() << "no Java compiler (javac) installed";
   for (const char* file : {"ServiceSoap.java", "Orders.java", "DateT.java", "Tm.java"}) copyStandIn(file);
   const auto files = writeSamples("TWS_", ".JAVA", "Orders", ".java");
-  std::string output;
-  EXPECT_EQ(
-      run(folder, "javac -d classes ServiceSoap.java Orders.java DateT.java Tm.java" + joined(files), output),
-      0)
-      << output;
+  EXPECT_TRUE(
+      succeeds(folder, "javac -d classes ServiceSoap.java Orders.java DateT.java Tm.java" + joined(files)));
 }
 
 // Free Pascal in Delphi mode compiles each kind's four units through one
@@ -167,8 +161,7 @@ TEST_F(OtherLanguages, DelphiSamplesCompileWithFreePascal) {
       program += std::string(i ? "," : "") + " " + files[i].substr(0, files[i].size() - 4);
     program += ";\nbegin\nend.\n";
     writeFile(folder / "compileall.pas", program);
-    std::string output;
-    EXPECT_EQ(run(folder, "fpc -Mdelphi -Sew -vw compileall.pas", output), 0) << output;
+    EXPECT_TRUE(succeeds(folder, "fpc -Mdelphi -Sew -vw compileall.pas"));
   }
 }
 
@@ -248,20 +241,14 @@ TEST_F(NamedTablesInOtherLanguages, GsoapClientSamplesCompileAsCpp) {
   if (!hasProgram("c++")) GTEST_SKIP() << "no C++ compiler (c++) installed";
   const std::string files =
       writeTablesAndSamples("soapH_head.h", "soapH_object.tpl", "soapH.h", ".CPP", ".cpp");
-  std::string output;
-  EXPECT_EQ(run(folder, "c++ -std=c++17 -Wall -Wno-unused-value -Wno-unused-function -c -I." + files, output),
-            0)
-      << output;
+  EXPECT_TRUE(succeeds(folder, "c++ -std=c++17 -Wall -Wno-unused-value -Wno-unused-function -c -I." + files));
 }
 
 TEST_F(NamedTablesInOtherLanguages, CSharpClientSamplesCompileWithMcs) {
   if (!hasProgram("mcs")) GTEST_SKIP() << "no C# compiler (mcs, package mono-mcs) installed";
   const std::string files =
       writeTablesAndSamples("ServiceSoap_head.cs", "ServiceSoap_object.tpl", "ServiceSoap.cs", ".CS", ".cs");
-  std::string output;
-  EXPECT_EQ(run(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + files, output),
-            0)
-      << output;
+  EXPECT_TRUE(succeeds(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + files));
 }
 
 TEST_F(NamedTablesInOtherLanguages, JavaClientSamplesCompileWithJavac) {
@@ -283,8 +270,7 @@ TEST_F(NamedTablesInOtherLanguages, JavaClientSamplesCompileWithJavac) {
       files += " " + file;
   }
   writeFile(folder / "ServiceSoap.java", proxy + "}\n");
-  std::string output;
-  EXPECT_EQ(run(folder, "javac -d classes" + files, output), 0) << output;
+  EXPECT_TRUE(succeeds(folder, "javac -d classes" + files));
 }
 
 TEST_F(NamedTablesInOtherLanguages, DelphiSamplesCompileWithFreePascal) {
@@ -318,8 +304,7 @@ TEST_F(NamedTablesInOtherLanguages, DelphiSamplesCompileWithFreePascal) {
     for (std::size_t i = 0; i < units.size(); ++i) program += std::string(i ? "," : "") + " " + units[i];
     program += ";\nbegin\nend.\n";
     writeFile(folder / "compileall.pas", program);
-    std::string output;
-    EXPECT_EQ(run(folder, "fpc -Mdelphi -Sew -vw compileall.pas", output), 0) << output;
+    EXPECT_TRUE(succeeds(folder, "fpc -Mdelphi -Sew -vw compileall.pas"));
   }
 }
 
