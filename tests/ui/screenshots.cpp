@@ -54,6 +54,7 @@
 #include "ui/startup.h"
 #include "silver_screenshots.h"
 #include "screenshot_files.h"
+#include "screenshot_model.h"
 #include "stacked_screenshots.h"
 
 namespace {
@@ -197,31 +198,21 @@ bool saveSnippetTool(const QDir& folder) {
                         std::filesystem::copy_options::recursive, error);
   if (error) return false;
   std::filesystem::create_directories(root / "vntlProjects");
-  const auto fieldOf = [](const char* name, const char* type, int length, bool key) {
-    schema::Field_record field;
-    field.FieldName = name;
-    field.FieldType = type;
-    field.FieldLength = length;
-    field.FieldPrimaryKey = key;
-    return field;
-  };
-  schema::TableView_record orders;
-  orders.Selected = true;
-  orders.ObjName = orders.ObjModuleName = "Orders";
-  orders.ObjClassName = "COrders";
-  orders.ObjType = 'T';
-  orders.Fields = {fieldOf("order_id", "int", 4, true), fieldOf("customer", "varchar", 40, false),
-                   fieldOf("created_on", "datetime", 8, false), fieldOf("total", "float", 8, false)};
-  schema::MetadataDocumentValues values;
-  values.DatabaseName = "Shop";
-  values.ServerIP = "127.0.0.1";
-  values.ServerType = 2;
-  values.UserID = "shopper";
-  values.ServiceName = "ShopService";
-  values.DefaultServiceURL = "http://localhost";
-  values.ServicePort = "8080";
-  values.ServiceNamespace = "ns1";
-  values.CodeVersion = "1.0";
+  using quillmar::screenshots::field;
+  const schema::TableView_record orders =
+      quillmar::screenshots::object("Orders", 'T',
+                                    {field("order_id", "int", 4, true), field("customer", "varchar", 40),
+                                     field("created_on", "datetime", 8), field("total", "float", 8)});
+  const schema::MetadataDocumentValues values{.DatabaseName = "Shop",
+                                              .ServerIP = "127.0.0.1",
+                                              .OracleSID = "",
+                                              .ServerType = 2,
+                                              .UserID = "shopper",
+                                              .ServiceName = "ShopService",
+                                              .DefaultServiceURL = "http://localhost",
+                                              .ServicePort = "8080",
+                                              .ServiceNamespace = "ns1",
+                                              .CodeVersion = "1.0"};
   int illegalNames = 0;
   try {
     schema::WriteMetadataXml(root / "vntlProjects" / "Shop.xml", values, {orders}, illegalNames);

@@ -7,6 +7,7 @@
 // nothing of the program folder changes.
 #include "silver_screenshots.h"
 #include "screenshot_files.h"
+#include "screenshot_model.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,27 +43,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace schema = quillmar::schema;
 namespace ui = quillmar::ui;
-
-schema::Field_record field(const char* name, const char* type, int length, bool key = false) {
-  schema::Field_record record;
-  record.FieldName = name;
-  record.FieldType = type;
-  record.FieldLength = length;
-  record.FieldPrimaryKey = key;
-  return record;
-}
-
-schema::TableView_record object(const char* name, char type, schema::ArrayOfFields fields) {
-  schema::TableView_record record;
-  record.Selected = true;
-  record.ObjName = name;
-  record.ObjModuleName = name;
-  record.ObjClassName = std::string("C") + name;
-  record.ObjType = type;
-  record.ReadOnly = type == 'V';
-  record.Fields = std::move(fields);
-  return record;
-}
 
 // The tables and views of the sample database (data/Sample/quillmar_sample.sql).
 schema::ArrayOfTables sampleModel() {
