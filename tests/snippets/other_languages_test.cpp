@@ -73,9 +73,10 @@ class OtherLanguages : public ::testing::Test {
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
+    root = folder;
     generator = std::make_unique<TWebServiceCodeGen>("", kProgram, nullptr, kDocument);
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override { fs::remove_all(root); }
 
   // The sample of prefix, operation and extension as the tool writes it for
   // Orders, with the members template (variable rec) at the members marker
@@ -101,6 +102,25 @@ class OtherLanguages : public ::testing::Test {
 
   void copyStandIn(const std::string& file) { fs::copy_file(kStandIns / file, folder / file); }
 
+  // Makes a folder of the test's own folder, with the ComCtrls stand-in, the
+  // folder of one kind of Pascal samples: the web-service and desktop units
+  // share their names.
+  void usePascalFolder(const std::string& prefix) {
+    folder = root / prefix;
+    fs::create_directories(folder);
+    copyStandIn("ComCtrls.pas");
+  }
+
+  // Free Pascal in Delphi mode compiles the units of the folder through one
+  // program that uses them all.
+  ::testing::AssertionResult pascalUnitsCompile(const std::vector<std::string>& units) {
+    std::string program = "program compileall;\n{$mode delphi}\nuses";
+    for (std::size_t i = 0; i < units.size(); ++i) program += std::string(i ? "," : "") + " " + units[i];
+    program += ";\nbegin\nend.\n";
+    writeFile(folder / "compileall.pas", program);
+    return succeeds(folder, "fpc -Mdelphi -Sew -vw compileall.pas");
+  }
+
   // Writes the stand-ins' parts, one after the other, as the file.
   void joinStandIns(const std::string& file, std::initializer_list<const char*> parts) {
     std::string text;
@@ -108,7 +128,8 @@ class OtherLanguages : public ::testing::Test {
     writeFile(folder / file, text);
   }
 
-  fs::path folder;
+  fs::path root;    // the test's own folder, removed afterwards
+  fs::path folder;  // where the samples are written: root or a folder of it
   std::unique_ptr<TWebServiceCodeGen> generator;
 };
 
@@ -146,22 +167,16 @@ TEST_F(OtherLanguages, JavaClientSamplesCompileWithJavac) {
 // names, so each kind has a folder of its own.
 TEST_F(OtherLanguages, DelphiSamplesCompileWithFreePascal) {
   if (!hasProgram("fpc")) GTEST_SKIP() << "no Pascal compiler (fpc, package fp-compiler) installed";
-  const fs::path base = folder;
   for (const std::string prefix : {"TWS_", "TDT_"}) {
     SCOPED_TRACE(prefix);
-    folder = base / prefix;
-    fs::create_directories(folder);
-    copyStandIn("ComCtrls.pas");
+    usePascalFolder(prefix);
     joinStandIns("ServiceClient.pas",
                  {"ServiceClient_head.pas", "ServiceClient_orders.pas", "ServiceClient_tail.pas"});
     joinStandIns("Pq7Tables.pas", {"Pq7Tables_head.pas", "Pq7Tables_orders.pas"});
-    const auto files = writeSamples(prefix, ".PAS", "Orders", ".pas");
-    std::string program = "program compileall;\n{$mode delphi}\nuses";
-    for (std::size_t i = 0; i < files.size(); ++i)
-      program += std::string(i ? "," : "") + " " + files[i].substr(0, files[i].size() - 4);
-    program += ";\nbegin\nend.\n";
-    writeFile(folder / "compileall.pas", program);
-    EXPECT_TRUE(succeeds(folder, "fpc -Mdelphi -Sew -vw compileall.pas"));
+    std::vector<std::string> units;
+    for (const std::string& file : writeSamples(prefix, ".PAS", "Orders", ".pas"))
+      units.push_back(file.substr(0, file.size() - 4));
+    EXPECT_TRUE(pascalUnitsCompile(units));
   }
 }
 
@@ -275,12 +290,9 @@ TEST_F(NamedTablesInOtherLanguages, JavaClientSamplesCompileWithJavac) {
 
 TEST_F(NamedTablesInOtherLanguages, DelphiSamplesCompileWithFreePascal) {
   if (!hasProgram("fpc")) GTEST_SKIP() << "no Pascal compiler (fpc, package fp-compiler) installed";
-  const fs::path base = folder;
   for (const std::string prefix : {"TWS_", "TDT_"}) {
     SCOPED_TRACE(prefix);
-    folder = base / prefix;
-    fs::create_directories(folder);
-    copyStandIn("ComCtrls.pas");
+    usePascalFolder(prefix);
     std::string clientTypes, clientMethods, tableTypes, tableBodies;
     std::vector<std::string> units;
     for (int index = 0; index < tables(); ++index) {
@@ -300,11 +312,7 @@ TEST_F(NamedTablesInOtherLanguages, DelphiSamplesCompileWithFreePascal) {
                                                 readFile(kStandIns / "ServiceClient_tail.pas"));
     writeFile(folder / "Pq7Tables.pas", readFile(kStandIns / "Pq7Tables_head.pas") + tableTypes +
                                             "\nimplementation\n" + tableBodies + "\nend.\n");
-    std::string program = "program compileall;\n{$mode delphi}\nuses";
-    for (std::size_t i = 0; i < units.size(); ++i) program += std::string(i ? "," : "") + " " + units[i];
-    program += ";\nbegin\nend.\n";
-    writeFile(folder / "compileall.pas", program);
-    EXPECT_TRUE(succeeds(folder, "fpc -Mdelphi -Sew -vw compileall.pas"));
+    EXPECT_TRUE(pascalUnitsCompile(units));
   }
 }
 
