@@ -23,6 +23,18 @@ using quillmar::testing::ModalWatcher;
 using quillmar::testing::ProgramFolder;
 namespace ui = quillmar::ui;
 
+// Every object, made with the main window's first paint first: the main
+// window and the modules of its show handler, then the rest in the fixed
+// order.
+const std::vector<std::string> kFirstPaintFirst = {
+    "TfrmVantrelMain", "TWebAppDataModule", "TGUI",
+    "TfrmLogin",       "TfrmAppWiz",        "TfrmUserDefData",
+    "TfrmReplace",     "TfrmVantrelLogin",  "TfrmProjOptions",
+    "TOrvix",          "TfrmTolleryMain",   "TfrmQueryBuilder",
+    "TPellmorDM",      "TLayoutDM",         "TfrmBrenvale",
+    "TfrmCodeParams",
+};
+
 TEST(Startup, CreatesTheSixteenObjectsOnceInOrder) {
   ProgramFolder folder;
   {
@@ -80,15 +92,7 @@ TEST(Startup, RunMakesTheOtherObjectsRightAfterTheMainWindowsFirstPaint) {
   });
   poll.start(10);
   EXPECT_EQ(startup.Run(), 0);
-  const std::vector<std::string> expected = {
-      "TfrmVantrelMain", "TWebAppDataModule", "TGUI",
-      "TfrmLogin",       "TfrmAppWiz",        "TfrmUserDefData",
-      "TfrmReplace",     "TfrmVantrelLogin",  "TfrmProjOptions",
-      "TOrvix",          "TfrmTolleryMain",   "TfrmQueryBuilder",
-      "TPellmorDM",      "TLayoutDM",         "TfrmBrenvale",
-      "TfrmCodeParams",
-  };
-  EXPECT_EQ(made, expected);
+  EXPECT_EQ(made, kFirstPaintFirst);
 }
 
 TEST(Startup, AFailingCreationIsReportedAndTheNextOneRuns) {
@@ -172,16 +176,8 @@ TEST_F(AppContext, TheFirstPaintNeedsTheMainWindowAndTheModulesOfItsShowHandler)
   EXPECT_EQ(context.CreateForFirstPaint(),
             (std::vector<std::string>{"TfrmVantrelMain", "TWebAppDataModule", "TGUI"}));
   // The rest follows in the fixed order, each once.
-  const std::vector<std::string> all = {
-      "TfrmVantrelMain", "TWebAppDataModule", "TGUI",
-      "TfrmLogin",       "TfrmAppWiz",        "TfrmUserDefData",
-      "TfrmReplace",     "TfrmVantrelLogin",  "TfrmProjOptions",
-      "TOrvix",          "TfrmTolleryMain",   "TfrmQueryBuilder",
-      "TPellmorDM",      "TLayoutDM",         "TfrmBrenvale",
-      "TfrmCodeParams",
-  };
-  EXPECT_EQ(context.CreateAll(), all);
-  EXPECT_EQ(context.CreateAll(), all);
+  EXPECT_EQ(context.CreateAll(), kFirstPaintFirst);
+  EXPECT_EQ(context.CreateAll(), kFirstPaintFirst);
 }
 
 TEST_F(AppContext, TheDetachedContextMakesNothing) {
