@@ -28,6 +28,7 @@
 #include "localservice/http_service.h"
 #include "localservice/kestrin_service.h"
 #include "localservice/service_store.h"
+#include "program_test.h"
 #include "qt_test_support.h"
 #include "service_logon.h"
 #include "service/kestrin_service.h"
@@ -46,7 +47,7 @@ namespace ui = quillmar::ui;
 namespace service = quillmar::service;
 namespace local = quillmar::localservice;
 
-class ServiceSessionTest : public ::testing::Test {
+class ServiceSessionTest : public ProgramTest {
  protected:
   void SetUp() override {
     ::unsetenv("QUILLMAR_CIPHER_KEY");
@@ -78,12 +79,9 @@ class ServiceSessionTest : public ::testing::Test {
   }
 
   void start() {
-    m_startup = quillmar::testing::TestStartup::started(folder.paths());
-    main = quillmar::testing::program().mainWindow();
-    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     list = main->frameProjects()->projectList();
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    showMain();
   }
 
   // Registers a user directly at the service; answers "UID:SID".
@@ -130,16 +128,13 @@ class ServiceSessionTest : public ::testing::Test {
   }
   bool actionEnabled(const char* name) const { return main->findChild<QAction*>(name)->isEnabled(); }
 
-  ProgramFolder folder;
   int port = 0;
-  ui::TfrmVantrelMain* main = nullptr;
   QTreeWidget* list = nullptr;
 
  private:
   std::unique_ptr<local::ServiceStore> m_store;
   std::unique_ptr<local::KestrinService> m_service;
   std::unique_ptr<local::HttpService> m_http;
-  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 TEST_F(ServiceSessionTest, NewUserListsDownloadsAndDeletesProjects) {

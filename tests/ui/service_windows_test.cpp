@@ -32,6 +32,7 @@
 #include "hanging_server.h"
 #include "ini/ini_file.h"
 #include "loopback_server.h"
+#include "program_test.h"
 #include "qt_test_support.h"
 #include "service_logon.h"
 #include "service/http_options.h"
@@ -66,7 +67,7 @@ class OpenedUrls : public QObject {
 };
 
 // The whole program started in a folder of its own, with a cipher key.
-class ServiceWindowsTest : public ::testing::Test {
+class ServiceWindowsTest : public ProgramTest {
  protected:
   void SetUp() override {
     ::unsetenv("QUILLMAR_CIPHER_KEY");
@@ -74,17 +75,13 @@ class ServiceWindowsTest : public ::testing::Test {
                  std::string("[Settings]\nCipherKey=") + kKey + "\nDownloadBase=http://downloads.invalid\n");
   }
   void start() {
-    m_startup = quillmar::testing::TestStartup::started(folder.paths());
-    main = quillmar::testing::program().mainWindow();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     login = quillmar::testing::program().vantrelLogin();
-    ASSERT_NE(main, nullptr);
     ASSERT_NE(login, nullptr);
     frame = main->frameProjects();
     list = frame->projectList();
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    showMain();
   }
-  void TearDown() override { m_startup.reset(); }
 
   template <typename T>
   T* control(const char* name) const {
@@ -116,14 +113,9 @@ class ServiceWindowsTest : public ::testing::Test {
   }
   void select(int row) { list->setCurrentItem(list->topLevelItem(row)); }
 
-  ProgramFolder folder;
-  ui::TfrmVantrelMain* main = nullptr;
   ui::TfrmVantrelLogin* login = nullptr;
   ui::TframeProjects* frame = nullptr;
   QTreeWidget* list = nullptr;
-
- private:
-  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 TEST(LogonOkRule, TrimmedTextsAndTheConfirmation) {
