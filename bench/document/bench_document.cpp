@@ -16,6 +16,7 @@
 
 #include "paired_report.h"
 #include "paired_rounds.h"
+#include "program_side.h"
 #include "scratch.h"
 #include "schema/metadata_document.h"
 
@@ -135,13 +136,8 @@ int run(int argc, char** argv) {
       throw BenchFailure("the model read back differs from the one written: " + difference);
     read.clear();
   };
-  int status = 0;
-  quillmar::bench::Side peer;
-  peer.name = "xmllint --format of the same document";
-  peer.run = [&] { status = quillmar::bench::runProgram(xmllint); };
-  peer.check = [&] {
-    if (status != 0) throw BenchFailure(quillmar::bench::describeExit(xmllint, status));
-  };
+  const quillmar::bench::Side peer =
+      quillmar::bench::programSide("xmllint --format of the same document", xmllint);
 
   const auto times = quillmar::bench::runPairedRounds(ours, {peer}, rounds);
   quillmar::bench::printReport(quillmar::bench::comparisonOf(times, 0, "document_5000", 0.5));

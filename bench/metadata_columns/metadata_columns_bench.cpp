@@ -25,6 +25,7 @@
 
 #include "paired_report.h"
 #include "paired_rounds.h"
+#include "program_side.h"
 #include "pq7/pq7_metadata.h"
 #include "scratch.h"
 
@@ -317,13 +318,7 @@ int run(int argc, char** argv) {
     if (!difference.empty()) throw BenchFailure("libpq's records differ: " + difference);
   };
 
-  int psqlStatus = 0;
-  quillmar::bench::Side psqlSide;
-  psqlSide.name = "psql -At to /dev/null";
-  psqlSide.run = [&] { psqlStatus = quillmar::bench::runProgram(psql); };
-  psqlSide.check = [&] {
-    if (psqlStatus != 0) throw BenchFailure(quillmar::bench::describeExit(psql, psqlStatus));
-  };
+  const quillmar::bench::Side psqlSide = quillmar::bench::programSide("psql -At to /dev/null", psql);
 
   const auto times = quillmar::bench::runPairedRounds(ours, {libpq, psqlSide}, rounds);
   quillmar::bench::printReport(quillmar::bench::comparisonOf(times, 0, "metadata_columns_libpq", 1.5));

@@ -37,6 +37,7 @@
 #include "db_env.h"
 #include "paired_report.h"
 #include "paired_rounds.h"
+#include "program_side.h"
 #include "schema/metadata_connection.h"
 #include "schema/model_loader.h"
 #include "schema/schema_reader.h"
@@ -177,13 +178,7 @@ void runSize(const std::filesystem::path& programFolder, const ServerLogin& logi
     gen.reset();
     if (!difference.empty()) throw BenchFailure("the model differs from the database: " + difference);
   };
-  int status = 0;
-  quillmar::bench::Side peer;
-  peer.name = peerName;
-  peer.run = [&] { status = quillmar::bench::runProgram(peerProgram); };
-  peer.check = [&] {
-    if (status != 0) throw BenchFailure(quillmar::bench::describeExit(peerProgram, status));
-  };
+  const Side peer = programSide(peerName, peerProgram);
 
   const auto times = quillmar::bench::runPairedRounds(ours, {peer}, rounds);
   quillmar::bench::printReport(quillmar::bench::comparisonOf(

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../tests/support/calendar_time.h"
 #include "codegen/template_text.h"
 #include "codegen/web_service_code_gen.h"
 #include "paired_report.h"
@@ -45,16 +46,7 @@ quillmar::schema::ArrayOfTables wideModel() {
 }
 
 // The same local time for every date member, so that every sample is equal.
-std::tm pinnedTime() {
-  std::tm time{};
-  time.tm_year = 2010 - 1900;
-  time.tm_mon = 4;
-  time.tm_mday = 17;
-  time.tm_hour = 9;
-  time.tm_min = 30;
-  time.tm_sec = 5;
-  return time;
-}
+std::tm pinnedTime() { return quillmar::testing::calendarTime(2010, 5, 17, 9, 30, 5); }
 
 struct Setup {
   fs::path folder;    // the program folder

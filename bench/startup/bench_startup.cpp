@@ -26,6 +26,7 @@
 
 #include "paired_report.h"
 #include "paired_rounds.h"
+#include "program_side.h"
 #include "scratch.h"
 
 namespace {
@@ -64,22 +65,15 @@ std::set<std::string> namesIn(const fs::path& folder) {
 
 // One side: the program run to its end, its standard output kept.
 Side sideFor(std::string name, const fs::path& program, const fs::path& output, std::string title) {
-  Side side;
-  side.name = std::move(name);
-  auto status = std::make_shared<int>(0);
   Program run;
   run.arguments = {program.string()};
   run.environment = {"QUILLMAR_EXIT_AFTER_FIRST_PAINT=1"};
   run.output = output;
-  side.run = [run, status] { *status = runProgram(run); };
-  side.check = [run, status, output, title] {
-    if (*status != 0) throw BenchFailure(describeExit(run, *status));
+  return programSide(std::move(name), run, [shown = run.arguments[0], output, title] {
     const std::string printed = readFile(output, 1 << 16);
     if (printed != "first paint: " + title + "\n")
-      throw BenchFailure(run.arguments[0] + " printed \"" + printed + "\", not the first paint of \"" +
-                         title + "\"");
-  };
-  return side;
+      throw BenchFailure(shown + " printed \"" + printed + "\", not the first paint of \"" + title + "\"");
+  });
 }
 
 int run(int argc, char** argv) {

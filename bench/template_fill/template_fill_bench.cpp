@@ -21,6 +21,7 @@
 #include "codegen/web_service_code_gen.h"
 #include "paired_report.h"
 #include "paired_rounds.h"
+#include "program_side.h"
 #include "scratch.h"
 #include "wide_table.h"
 
@@ -108,15 +109,10 @@ int run(int argc, char** argv) {
     writeFile(scriptFile, sedScript(generator));
     scriptFill = std::move(fill);
   };
-  int status = 0;
-  Side peer;
-  peer.name = "sed -f with the same 85 substitutions";
-  peer.run = [&] { status = runProgram(sed); };
-  peer.check = [&] {
-    if (status != 0) throw BenchFailure(describeExit(sed, status));
+  const Side peer = programSide("sed -f with the same 85 substitutions", sed, [&] {
     if (readFile(sed.output) != scriptFill)
       throw BenchFailure("sed's text and the ProcessTemplateText text of the same values differ");
-  };
+  });
 
   const auto times = runPairedRounds(ours, {peer}, rounds);
   std::printf("template %zu bytes, filled %zu bytes, 85 markers, 200 columns\n", templateText.size(),

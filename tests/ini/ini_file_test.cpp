@@ -12,10 +12,7 @@
 
 namespace {
 
-using quillmar::ini::IniFile;
-using quillmar::ini::IniFileError;
-using quillmar::ini::quotedForMessage;
-using quillmar::ini::quotedPath;
+using namespace quillmar::ini;
 using quillmar::testing::TempFolder;
 
 // A file of the kind users and older versions leave behind: text before the

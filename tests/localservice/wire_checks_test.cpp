@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "../support/calendar_time.h"
 #include "localservice/delete_statement.h"
 #include "localservice/file_names.h"
 #include "localservice/password_hash.h"
@@ -22,9 +23,7 @@
 namespace {
 
 using namespace quillmar::localservice;
-using quillmar::localservice::testing::readZip;
-using quillmar::localservice::testing::unzipCheck;
-using quillmar::localservice::testing::ZipContents;
+using namespace quillmar::localservice::testing;
 
 struct DeleteCase {
   const char* statement;
@@ -339,13 +338,7 @@ TEST(ProjectArchive, OneStoredEntryThatZipReadersAccept) {
       {"binary.Xml", everyByte + std::string(70000, '\0') + everyByte, 0},
       {"Ventes \xC3\xA9t\xC3\xA9.Xml", "caf\xC3\xA9", 0x0800},  // a UTF-8 name is marked as such
   };
-  std::tm modified{};
-  modified.tm_year = 2024 - 1900;
-  modified.tm_mon = 1;
-  modified.tm_mday = 29;
-  modified.tm_hour = 23;
-  modified.tm_min = 59;
-  modified.tm_sec = 58;
+  const std::tm modified = quillmar::testing::calendarTime(2024, 2, 29, 23, 59, 58);
   for (const Case& c : cases) {
     const std::string zip = storedZipArchive(c.name, c.content, modified);
     const ZipContents read = readZip(zip);

@@ -17,13 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
-
-using quillmar::testing::committedValue;
-using quillmar::testing::connectionOf;
-using quillmar::testing::readFile;
-using quillmar::testing::writeFile;
+using namespace quillmar::testing;
 
 class SqlBlobsTest : public ::testing::TestWithParam<TestServer> {
  protected:

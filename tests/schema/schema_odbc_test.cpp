@@ -21,8 +21,7 @@
 namespace quillmar::schema {
 namespace {
 
-using quillmar::testing::OwnOdbcIni;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 using testing::TempProgramFolder;
 using testing::writeFile;
 

@@ -30,8 +30,7 @@
 namespace quillmar::schema {
 namespace {
 
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 using testing::TempProgramFolder;
 using testing::writeFile;
 
@@ -177,10 +176,7 @@ class SchemaServerTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!s_login) {
-      if (quillmar::testing::databasesRequired()) FAIL() << "test server not set up";
-      GTEST_SKIP() << "test server not set up (source build/db/env.sh)";
-    }
+    QUILLMAR_REQUIRE_LOGIN(s_login);
     folder.copyShippedScripts();
     connection = std::make_unique<MetadataConnection>(folder.path());
     reader = std::make_unique<SchemaReader>(*connection);

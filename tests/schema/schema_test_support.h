@@ -4,8 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+
+#include "../ini/temp_folder.h"
 
 namespace quillmar::schema::testing {
 
@@ -21,34 +22,17 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
 }
 
 // A folder under the system's temporary folder, removed with the object.
-// Its name holds no "metadata", which the fix-script folder rule would touch.
-class TempProgramFolder {
+// Its name ("quillmar-ini-" and six characters) holds no "metadata", which
+// the fix-script folder rule would touch.
+class TempProgramFolder : public quillmar::testing::TempFolder {
  public:
-  TempProgramFolder() {
-    std::random_device random;
-    m_path = std::filesystem::temp_directory_path() /
-             ("quillmar_schema_test_" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(m_path);
-  }
-  ~TempProgramFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(m_path, error);
-  }
-  TempProgramFolder(const TempProgramFolder&) = delete;
-  TempProgramFolder& operator=(const TempProgramFolder&) = delete;
-
-  const std::filesystem::path& path() const { return m_path; }
-
   // Copies data/Metadata and data/FixScripts of the source tree here.
   void copyShippedScripts() const {
     const std::filesystem::path source(QUILLMAR_SOURCE_DATA_DIR);
-    std::filesystem::copy(source / "Metadata", m_path / "Metadata", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(source / "FixScripts", m_path / "FixScripts",
+    std::filesystem::copy(source / "Metadata", path() / "Metadata", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(source / "FixScripts", path() / "FixScripts",
                           std::filesystem::copy_options::recursive);
   }
-
- private:
-  std::filesystem::path m_path;
 };
 
 }  // namespace quillmar::schema::testing

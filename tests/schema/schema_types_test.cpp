@@ -22,9 +22,7 @@
 namespace quillmar::schema {
 namespace {
 
-using quillmar::testing::runStatements;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 using testing::TempProgramFolder;
 
 constexpr TestServer kServer = TestServer::QUILLMAR_SCHEMA_SERVER;
@@ -173,10 +171,7 @@ class SchemaTypesTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!s_login) {
-      if (quillmar::testing::databasesRequired()) FAIL() << "test server not set up";
-      GTEST_SKIP() << "test server not set up (source build/db/env.sh)";
-    }
+    QUILLMAR_REQUIRE_LOGIN(s_login);
     folder.copyShippedScripts();
     connection = std::make_unique<MetadataConnection>(folder.path());
     reader = std::make_unique<SchemaReader>(*connection);

@@ -26,11 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quillmar::testing::committedValue;
-using quillmar::testing::connectionOf;
-using quillmar::testing::readFile;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 
 // ---- one database per server for this run --------------------------------
 
@@ -41,8 +37,6 @@ struct TestDatabase {
 };
 
 std::string runName() { return "h_rt_svc_" + std::to_string(::getpid()); }
-
-using quillmar::testing::runStatements;
 
 std::map<TestServer, TestDatabase>& databases() {
   static std::map<TestServer, TestDatabase> created;

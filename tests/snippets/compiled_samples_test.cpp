@@ -34,10 +34,7 @@ int Updatesn_partsRecord(const pq7_connection_t* connection, const char* where_p
 namespace {
 
 namespace fs = std::filesystem;
-using quillmar::testing::connectionOf;
-using quillmar::testing::queryRows;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 
 // ---- PostgreSQL and MariaDB: the table sn_parts in a database of the run ----
 

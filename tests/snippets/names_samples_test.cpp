@@ -40,9 +40,7 @@ QUILLMAR_SAMPLES(2010sales)
 
 namespace {
 
-using quillmar::testing::queryRows;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 
 #if defined(QUILLMAR_NAMES_POSTGRES)
 constexpr TestServer kServer = TestServer::Postgres;

@@ -54,14 +54,16 @@ bool hasProgram(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Runs the command line in the folder; its exit status, with its output
-// added to the test's failure message.
-int run(const fs::path& folder, const std::string& command, std::string& output) {
+// Whether the command line succeeds in the folder; on failure its exit status
+// and its output say why.
+::testing::AssertionResult succeeds(const fs::path& folder, const std::string& command) {
   const fs::path log = folder / "compiler.log";
   const int status =
       std::system(("cd '" + folder.string() + "' && " + command + " >'" + log.string() + "' 2>&1").c_str());
-  output = readFile(log);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << "\n"
+         << readFile(log);
 }
 
 class OtherLanguages : public ::testing::Test {
@@ -71,9 +73,10 @@ class OtherLanguages : public ::testing::Test {
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
+    root = folder;
     generator = std::make_unique<TWebServiceCodeGen>("", kProgram, nullptr, kDocument);
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override { fs::remove_all(root); }
 
   // The sample of prefix, operation and extension as the tool writes it for
   // Orders, with the members template (variable rec) at the members marker
@@ -99,6 +102,25 @@ class OtherLanguages : public ::testing::Test {
 
   void copyStandIn(const std::string& file) { fs::copy_file(kStandIns / file, folder / file); }
 
+  // Makes a folder of the test's own folder, with the ComCtrls stand-in, the
+  // folder of one kind of Pascal samples: the web-service and desktop units
+  // share their names.
+  void usePascalFolder(const std::string& prefix) {
+    folder = root / prefix;
+    fs::create_directories(folder);
+    copyStandIn("ComCtrls.pas");
+  }
+
+  // Free Pascal in Delphi mode compiles the units of the folder through one
+  // program that uses them all.
+  ::testing::AssertionResult pascalUnitsCompile(const std::vector<std::string>& units) {
+    std::string program = "program compileall;\n{$mode delphi}\nuses";
+    for (std::size_t i = 0; i < units.size(); ++i) program += std::string(i ? "," : "") + " " + units[i];
+    program += ";\nbegin\nend.\n";
+    writeFile(folder / "compileall.pas", program);
+    return succeeds(folder, "fpc -Mdelphi -Sew -vw compileall.pas");
+  }
+
   // Writes the stand-ins' parts, one after the other, as the file.
   void joinStandIns(const std::string& file, std::initializer_list<const char*> parts) {
     std::string text;
@@ -106,7 +128,8 @@ class OtherLanguages : public ::testing::Test {
     writeFile(folder / file, text);
   }
 
-  fs::path folder;
+  fs::path root;    // the test's own folder, removed afterwards
+  fs::path folder;  // where the samples are written: root or a folder of it
   std::unique_ptr<TWebServiceCodeGen> generator;
 };
 
@@ -120,31 +143,23 @@ TEST_F(OtherLanguages, GsoapClientSamplesCompileAsCpp) {
   if (!hasProgram("c++")) GTEST_SKIP() << "no C++ compiler (c++) installed";
   joinStandIns("soapH.h", {"soapH_head.h", "soapH_orders.h"});
   const auto files = writeSamples("TWS_", ".CPP", "Orders", ".cpp");
-  std::string output;
-  EXPECT_EQ(run(folder, "c++ -std=c++17 -Wall -Wno-unused-value -c -I." + joined(files), output), 0)
-      << output;
+  EXPECT_TRUE(succeeds(folder, "c++ -std=c++17 -Wall -Wno-unused-value -c -I." + joined(files)));
 }
 
 TEST_F(OtherLanguages, CSharpClientSamplesCompileWithMcs) {
   if (!hasProgram("mcs")) GTEST_SKIP() << "no C# compiler (mcs, package mono-mcs) installed";
   joinStandIns("ServiceSoap.cs", {"ServiceSoap_head.cs", "ServiceSoap_orders.cs"});
   const auto files = writeSamples("TWS_", ".CS", "Orders", ".cs");
-  std::string output;
-  EXPECT_EQ(run(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + joined(files),
-                output),
-            0)
-      << output;
+  EXPECT_TRUE(
+      succeeds(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + joined(files)));
 }
 
 TEST_F(OtherLanguages, JavaClientSamplesCompileWithJavac) {
   if (!hasProgram("javac")) GTEST_SKIP() << "no Java compiler (javac) installed";
   for (const char* file : {"ServiceSoap.java", "Orders.java", "DateT.java", "Tm.java"}) copyStandIn(file);
   const auto files = writeSamples("TWS_", ".JAVA", "Orders", ".java");
-  std::string output;
-  EXPECT_EQ(
-      run(folder, "javac -d classes ServiceSoap.java Orders.java DateT.java Tm.java" + joined(files), output),
-      0)
-      << output;
+  EXPECT_TRUE(
+      succeeds(folder, "javac -d classes ServiceSoap.java Orders.java DateT.java Tm.java" + joined(files)));
 }
 
 // Free Pascal in Delphi mode compiles each kind's four units through one
@@ -152,23 +167,16 @@ TEST_F(OtherLanguages, JavaClientSamplesCompileWithJavac) {
 // names, so each kind has a folder of its own.
 TEST_F(OtherLanguages, DelphiSamplesCompileWithFreePascal) {
   if (!hasProgram("fpc")) GTEST_SKIP() << "no Pascal compiler (fpc, package fp-compiler) installed";
-  const fs::path base = folder;
   for (const std::string prefix : {"TWS_", "TDT_"}) {
     SCOPED_TRACE(prefix);
-    folder = base / prefix;
-    fs::create_directories(folder);
-    copyStandIn("ComCtrls.pas");
+    usePascalFolder(prefix);
     joinStandIns("ServiceClient.pas",
                  {"ServiceClient_head.pas", "ServiceClient_orders.pas", "ServiceClient_tail.pas"});
     joinStandIns("Pq7Tables.pas", {"Pq7Tables_head.pas", "Pq7Tables_orders.pas"});
-    const auto files = writeSamples(prefix, ".PAS", "Orders", ".pas");
-    std::string program = "program compileall;\n{$mode delphi}\nuses";
-    for (std::size_t i = 0; i < files.size(); ++i)
-      program += std::string(i ? "," : "") + " " + files[i].substr(0, files[i].size() - 4);
-    program += ";\nbegin\nend.\n";
-    writeFile(folder / "compileall.pas", program);
-    std::string output;
-    EXPECT_EQ(run(folder, "fpc -Mdelphi -Sew -vw compileall.pas", output), 0) << output;
+    std::vector<std::string> units;
+    for (const std::string& file : writeSamples(prefix, ".PAS", "Orders", ".pas"))
+      units.push_back(file.substr(0, file.size() - 4));
+    EXPECT_TRUE(pascalUnitsCompile(units));
   }
 }
 
@@ -248,20 +256,14 @@ TEST_F(NamedTablesInOtherLanguages, GsoapClientSamplesCompileAsCpp) {
   if (!hasProgram("c++")) GTEST_SKIP() << "no C++ compiler (c++) installed";
   const std::string files =
       writeTablesAndSamples("soapH_head.h", "soapH_object.tpl", "soapH.h", ".CPP", ".cpp");
-  std::string output;
-  EXPECT_EQ(run(folder, "c++ -std=c++17 -Wall -Wno-unused-value -Wno-unused-function -c -I." + files, output),
-            0)
-      << output;
+  EXPECT_TRUE(succeeds(folder, "c++ -std=c++17 -Wall -Wno-unused-value -Wno-unused-function -c -I." + files));
 }
 
 TEST_F(NamedTablesInOtherLanguages, CSharpClientSamplesCompileWithMcs) {
   if (!hasProgram("mcs")) GTEST_SKIP() << "no C# compiler (mcs, package mono-mcs) installed";
   const std::string files =
       writeTablesAndSamples("ServiceSoap_head.cs", "ServiceSoap_object.tpl", "ServiceSoap.cs", ".CS", ".cs");
-  std::string output;
-  EXPECT_EQ(run(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + files, output),
-            0)
-      << output;
+  EXPECT_TRUE(succeeds(folder, "mcs -target:library -warnaserror+ -out:samples.dll ServiceSoap.cs" + files));
 }
 
 TEST_F(NamedTablesInOtherLanguages, JavaClientSamplesCompileWithJavac) {
@@ -283,18 +285,14 @@ TEST_F(NamedTablesInOtherLanguages, JavaClientSamplesCompileWithJavac) {
       files += " " + file;
   }
   writeFile(folder / "ServiceSoap.java", proxy + "}\n");
-  std::string output;
-  EXPECT_EQ(run(folder, "javac -d classes" + files, output), 0) << output;
+  EXPECT_TRUE(succeeds(folder, "javac -d classes" + files));
 }
 
 TEST_F(NamedTablesInOtherLanguages, DelphiSamplesCompileWithFreePascal) {
   if (!hasProgram("fpc")) GTEST_SKIP() << "no Pascal compiler (fpc, package fp-compiler) installed";
-  const fs::path base = folder;
   for (const std::string prefix : {"TWS_", "TDT_"}) {
     SCOPED_TRACE(prefix);
-    folder = base / prefix;
-    fs::create_directories(folder);
-    copyStandIn("ComCtrls.pas");
+    usePascalFolder(prefix);
     std::string clientTypes, clientMethods, tableTypes, tableBodies;
     std::vector<std::string> units;
     for (int index = 0; index < tables(); ++index) {
@@ -314,12 +312,7 @@ TEST_F(NamedTablesInOtherLanguages, DelphiSamplesCompileWithFreePascal) {
                                                 readFile(kStandIns / "ServiceClient_tail.pas"));
     writeFile(folder / "Pq7Tables.pas", readFile(kStandIns / "Pq7Tables_head.pas") + tableTypes +
                                             "\nimplementation\n" + tableBodies + "\nend.\n");
-    std::string program = "program compileall;\n{$mode delphi}\nuses";
-    for (std::size_t i = 0; i < units.size(); ++i) program += std::string(i ? "," : "") + " " + units[i];
-    program += ";\nbegin\nend.\n";
-    writeFile(folder / "compileall.pas", program);
-    std::string output;
-    EXPECT_EQ(run(folder, "fpc -Mdelphi -Sew -vw compileall.pas", output), 0) << output;
+    EXPECT_TRUE(pascalUnitsCompile(units));
   }
 }
 

@@ -24,10 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quillmar::snippets::pinnedTime;
-using quillmar::snippets::readFile;
-using quillmar::snippets::updatingGolden;
-using quillmar::snippets::writeFile;
+using namespace quillmar::snippets;
 using quillmar::tollery::SampleResult;
 using quillmar::tollery::SnippetChoice;
 

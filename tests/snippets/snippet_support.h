@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "../support/calendar_time.h"
+
 namespace quillmar::snippets {
 
 inline std::string readFile(const std::filesystem::path& path) {
@@ -30,15 +32,6 @@ inline bool updatingGolden() {
 }
 
 // 2010-05-17 09:30:05, the local time every generated date member is set to.
-inline std::tm pinnedTime() {
-  std::tm time{};
-  time.tm_year = 2010 - 1900;
-  time.tm_mon = 4;
-  time.tm_mday = 17;
-  time.tm_hour = 9;
-  time.tm_min = 30;
-  time.tm_sec = 5;
-  return time;
-}
+inline std::tm pinnedTime() { return quillmar::testing::calendarTime(2010, 5, 17, 9, 30, 5); }
 
 }  // namespace quillmar::snippets

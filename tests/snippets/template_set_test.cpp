@@ -23,9 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using quillmar::codegen::TWebServiceCodeGen;
-using quillmar::snippets::readFile;
-using quillmar::snippets::updatingGolden;
-using quillmar::snippets::writeFile;
+using namespace quillmar::snippets;
 
 const fs::path kSource = QUILLMAR_SOURCE_DIR;
 const fs::path kData = kSource / "data" / "Data";

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "calendar_time.h"
 #include "db_env.h"
 #include "loopback_listener.h"
 #include "sa_values.h"
@@ -28,10 +30,7 @@ namespace {
   "(SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 " \
   "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL SELECT 9)"
 
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
-
-using quillmar::testing::pgCode;
+using namespace quillmar::testing;
 
 struct FailedConnect {
   const char* label;
@@ -94,8 +93,6 @@ std::vector<FailedConnect> serverFailedConnects() {
        samePassword},
   };
 }
-
-using quillmar::testing::SilentServer;
 
 Dialect dialectOf(TestServer server) {
   switch (server) {
@@ -440,12 +437,7 @@ TEST_P(ClientSuite, DatesRoundTripAndConvertToStructTm) {
   one.Execute();
   ASSERT_TRUE(one.FetchNext());
   const struct tm t = one.Field(1).asDateTime();
-  EXPECT_EQ(t.tm_year, 109);
-  EXPECT_EQ(t.tm_mon, 2);
-  EXPECT_EQ(t.tm_mday, 5);
-  EXPECT_EQ(t.tm_hour, 10);
-  EXPECT_EQ(t.tm_min, 20);
-  EXPECT_EQ(t.tm_sec, 30);
+  EXPECT_EQ(quillmar::testing::brokenDownFields(t), (std::array<int, 6>{109, 2, 5, 10, 20, 30}));
 }
 
 TEST_P(ClientSuite, EmptyAndLargeBlobs) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar_time.h"
 #include "sqlapi/sqlapi.h"
 
 void PrintTo(const SADateTime& value, std::ostream* out) {
@@ -100,13 +101,8 @@ TEST(DateTimeTest, ConvertsToStructTmFrom1900AndMonthsFromZero) {
 }
 
 TEST(DateTimeTest, BuildsFromStructTm) {
-  struct tm t {};
-  t.tm_year = 109;
-  t.tm_mon = 2;
-  t.tm_mday = 5;
-  t.tm_hour = 10;
-  t.tm_min = 20;
-  t.tm_sec = 30;
+  // tm_year 109 and tm_mon 2: years from 1900, months from 0.
+  const struct tm t = quillmar::testing::calendarTime(2009, 3, 5, 10, 20, 30);
   EXPECT_EQ(SADateTime(t), SADateTime(2009, 3, 5, 10, 20, 30));
 }
 

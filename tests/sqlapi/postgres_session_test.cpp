@@ -14,11 +14,7 @@
 
 namespace {
 
-using quillmar::testing::runStatement;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
-
-using quillmar::testing::pgCode;
+using namespace quillmar::testing;
 
 std::string onDatabase(const ServerLogin& login, const std::string& database) {
   return login.dbString.substr(0, login.dbString.find('@') + 1) + database;

@@ -1,6 +1,7 @@
 // Value conversions of SAValueRead / SAValue.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "calendar_time.h"
 #include "sa_values.h"
 #include "sqlapi/sqlapi.h"
 
@@ -21,10 +23,7 @@ SAValue textValue(SADataType_t type, const std::string& text) {
   return v;
 }
 
-using quillmar::testing::boolValue;
-using quillmar::testing::dateValue;
-using quillmar::testing::doubleValue;
-using quillmar::testing::longValue;
+using namespace quillmar::testing;
 
 struct StringCase {
   const char* label;
@@ -173,12 +172,7 @@ TEST(ValueTest, DateConvertsToAnyBrokenDownTimeRecord) {
   };
   const RecordTime t = SADateTime(2009, 3, 5, 10, 20, 30);
   const struct tm c = SADateTime(2009, 3, 5, 10, 20, 30);
-  EXPECT_EQ(t.tm_year, 109);
-  EXPECT_EQ(t.tm_mon, 2);
-  EXPECT_EQ(t.tm_mday, 5);
-  EXPECT_EQ(t.tm_hour, 10);
-  EXPECT_EQ(t.tm_min, 20);
-  EXPECT_EQ(t.tm_sec, 30);
+  EXPECT_EQ(quillmar::testing::brokenDownFields(t), (std::array<int, 6>{109, 2, 5, 10, 20, 30}));
   EXPECT_EQ(t.tm_wday, c.tm_wday);
   EXPECT_EQ(t.tm_wday, 4);  // a Thursday
   EXPECT_EQ(t.tm_yday, c.tm_yday);

@@ -28,10 +28,7 @@
 namespace quillmar::schema {
 namespace {
 
-using quillmar::testing::firstValue;
-using quillmar::testing::runStatement;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 using testing::TempProgramFolder;
 
 // The table name that, under standard_conforming_strings off, closes the

@@ -25,10 +25,7 @@
 namespace quillmar::schema {
 namespace {
 
-using quillmar::testing::firstValue;
-using quillmar::testing::runStatement;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 using testing::TempProgramFolder;
 
 // Each shadow records its name in public.hits and then answers what the

@@ -111,11 +111,18 @@ struct ServerParamName {
 
 }  // namespace quillmar::testing
 
+// In a test body or SetUp: skip (fail in CI) unless the login, read before
+// (for a whole suite, say), is there.
+#define QUILLMAR_REQUIRE_LOGIN(login)                                                   \
+  do {                                                                                  \
+    if (!(login)) {                                                                     \
+      if (::quillmar::testing::databasesRequired()) FAIL() << "test server not set up"; \
+      GTEST_SKIP() << "test server not set up (source build/db/env.sh)";                \
+    }                                                                                   \
+  } while (false)
+
 // In a test body or SetUp: the login of the server, or skip (fail in CI).
-#define QUILLMAR_REQUIRE_SERVER(server, loginVar)                                     \
-  auto loginVar##Opt = ::quillmar::testing::serverLogin(server);                      \
-  if (!loginVar##Opt) {                                                               \
-    if (::quillmar::testing::databasesRequired()) FAIL() << "test server not set up"; \
-    GTEST_SKIP() << "test server not set up (source build/db/env.sh)";                \
-  }                                                                                   \
+#define QUILLMAR_REQUIRE_SERVER(server, loginVar)                \
+  auto loginVar##Opt = ::quillmar::testing::serverLogin(server); \
+  QUILLMAR_REQUIRE_LOGIN(loginVar##Opt);                         \
   const ::quillmar::testing::ServerLogin& loginVar = *loginVar##Opt

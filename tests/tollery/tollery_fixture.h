@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "../support/calendar_time.h"
 #include "generator_fixture.h"
 
 namespace quillmar::tollery::testing {
@@ -65,16 +66,7 @@ inline std::string readFile(const std::filesystem::path& path) {
 }
 
 // 2026-03-07 14:05:09, the pinned clock of the date members.
-inline std::tm pinnedTime() {
-  std::tm t{};
-  t.tm_year = 126;
-  t.tm_mon = 2;
-  t.tm_mday = 7;
-  t.tm_hour = 14;
-  t.tm_min = 5;
-  t.tm_sec = 9;
-  return t;
-}
+inline std::tm pinnedTime() { return quillmar::testing::calendarTime(2026, 3, 7, 14, 5, 9); }
 
 inline constexpr const char* kErrorOutput =
     "Error generating code\r\n"

@@ -44,7 +44,9 @@
 #include "localservice/kestrin_service.h"
 #include "localservice/service_store.h"
 #include "qt_test_support.h"
+#include "wizard_databases.h"
 #include "read_only_folder.h"
+#include "service_logon.h"
 #include "service/kestrin_service.h"
 #include "sqlapi/sqlapi.h"
 #include "ui/frame_projects.h"
@@ -63,14 +65,8 @@ namespace fs = std::filesystem;
 namespace ui = quillmar::ui;
 namespace service = quillmar::service;
 namespace local = quillmar::localservice;
-using quillmar::testing::ModalWatcher;
-using quillmar::testing::ProgramFolder;
-using quillmar::testing::runStatements;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TempFolder;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 
-constexpr const char* kKey = "00112233445566778899AABBCCDDEEFF";
 constexpr const char* kUser = "sub@example.invalid";
 constexpr const char* kPassword = "pw 1";
 
@@ -81,29 +77,7 @@ const std::string kLongDatabase = kDatabase + "_" + std::string(30 - kDatabase.s
 // A table whose name reaches the document and the service escaped.
 const std::string kHostileTable = "o'r<d>er=s";
 
-std::string quoted(const std::string& name) {
-  std::string text = "`";
-  for (const char c : name) {
-    if (c == '`') text += '`';
-    text += c;
-  }
-  return text + "`";
-}
-
-std::string host(const ServerLogin& login) { return login.dbString.substr(0, login.dbString.find('@')); }
-
-// The login of one database on the test server.
-ServerLogin databaseLogin(const ServerLogin& server, const std::string& database) {
-  ServerLogin login = server;
-  login.dbString = host(server) + "@" + database;
-  return login;
-}
-
 std::string readFile(const fs::path& file) { return TempFolder::read(file); }
-
-std::string stored(const std::string& plain) {
-  return quillmar::cipher::Escape(quillmar::cipher::EncryptString(plain, kKey));
-}
 
 // The part of a text from the opening to the closing tag, both included.
 std::string section(const std::string& text, const std::string& element) {
@@ -132,31 +106,25 @@ class AppWizSubmitTest : public ::testing::Test {
     if (!login) return;
     s_login = std::make_unique<ServerLogin>(*login);
     for (const std::string& name : {kDatabase, kLongDatabase}) {
-      runStatements(*s_login, {"DROP DATABASE IF EXISTS " + quoted(name),
-                               "CREATE DATABASE " + quoted(name) + " CHARACTER SET utf8mb4"});
+      runStatements(*s_login, {"DROP DATABASE IF EXISTS " + backQuoted(name),
+                               "CREATE DATABASE " + backQuoted(name) + " CHARACTER SET utf8mb4"});
       runStatements(databaseLogin(*s_login, name),
                     {"CREATE TABLE orders (id int PRIMARY KEY, total decimal(10,2))",
-                     "CREATE TABLE " + quoted(kHostileTable) + " (id int)"});
+                     "CREATE TABLE " + backQuoted(kHostileTable) + " (id int)"});
     }
   }
 
   static void TearDownTestSuite() {
     if (!s_login) return;
-    runStatements(*s_login, {"DROP DATABASE IF EXISTS " + quoted(kDatabase),
-                             "DROP DATABASE IF EXISTS " + quoted(kLongDatabase)});
+    runStatements(*s_login, {"DROP DATABASE IF EXISTS " + backQuoted(kDatabase),
+                             "DROP DATABASE IF EXISTS " + backQuoted(kLongDatabase)});
     s_login.reset();
   }
 
   void SetUp() override {
-    if (!s_login) {
-      if (quillmar::testing::databasesRequired()) FAIL() << "test server not set up";
-      GTEST_SKIP() << "test server not set up (source build/db/env.sh)";
-    }
+    QUILLMAR_REQUIRE_LOGIN(s_login);
     ::unsetenv("QUILLMAR_CIPHER_KEY");
-    const fs::path data(QUILLMAR_SOURCE_DATA_DIR);
-    for (const char* sub : {"Metadata", "FixScripts", "Data"}) {
-      fs::copy(data / sub, folder.path() / sub, fs::copy_options::recursive);
-    }
+    copyProgramData(QUILLMAR_SOURCE_DATA_DIR, folder.path());
   }
 
   void TearDown() override {
@@ -231,8 +199,7 @@ class AppWizSubmitTest : public ::testing::Test {
   }
 
   void startProgram() {
-    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-    m_startup->CreateObjects();
+    m_startup = quillmar::testing::TestStartup::started(folder.paths());
     wizard = quillmar::testing::program().appWiz();
     main = quillmar::testing::program().mainWindow();
     ASSERT_NE(wizard, nullptr);
@@ -252,11 +219,7 @@ class AppWizSubmitTest : public ::testing::Test {
       if (m_answer && m_answer(dialog)) return;
       const QString name = dialog->objectName();
       if (name == "frmLogin") {
-        dialog->findChild<QComboBox*>("cbServerType")->setCurrentIndex(m_serverType);
-        dialog->findChild<QLineEdit*>("edtServerIP")->setText(QString::fromStdString(host(*s_login)));
-        dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(s_login->user));
-        dialog->findChild<QLineEdit*>("edtPassword")->setText(QString::fromStdString(s_login->password));
-        dialog->findChild<QPushButton*>("btnOK")->click();
+        typeDatabaseLogin(dialog, m_serverType, serverHost(*s_login), s_login->user, s_login->password);
       } else if (name == "frmVantrelLogin" && logon && !dialog->property("answered").toBool()) {
         dialog->setProperty("answered", true);
         QObject::connect(

@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "qt_test_support.h"
+#include "wizard_databases.h"
 #include "schema/grid_file.h"
 #include "db_env.h"
 #include "db_statements.h"
@@ -40,11 +41,7 @@
 namespace {
 
 namespace ui = quillmar::ui;
-using quillmar::testing::ModalWatcher;
-using quillmar::testing::ProgramFolder;
-using quillmar::testing::runStatements;
-using quillmar::testing::ServerLogin;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 
 constexpr int kImageIndexRole = Qt::UserRole + 1;
 
@@ -60,15 +57,6 @@ const std::string kMany = kPrefix + "_many";
 const std::string kLongMarkup = kPrefix + "_<i>a_rather_long_name_cut_in_the_list";
 constexpr int kManyTables = 1000;
 
-std::string quoted(const std::string& name) {
-  std::string text = "`";
-  for (const char c : name) {
-    if (c == '`') text += '`';
-    text += c;
-  }
-  return text + "`";
-}
-
 // The table names of the illegal-name database, one per illegal character
 // other than the blank (a blank makes a table name a system name, which is
 // never checked); the blank and the dollar are tried in column names.
@@ -80,15 +68,6 @@ std::vector<std::string> illegalTableNames() {
   return names;
 }
 
-std::string host(const ServerLogin& login) { return login.dbString.substr(0, login.dbString.find('@')); }
-
-// The login of one database on the test server.
-ServerLogin databaseLogin(const ServerLogin& server, const std::string& database) {
-  ServerLogin login = server;
-  login.dbString = host(server) + "@" + database;
-  return login;
-}
-
 class AppWizTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -97,8 +76,8 @@ class AppWizTest : public ::testing::Test {
     s_login = std::make_unique<ServerLogin>(*login);
     std::vector<std::string> databases;
     for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany, kLongMarkup}) {
-      databases.push_back("DROP DATABASE IF EXISTS " + quoted(name));
-      databases.push_back("CREATE DATABASE " + quoted(name) + " CHARACTER SET utf8mb4");
+      databases.push_back("DROP DATABASE IF EXISTS " + backQuoted(name));
+      databases.push_back("CREATE DATABASE " + backQuoted(name) + " CHARACTER SET utf8mb4");
     }
     runStatements(*s_login, databases);
     const auto fill = [](const std::string& database, const std::vector<std::string>& statements) {
@@ -111,7 +90,7 @@ class AppWizTest : public ::testing::Test {
                                         "CREATE TABLE blank_col (`a b` int)",
                                         "CREATE TABLE dollar_col (`price$` int)"};
     for (const std::string& name : illegalTableNames())
-      illegal.push_back("CREATE TABLE " + quoted(name) + " (id int)");
+      illegal.push_back("CREATE TABLE " + backQuoted(name) + " (id int)");
     fill(kIllegal, illegal);
     fill(kBlankName, {"CREATE TABLE t1 (id int)"});
     fill(kDollarName, {"CREATE TABLE t1 (id int)"});
@@ -126,24 +105,17 @@ class AppWizTest : public ::testing::Test {
     if (!s_login) return;
     std::vector<std::string> drops;
     for (const std::string& name : {kMain, kIllegal, kBlankName, kDollarName, kEmpty, kMany, kLongMarkup}) {
-      drops.push_back("DROP DATABASE IF EXISTS " + quoted(name));
+      drops.push_back("DROP DATABASE IF EXISTS " + backQuoted(name));
     }
     runStatements(*s_login, drops);
     s_login.reset();
   }
 
   void SetUp() override {
-    if (!s_login) {
-      if (quillmar::testing::databasesRequired()) FAIL() << "test server not set up";
-      GTEST_SKIP() << "test server not set up (source build/db/env.sh)";
-    }
-    const std::filesystem::path data(QUILLMAR_SOURCE_DATA_DIR);
-    for (const char* sub : {"Metadata", "FixScripts", "Data"}) {
-      std::filesystem::copy(data / sub, folder.path() / sub, std::filesystem::copy_options::recursive);
-    }
+    QUILLMAR_REQUIRE_LOGIN(s_login);
+    copyProgramData(QUILLMAR_SOURCE_DATA_DIR, folder.path());
     folder.write("Quillmar.settings", "[Settings]\nCipherKey=00112233445566778899AABBCCDDEEFF\n");
-    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-    m_startup->CreateObjects();
+    m_startup = quillmar::testing::TestStartup::started(folder.paths());
     wizard = quillmar::testing::program().appWiz();
     ASSERT_NE(wizard, nullptr);
   }
@@ -160,12 +132,9 @@ class AppWizTest : public ::testing::Test {
     if (user.empty()) user = s_login->user;
     m_watcher.emplace([this, serverType, password, user](QWidget* dialog) {
       if (dialog->objectName() == "frmLogin") {
-        dialog->findChild<QComboBox*>("cbServerType")->setCurrentIndex(serverType);
-        if (serverType != 5)
-          dialog->findChild<QLineEdit*>("edtServerIP")->setText(QString::fromStdString(host(*s_login)));
-        dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(user));
-        dialog->findChild<QLineEdit*>("edtPassword")->setText(QString::fromStdString(password));
-        dialog->findChild<QPushButton*>("btnOK")->click();
+        // An Access file has no server address.
+        typeDatabaseLogin(dialog, serverType, serverType != 5 ? serverHost(*s_login) : std::string(), user,
+                          password);
         return;
       }
       if (m_answer && m_answer(dialog)) return;
@@ -838,13 +807,8 @@ TEST_F(AppWizTest, FailedLoginOffersTheLoginAgainOrCancel) {
       if (dialog->objectName() == "frmLogin") {
         // The first login with a wrong password, the second with the right one.
         ++logins;
-        dialog->findChild<QComboBox*>("cbServerType")->setCurrentIndex(2);
-        dialog->findChild<QLineEdit*>("edtServerIP")->setText(QString::fromStdString(host(*s_login)));
-        dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(s_login->user));
-        dialog->findChild<QLineEdit*>("edtPassword")
-            ->setText(
-                QString::fromStdString(logins == 1 ? std::string("not-the-password") : s_login->password));
-        dialog->findChild<QPushButton*>("btnOK")->click();
+        typeDatabaseLogin(dialog, 2, serverHost(*s_login), s_login->user,
+                          logins == 1 ? std::string("not-the-password") : s_login->password);
         return;
       }
       auto* box = qobject_cast<QMessageBox*>(dialog);

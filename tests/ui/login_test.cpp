@@ -361,8 +361,7 @@ class LoginOkTest : public LoginTest {
                      std::string(script) + " of " + type);
       }
     }
-    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-    m_startup->CreateObjects();
+    m_startup = quillmar::testing::TestStartup::started(folder.paths());
   }
   void TearDown() override { m_startup.reset(); }
 

@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "ini/ini_file.h"
+#include "program_test.h"
 #include "qt_test_support.h"
 #include "test_program.h"
 #include "ui/frame_projects.h"
@@ -34,26 +35,9 @@ using quillmar::testing::ProgramFolder;
 namespace ui = quillmar::ui;
 
 // The whole program started in a folder of its own.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public quillmar::testing::ProgramTest {
  protected:
-  void start() {
-    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-    m_startup->CreateObjects();
-    main = quillmar::testing::program().mainWindow();
-    ASSERT_NE(main, nullptr);
-  }
-  void showMain() {
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-  }
   int currentTab() const { return main->frameProjects()->pageControl()->currentIndex(); }
-  void TearDown() override { m_startup.reset(); }
-
-  ProgramFolder folder;
-  ui::TfrmVantrelMain* main = nullptr;
-
- private:
-  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 // The texts of a menu, "-" for a separator.
@@ -66,7 +50,7 @@ std::vector<std::string> menuTexts(const QMenu* menu) {
 }
 
 TEST_F(MainWindowTest, MenusAsListed) {
-  start();
+  startProgram();
   EXPECT_EQ(main->windowTitle(), "Quillmar");
   std::vector<std::pair<std::string, std::vector<std::string>>> menus;
   for (const QAction* top : main->menuBar()->actions()) {
@@ -83,7 +67,7 @@ TEST_F(MainWindowTest, MenusAsListed) {
 }
 
 TEST_F(MainWindowTest, ToolbarCaptionsHintsAndStates) {
-  start();
+  startProgram();
   struct Button {
     std::string name;
     std::string caption;
@@ -123,7 +107,7 @@ TEST_F(MainWindowTest, ToolbarCaptionsHintsAndStates) {
 }
 
 TEST_F(MainWindowTest, DownloadAndDeleteFollowTheirSetters) {
-  start();
+  startProgram();
   auto* download = main->findChild<QAction*>("actDownloadProj");
   auto* remove = main->findChild<QAction*>("actDelProject");
   auto* downloadButton = main->findChild<QToolButton*>("tbDownload");
@@ -144,7 +128,7 @@ TEST_F(MainWindowTest, DownloadAndDeleteFollowTheirSetters) {
 }
 
 TEST_F(MainWindowTest, StatusNoteAndTabs) {
-  start();
+  startProgram();
   EXPECT_EQ(main->statusBar()->findChild<QLabel*>("lblStatusNote")->text(),
             "Vista and Windows 7 users must run this application as Administrator. ");
   const QTabWidget* tabs = main->frameProjects()->pageControl();
@@ -154,7 +138,7 @@ TEST_F(MainWindowTest, StatusNoteAndTabs) {
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutIniAndTheGuiKeysAfterClosing) {
-  start();
+  startProgram();
   ModalWatcher watcher;
   showMain();
   EXPECT_EQ(main->size(), QSize(917, 700));
@@ -186,7 +170,7 @@ TEST_F(MainWindowTest, PlacementRestoredOnTheNextStart) {
   folder.write("vordex.ini",
                "[LOGIN]\nUserID=kept\n"
                "[GUI]\nMaximized=0\nLeft=40\nTop=30\nRight=1040\nBottom=790\nSaved=1\n");
-  start();
+  startProgram();
   showMain();
   EXPECT_EQ(main->geometry(), QRect(40, 30, 1000, 760));
   main->setGeometry(60, 50, 1000, 760);
@@ -234,7 +218,7 @@ TEST_F(MainWindowTest, PlacementIsFittedIntoTheScreenAndSavedFitted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     folder.write("vordex.ini", std::string("[GUI]\nMaximized=0\n") + c.keys + "\nSaved=1\n");
-    start();
+    startProgram();
     showMain();
     const QRect client = main->geometry();
     const QRect frame = main->frameGeometry();
@@ -265,7 +249,7 @@ TEST(FitIntoScreen, MovesAsLittleAsNeededAndShrinksToTheArea) {
 }
 
 TEST_F(MainWindowTest, HintsLeaveTheStatusBarNoteInPlace) {
-  start();
+  startProgram();
   showMain();
   const auto* note = main->statusBar()->findChild<QLabel*>("lblStatusNote");
   // What a menu does when the pointer rests on an entry.
@@ -279,7 +263,7 @@ TEST_F(MainWindowTest, HintsLeaveTheStatusBarNoteInPlace) {
 
 TEST_F(MainWindowTest, PlacementNotSavedYetIsNotRestored) {
   folder.write("vordex.ini", "[GUI]\nLeft=40\nTop=30\nRight=1040\nBottom=790\nSaved=0\n");
-  start();
+  startProgram();
   showMain();
   EXPECT_EQ(main->size(), QSize(917, 700));
 }
@@ -288,7 +272,7 @@ TEST_F(MainWindowTest, PlacementThatCannotBeSavedIsReportedAndTheProgramGoesOn) 
   // The program folder cannot take the ini file (a folder stands in its
   // place, which no user, root included, can write as a file).
   std::filesystem::create_directory(folder.paths().iniFile);
-  start();
+  startProgram();
   showMain();
   ModalWatcher watcher;
   main->close();
@@ -305,12 +289,12 @@ TEST_F(MainWindowTest, PlacementThatCannotBeSavedIsReportedAndTheProgramGoesOn) 
 TEST_F(MainWindowTest, WelcomePageFromTheProgramFolder) {
   std::filesystem::create_directories(folder.path() / "AppHelp");
   folder.write("AppHelp/index.html", "<html><body><h1>Hello from the welcome page</h1></body></html>");
-  start();
+  startProgram();
   EXPECT_EQ(main->findChild<QTextBrowser*>("wbWelcome")->toPlainText(), "Hello from the welcome page");
 }
 
 TEST_F(MainWindowTest, ProjectsWithoutSessionAndLogonCancelled) {
-  start();
+  startProgram();
   showMain();
   ModalWatcher watcher;
   main->findChild<QAction*>("actProjList")->trigger();
@@ -321,7 +305,7 @@ TEST_F(MainWindowTest, ProjectsWithoutSessionAndLogonCancelled) {
 
 TEST_F(MainWindowTest, ProjectsWithSessionSwitchesToTheListWithoutLogon) {
   folder.write("Quillmar.settings", "[Settings]\nCipherKey=00112233445566778899AABBCCDDEEFF\n");
-  start();
+  startProgram();
   showMain();
   // No service address is known: the refresh fails and says so, once.
   quillmar::testing::program().dataModule()->SetSID("S1");
@@ -340,7 +324,7 @@ TEST_F(MainWindowTest, ProjectsWithSessionSwitchesToTheListWithoutLogon) {
 }
 
 TEST_F(MainWindowTest, NewEndsOnTheProjectsTabAfterAskingForLogon) {
-  start();
+  startProgram();
   showMain();
   ModalWatcher watcher;
   main->findChild<QAction*>("actNewApp")->trigger();
@@ -356,7 +340,7 @@ TEST_F(MainWindowTest, NewEndsOnTheProjectsTabAfterAskingForLogon) {
 }
 
 TEST_F(MainWindowTest, ToolsAndAboutShowTheirWindows) {
-  start();
+  startProgram();
   showMain();
   ModalWatcher watcher;
   main->findChild<QAction*>("acTollery")->trigger();

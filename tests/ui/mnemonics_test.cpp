@@ -145,8 +145,7 @@ class MnemonicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.write("Quillmar.settings", "[Settings]\nCipherKey=00112233445566778899AABBCCDDEEFF\n");
-    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-    m_startup->CreateObjects();
+    m_startup = quillmar::testing::TestStartup::started(folder.paths());
     // Dialogs the tools make when they are asked for.
     m_made.push_back(std::make_unique<ui::TfrmTableParams>(folder.path()));
     m_made.push_back(std::make_unique<ui::TfrmRelations>(folder.path(), m_layout));

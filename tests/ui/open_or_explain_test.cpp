@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "program_test.h"
 #include "qt_test_support.h"
 #include "test_program.h"
 #include "ui/frame_projects.h"
@@ -64,17 +65,12 @@ void pressCopy(QWidget* dialog) {
   ModalWatcher::defaultAnswer(dialog);
 }
 
-class OpenOrExplainTest : public ::testing::Test {
+class OpenOrExplainTest : public quillmar::testing::ProgramTest {
  protected:
   void start() {
-    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-    m_startup->CreateObjects();
-    main = quillmar::testing::program().mainWindow();
-    ASSERT_NE(main, nullptr);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    showMain();
   }
-  void TearDown() override { m_startup.reset(); }
 
   void settings(const std::string& lines) { folder.write("Quillmar.settings", "[Settings]\n" + lines); }
   std::string settingsFile() const { return (folder.path() / "Quillmar.settings").string(); }
@@ -88,12 +84,6 @@ class OpenOrExplainTest : public ::testing::Test {
     return watcher.seen();
   }
   void trigger(const char* action) { main->findChild<QAction*>(action)->trigger(); }
-
-  ProgramFolder folder;
-  ui::TfrmVantrelMain* main = nullptr;
-
- private:
-  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 // The message of an address that the desktop has no program for.

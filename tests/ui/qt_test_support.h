@@ -41,6 +41,16 @@ class ModalWatcher {
 
   const std::vector<SeenDialog>& seen() const { return m_seen; }
 
+  // The object names of the dialogs seen, in order, each once for as long as
+  // it stayed open (the watcher sees an open dialog at every look).
+  std::vector<QString> namesInTurn() const {
+    std::vector<QString> names;
+    for (const auto& dialog : m_seen) {
+      if (names.empty() || names.back() != dialog.objectName) names.push_back(dialog.objectName);
+    }
+    return names;
+  }
+
   static void defaultAnswer(QWidget* dialog) {
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
       QAbstractButton* button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
@@ -50,6 +60,23 @@ class ModalWatcher {
       }
     }
     if (auto* plain = qobject_cast<QDialog*>(dialog)) plain->reject();
+  }
+
+  // Clicks the given button of a message box that has one; false for any
+  // other dialog.
+  static bool press(QWidget* dialog, QMessageBox::StandardButton which) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    if (box == nullptr || box->button(which) == nullptr) return false;
+    box->button(which)->click();
+    return true;
+  }
+
+  // Answers a message box that offers the given button with it, everything
+  // else as defaultAnswer does.
+  static Answer pressing(QMessageBox::StandardButton which) {
+    return [which](QWidget* dialog) {
+      if (!press(dialog, which)) defaultAnswer(dialog);
+    };
   }
 
  private:

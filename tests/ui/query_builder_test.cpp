@@ -28,8 +28,7 @@ namespace quillmar::ui {
 namespace {
 
 using querypanel::TCondition;
-using quillmar::testing::ModalWatcher;
-using quillmar::testing::TempFolder;
+using namespace quillmar::testing;
 
 struct FieldSpec {
   std::string name;
@@ -40,8 +39,6 @@ struct ObjectSpec {
   std::string name;
   std::vector<FieldSpec> fields;
 };
-
-using quillmar::testing::xmlEscaped;
 
 std::string documentText(const std::string& database, const std::string& serverType,
                          const std::vector<ObjectSpec>& objects) {
@@ -86,6 +83,14 @@ class QueryBuilderTest : public ::testing::Test {
   QComboBox* tables() const { return window.findChild<QComboBox*>("cbTables"); }
   QString memo() const { return window.findChild<QPlainTextEdit*>("SQLMemo")->toPlainText(); }
   void click(const char* name) { window.findChild<QPushButton*>(name)->click(); }
+  // Builds the query of the one condition; the dialogs that came up.
+  std::vector<SeenDialog> buildWith(const TCondition& condition) {
+    panel().ClearQuery();
+    panel().AddCondition({}, condition);
+    ModalWatcher watcher;
+    click("btnBuildSql");
+    return watcher.seen();
+  }
   void chooseTable(int index) {
     tables()->setCurrentIndex(index);
     emit tables()->activated(index);
@@ -234,20 +239,12 @@ TEST_F(QueryBuilderTest, DateEqualityBecomesADayRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    panel().ClearQuery();
-    panel().AddCondition({}, c.condition);
-    ModalWatcher watcher;
-    click("btnBuildSql");
-    EXPECT_TRUE(watcher.seen().empty());
+    EXPECT_TRUE(buildWith(c.condition).empty());
     EXPECT_EQ(memo().section('\n', 2), c.where);
   }
   // An unreadable date part fails the build with the message box.
   for (const char* value : {"15/1/2007 10:30 AM", "tomorrow noon", "1/15/2007"}) {
-    panel().ClearQuery();
-    panel().AddCondition({}, TCondition{"OrderDate", "Equal", {value}});
-    ModalWatcher watcher;
-    click("btnBuildSql");
-    EXPECT_EQ(watcher.seen().size(), 1u) << value;
+    EXPECT_EQ(buildWith(TCondition{"OrderDate", "Equal", {value}}).size(), 1u) << value;
   }
 }
 
@@ -256,11 +253,7 @@ TEST_F(QueryBuilderTest, DatesAreReadInThePanelsFormatWhateverTheLocale) {
   for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
     SCOPED_TRACE(locale.name().toStdString());
     QLocale::setDefault(locale);
-    panel().ClearQuery();
-    panel().AddCondition({}, TCondition{"OrderDate", "Equal", {"12/31/2007 9:00 PM"}});
-    ModalWatcher watcher;
-    click("btnBuildSql");
-    EXPECT_TRUE(watcher.seen().empty());
+    EXPECT_TRUE(buildWith(TCondition{"OrderDate", "Equal", {"12/31/2007 9:00 PM"}}).empty());
     EXPECT_EQ(memo().section('\n', 2).toStdString(),
               "WHERE (Orders.OrderDate >= '12/31/2007 9:00 PM' AND OrderDate < '1/1/2008 12:00 AM')");
   }
@@ -281,11 +274,7 @@ TEST_F(QueryBuilderTest, OnlyTheDateFieldsOwnConditionIsRewritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    panel().ClearQuery();
-    panel().AddCondition({}, c.condition);
-    ModalWatcher watcher;
-    click("btnBuildSql");
-    EXPECT_TRUE(watcher.seen().empty());
+    EXPECT_TRUE(buildWith(c.condition).empty());
     EXPECT_EQ(memo().section('\n', 2).toStdString(), c.where);
   }
 }

@@ -53,11 +53,15 @@
 #include "ui/rich_text_box.h"
 #include "ui/startup.h"
 #include "silver_screenshots.h"
+#include "screenshot_files.h"
+#include "screenshot_model.h"
 #include "stacked_screenshots.h"
 
 namespace {
 
 namespace service = quillmar::service;
+using quillmar::screenshots::saveShown;
+using quillmar::screenshots::writePng;
 
 service::project_t sampleProject(const char* sid, const char* database, int status, int codeType, int day) {
   service::project_t project;
@@ -74,23 +78,6 @@ service::project_t sampleProject(const char* sid, const char* database, int stat
   when.tm_min = 30;
   project.d_DateCreated = service::date_t{1, when};
   return project;
-}
-
-// Draws the window as it stands into folder/name.
-bool writePicture(QWidget& window, const QDir& folder, const QString& name) {
-  const QString file = folder.filePath(name);
-  if (!window.grab().save(file, "PNG")) {
-    std::fprintf(stderr, "vordex_screenshots: cannot write %s\n", qPrintable(file));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(file));
-  return true;
-}
-
-bool save(QWidget& window, const QDir& folder, const QString& name) {
-  window.show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  return writePicture(window, folder, name);
 }
 
 // The structure editor over a folder of its own, with one structure of
@@ -122,7 +109,7 @@ bool saveStructureEditor(const QDir& folder) {
       item->setText(cells[column]);
     }
   }
-  return save(editor, folder, QStringLiteral("structure_editor.png"));
+  return saveShown(editor, folder, QStringLiteral("structure_editor.png"));
 }
 
 // One page of the wizard, drawn without showing the wizard (showing it starts
@@ -134,7 +121,7 @@ bool saveWizardPage(quillmar::ui::TfrmAppWiz& wizard, int page, const QDir& fold
   wizard.ensurePolished();
   if (wizard.layout() != nullptr) wizard.layout()->activate();
   wizard.resize(wizard.sizeHint().expandedTo(wizard.minimumSize()));
-  return writePicture(wizard, folder, name);
+  return writePng(wizard.grab(), folder, name);
 }
 
 // The wizard as a user sees it after logging in to the sample data source
@@ -168,13 +155,13 @@ bool saveWizard(const QDir& folder) {
     return false;
   }
   databases->setCurrentRow(0);
-  bool ok = save(wizard, folder, QStringLiteral("wizard_database.png"));
+  bool ok = saveShown(wizard, folder, QStringLiteral("wizard_database.png"));
   wizard.findChild<QPushButton*>("btnNext")->click();
   if (wizard.currentPage() != 1) {
     std::fprintf(stderr, "vordex_screenshots: the wizard stayed on its first page\n");
     return false;
   }
-  ok = save(wizard, folder, QStringLiteral("wizard_objects.png")) && ok;
+  ok = saveShown(wizard, folder, QStringLiteral("wizard_objects.png")) && ok;
   wizard.hide();
   return ok;
 }
@@ -211,31 +198,21 @@ bool saveSnippetTool(const QDir& folder) {
                         std::filesystem::copy_options::recursive, error);
   if (error) return false;
   std::filesystem::create_directories(root / "vntlProjects");
-  const auto fieldOf = [](const char* name, const char* type, int length, bool key) {
-    schema::Field_record field;
-    field.FieldName = name;
-    field.FieldType = type;
-    field.FieldLength = length;
-    field.FieldPrimaryKey = key;
-    return field;
-  };
-  schema::TableView_record orders;
-  orders.Selected = true;
-  orders.ObjName = orders.ObjModuleName = "Orders";
-  orders.ObjClassName = "COrders";
-  orders.ObjType = 'T';
-  orders.Fields = {fieldOf("order_id", "int", 4, true), fieldOf("customer", "varchar", 40, false),
-                   fieldOf("created_on", "datetime", 8, false), fieldOf("total", "float", 8, false)};
-  schema::MetadataDocumentValues values;
-  values.DatabaseName = "Shop";
-  values.ServerIP = "127.0.0.1";
-  values.ServerType = 2;
-  values.UserID = "shopper";
-  values.ServiceName = "ShopService";
-  values.DefaultServiceURL = "http://localhost";
-  values.ServicePort = "8080";
-  values.ServiceNamespace = "ns1";
-  values.CodeVersion = "1.0";
+  using quillmar::screenshots::field;
+  const schema::TableView_record orders =
+      quillmar::screenshots::object("Orders", 'T',
+                                    {field("order_id", "int", 4, true), field("customer", "varchar", 40),
+                                     field("created_on", "datetime", 8), field("total", "float", 8)});
+  const schema::MetadataDocumentValues values{.DatabaseName = "Shop",
+                                              .ServerIP = "127.0.0.1",
+                                              .OracleSID = "",
+                                              .ServerType = 2,
+                                              .UserID = "shopper",
+                                              .ServiceName = "ShopService",
+                                              .DefaultServiceURL = "http://localhost",
+                                              .ServicePort = "8080",
+                                              .ServiceNamespace = "ns1",
+                                              .CodeVersion = "1.0"};
   int illegalNames = 0;
   try {
     schema::WriteMetadataXml(root / "vntlProjects" / "Shop.xml", values, {orders}, illegalNames);
@@ -244,9 +221,9 @@ bool saveSnippetTool(const QDir& folder) {
     return false;
   }
   ui::TfrmTolleryMain tool(root);
-  bool ok = save(tool, folder, QStringLiteral("snippet_tool_cs.png"));
+  bool ok = saveShown(tool, folder, QStringLiteral("snippet_tool_cs.png"));
   tool.languageButton(1)->click();
-  ok = save(tool, folder, QStringLiteral("snippet_tool_cpp.png")) && ok;
+  ok = saveShown(tool, folder, QStringLiteral("snippet_tool_cpp.png")) && ok;
   return ok;
 }
 
@@ -278,25 +255,27 @@ int main(int argc, char** argv) {
   if (quillmar::testing::program().mainWindow() == nullptr ||
       quillmar::testing::program().orvix() == nullptr || quillmar::testing::program().login() == nullptr)
     return 1;
-  bool ok = save(*quillmar::testing::program().mainWindow(), folder, QStringLiteral("main_window.png"));
-  ok = save(*quillmar::testing::program().orvix(), folder, QStringLiteral("about_box.png")) && ok;
-  ok = save(*quillmar::testing::program().login(), folder, QStringLiteral("login_dialog.png")) && ok;
+  bool ok = saveShown(*quillmar::testing::program().mainWindow(), folder, QStringLiteral("main_window.png"));
+  ok = saveShown(*quillmar::testing::program().orvix(), folder, QStringLiteral("about_box.png")) && ok;
+  ok = saveShown(*quillmar::testing::program().login(), folder, QStringLiteral("login_dialog.png")) && ok;
   if (quillmar::testing::program().vantrelLogin() == nullptr) return 1;
-  ok = save(*quillmar::testing::program().vantrelLogin(), folder, QStringLiteral("service_logon.png")) && ok;
+  ok = saveShown(*quillmar::testing::program().vantrelLogin(), folder, QStringLiteral("service_logon.png")) &&
+       ok;
   ui::TframeProjects* projects = quillmar::testing::program().mainWindow()->frameProjects();
   if (projects == nullptr) return 1;
   projects->AddProjectRows({sampleProject("7F3A9C21", "Shop", 1, 2, 14),
                             sampleProject("B41E0D77", "Sales", 0, 0, 16),
                             sampleProject("C90D5E12", "Stock", 2, 1, 17)});
   projects->showProjectsTab();
-  ok = save(*quillmar::testing::program().mainWindow(), folder, QStringLiteral("project_list.png")) && ok;
+  ok =
+      saveShown(*quillmar::testing::program().mainWindow(), folder, QStringLiteral("project_list.png")) && ok;
   ok = saveSnippetTool(folder) && ok;
   if (quillmar::testing::program().appWiz() == nullptr ||
       quillmar::testing::program().projOptions() == nullptr ||
       quillmar::testing::program().replace() == nullptr)
     return 1;
   ok = saveWizard(folder) && ok;
-  ok = save(*quillmar::testing::program().replace(), folder, QStringLiteral("replace_dialog.png")) && ok;
+  ok = saveShown(*quillmar::testing::program().replace(), folder, QStringLiteral("replace_dialog.png")) && ok;
   ok = saveWizardPage(*quillmar::testing::program().appWiz(), ui::TfrmAppWiz::kPageService, folder,
                       QStringLiteral("wizard_service.png")) &&
        ok;
@@ -307,7 +286,9 @@ int main(int argc, char** argv) {
   ok = saveWizardPage(*quillmar::testing::program().appWiz(), ui::TfrmAppWiz::kPageSubmit, folder,
                       QStringLiteral("wizard_submit.png")) &&
        ok;
-  ok = save(*quillmar::testing::program().projOptions(), folder, QStringLiteral("project_options.png")) && ok;
+  ok =
+      saveShown(*quillmar::testing::program().projOptions(), folder, QStringLiteral("project_options.png")) &&
+      ok;
   ok = saveStructureEditor(folder) && ok;
 
   // The SQL builder with a built query.
@@ -328,7 +309,8 @@ int main(int argc, char** argv) {
       .queryBuilder()
       ->findChild<QPushButton*>(QStringLiteral("btnBuildSql"))
       ->click();
-  ok = save(*quillmar::testing::program().queryBuilder(), folder, QStringLiteral("sql_builder.png")) && ok;
+  ok = saveShown(*quillmar::testing::program().queryBuilder(), folder, QStringLiteral("sql_builder.png")) &&
+       ok;
   ok = quillmar::screenshots::saveSilverlightScreenshots(folder) && ok;
   return ok ? 0 : 1;
 }

@@ -28,7 +28,9 @@
 #include "localservice/http_service.h"
 #include "localservice/kestrin_service.h"
 #include "localservice/service_store.h"
+#include "program_test.h"
 #include "qt_test_support.h"
+#include "service_logon.h"
 #include "service/kestrin_service.h"
 #include "test_program.h"
 #include "ui/frame_projects.h"
@@ -40,65 +42,12 @@
 namespace {
 
 using quillmar::ini::IniFile;
-using quillmar::testing::ModalWatcher;
-using quillmar::testing::ProgramFolder;
+using namespace quillmar::testing;
 namespace ui = quillmar::ui;
 namespace service = quillmar::service;
 namespace local = quillmar::localservice;
 
-constexpr const char* kKey = "00112233445566778899AABBCCDDEEFF";
-
-std::string stored(const std::string& plain) {
-  return quillmar::cipher::Escape(quillmar::cipher::EncryptString(plain, kKey));
-}
-
-// What to type into the logon dialog when it opens; the OK button is pressed
-// from the dialog's own event loop, and a second look at the dialog (it
-// stayed open) cancels it.
-struct Typing {
-  std::string userId;
-  std::string password;
-  bool newUser = false;
-  std::string confirmation;
-};
-
-ModalWatcher::Answer logonWith(Typing typing) {
-  return [typing](QWidget* dialog) {
-    if (dialog->objectName() != "frmVantrelLogin") {
-      ModalWatcher::defaultAnswer(dialog);
-      return;
-    }
-    if (dialog->property("answered").toBool()) {
-      static_cast<QDialog*>(dialog)->reject();
-      return;
-    }
-    if (dialog->property("typed").toBool()) return;
-    dialog->setProperty("typed", true);
-    dialog->findChild<QLineEdit*>("edtUserID")->setText(QString::fromStdString(typing.userId));
-    dialog->findChild<QLineEdit*>("edtPassword")->setText(QString::fromStdString(typing.password));
-    if (typing.newUser) {
-      QTest::mouseDClick(dialog, Qt::LeftButton, Qt::NoModifier, QPoint(4, dialog->height() - 4));
-      dialog->findChild<QLineEdit*>("edtPassword2")->setText(QString::fromStdString(typing.confirmation));
-    }
-    QTimer::singleShot(0, dialog, [dialog] {
-      dialog->setProperty("okEnabled", dialog->findChild<QPushButton*>("btnOK")->isEnabled());
-      dialog->findChild<QPushButton*>("btnOK")->click();
-      dialog->setProperty("answered", true);
-    });
-  };
-}
-
-// Answers a Yes/No question with Yes, everything else as the watcher does.
-void answerYes(QWidget* dialog) {
-  auto* box = qobject_cast<QMessageBox*>(dialog);
-  if (box != nullptr && box->button(QMessageBox::Yes) != nullptr) {
-    box->button(QMessageBox::Yes)->click();
-  } else {
-    ModalWatcher::defaultAnswer(dialog);
-  }
-}
-
-class ServiceSessionTest : public ::testing::Test {
+class ServiceSessionTest : public ProgramTest {
  protected:
   void SetUp() override {
     ::unsetenv("QUILLMAR_CIPHER_KEY");
@@ -130,13 +79,9 @@ class ServiceSessionTest : public ::testing::Test {
   }
 
   void start() {
-    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-    m_startup->CreateObjects();
-    main = quillmar::testing::program().mainWindow();
-    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     list = main->frameProjects()->projectList();
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    showMain();
   }
 
   // Registers a user directly at the service; answers "UID:SID".
@@ -182,24 +127,14 @@ class ServiceSessionTest : public ::testing::Test {
     }
   }
   bool actionEnabled(const char* name) const { return main->findChild<QAction*>(name)->isEnabled(); }
-  static std::vector<QString> names(const ModalWatcher& watcher) {
-    std::vector<QString> seen;
-    for (const auto& dialog : watcher.seen()) {
-      if (seen.empty() || seen.back() != dialog.objectName) seen.push_back(dialog.objectName);
-    }
-    return seen;
-  }
 
-  ProgramFolder folder;
   int port = 0;
-  ui::TfrmVantrelMain* main = nullptr;
   QTreeWidget* list = nullptr;
 
  private:
   std::unique_ptr<local::ServiceStore> m_store;
   std::unique_ptr<local::KestrinService> m_service;
   std::unique_ptr<local::HttpService> m_http;
-  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 TEST_F(ServiceSessionTest, NewUserListsDownloadsAndDeletesProjects) {
@@ -210,7 +145,7 @@ TEST_F(ServiceSessionTest, NewUserListsDownloadsAndDeletesProjects) {
   {
     ModalWatcher watcher(logonWith({"ann@example.invalid", " pw 1", true, "pw 1"}));
     main->findChild<QAction*>("actLogon")->trigger();
-    EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin"}));  // no message
+    EXPECT_EQ(watcher.namesInTurn(), (std::vector<QString>{"frmVantrelLogin"}));  // no message
   }
   EXPECT_TRUE(quillmar::testing::program().vantrelLogin()->property("okEnabled").toBool());
   EXPECT_EQ(quillmar::testing::program().vantrelLogin()->result(), QDialog::Accepted);
@@ -258,7 +193,7 @@ TEST_F(ServiceSessionTest, NewUserListsDownloadsAndDeletesProjects) {
   // doubled: the service deletes exactly that project.
   selectSession("O'Brien's");
   {
-    ModalWatcher watcher(answerYes);
+    ModalWatcher watcher(ModalWatcher::pressing(QMessageBox::Yes));
     main->findChild<QAction*>("actDelProject")->trigger();
     ASSERT_EQ(watcher.seen().size(), 1u);
     EXPECT_EQ(watcher.seen()[0].text, "Are you sure you want to delete the selected project?");
@@ -298,7 +233,8 @@ TEST_F(ServiceSessionTest, StoredLogonLogsOnAndARefusedOneLeavesNoSession) {
   {
     ModalWatcher watcher(logonWith({"bob", "wrong", false, ""}));
     main->findChild<QAction*>("actLogon")->trigger();
-    EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
+    EXPECT_EQ(watcher.namesInTurn(),
+              (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
     const auto message = std::find_if(watcher.seen().begin(), watcher.seen().end(), [](const auto& dialog) {
       return dialog.objectName == "MessageDialog";
     });
@@ -329,7 +265,7 @@ TEST_F(ServiceSessionTest, StoredLogonLogsOnAndARefusedOneLeavesNoSession) {
       });
     });
     main->findChild<QAction*>("actLogon")->trigger();
-    EXPECT_EQ(names(watcher), (std::vector<QString>{"frmVantrelLogin", "MessageDialog"}));
+    EXPECT_EQ(watcher.namesInTurn(), (std::vector<QString>{"frmVantrelLogin", "MessageDialog"}));
   }
   EXPECT_EQ(quillmar::testing::program().vantrelLogin()->result(), QDialog::Accepted);
   EXPECT_FALSE(quillmar::testing::program().dataModule()->SessionID().empty());
@@ -361,25 +297,11 @@ TEST_F(ServiceSessionTest, ReplyWithoutASessionIsARefusalTheDialogSays) {
     SCOPED_TRACE(c.reply);
     reply = c.reply;
     quillmar::testing::program().dataModule()->SetSID("previous-session");
-    ModalWatcher watcher([](QWidget* dialog) {
-      if (dialog->objectName() != "frmVantrelLogin") return ModalWatcher::defaultAnswer(dialog);
-      if (dialog->property("answered").toBool()) return static_cast<QDialog*>(dialog)->reject();
-      if (dialog->property("typed").toBool()) return;
-      dialog->setProperty("typed", true);
-      dialog->findChild<QLineEdit*>("edtUserID")->setText("ann");
-      dialog->findChild<QLineEdit*>("edtPassword")->setText("pw");
-      QTimer::singleShot(0, dialog, [dialog] {
-        dialog->findChild<QPushButton*>("btnOK")->click();
-        dialog->setProperty("answered", true);
-      });
-    });
+    ModalWatcher watcher(logonWith({"ann", "pw", false, ""}));
     main->findChild<QAction*>("actLogon")->trigger();
     login->setProperty("typed", false);
     login->setProperty("answered", false);
-    std::vector<QString> seen;
-    for (const auto& dialog : watcher.seen()) {
-      if (seen.empty() || seen.back() != dialog.objectName) seen.push_back(dialog.objectName);
-    }
+    const std::vector<QString> seen = watcher.namesInTurn();
     if (c.refused) {
       ASSERT_EQ(seen, (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
       const auto message = std::find_if(watcher.seen().begin(), watcher.seen().end(), [](const auto& dialog) {

@@ -32,7 +32,9 @@
 #include "hanging_server.h"
 #include "ini/ini_file.h"
 #include "loopback_server.h"
+#include "program_test.h"
 #include "qt_test_support.h"
+#include "service_logon.h"
 #include "service/http_options.h"
 #include "service/service_errors.h"
 #include "service/transfers.h"
@@ -50,16 +52,9 @@
 namespace {
 
 using quillmar::ini::IniFile;
-using quillmar::testing::ModalWatcher;
-using quillmar::testing::ProgramFolder;
+using namespace quillmar::testing;
 namespace ui = quillmar::ui;
 namespace service = quillmar::service;
-
-constexpr const char* kKey = "00112233445566778899AABBCCDDEEFF";
-
-std::string stored(const std::string& plain) {
-  return quillmar::cipher::Escape(quillmar::cipher::EncryptString(plain, kKey));
-}
 
 // Takes the addresses the program asks the shell to open.
 class OpenedUrls : public QObject {
@@ -72,7 +67,7 @@ class OpenedUrls : public QObject {
 };
 
 // The whole program started in a folder of its own, with a cipher key.
-class ServiceWindowsTest : public ::testing::Test {
+class ServiceWindowsTest : public ProgramTest {
  protected:
   void SetUp() override {
     ::unsetenv("QUILLMAR_CIPHER_KEY");
@@ -80,18 +75,13 @@ class ServiceWindowsTest : public ::testing::Test {
                  std::string("[Settings]\nCipherKey=") + kKey + "\nDownloadBase=http://downloads.invalid\n");
   }
   void start() {
-    m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-    m_startup->CreateObjects();
-    main = quillmar::testing::program().mainWindow();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     login = quillmar::testing::program().vantrelLogin();
-    ASSERT_NE(main, nullptr);
     ASSERT_NE(login, nullptr);
     frame = main->frameProjects();
     list = frame->projectList();
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    showMain();
   }
-  void TearDown() override { m_startup.reset(); }
 
   template <typename T>
   T* control(const char* name) const {
@@ -123,14 +113,9 @@ class ServiceWindowsTest : public ::testing::Test {
   }
   void select(int row) { list->setCurrentItem(list->topLevelItem(row)); }
 
-  ProgramFolder folder;
-  ui::TfrmVantrelMain* main = nullptr;
   ui::TfrmVantrelLogin* login = nullptr;
   ui::TframeProjects* frame = nullptr;
   QTreeWidget* list = nullptr;
-
- private:
-  std::unique_ptr<quillmar::testing::TestStartup> m_startup;
 };
 
 TEST(LogonOkRule, TrimmedTextsAndTheConfirmation) {
@@ -288,31 +273,9 @@ TEST_F(ServiceWindowsTest, UnreachableServiceKeepsTheDialogOpenAndStoresNothing)
   start();
   quillmar::testing::program().dataModule()->SetSID("previous-session");
   quillmar::testing::program().dataModule()->SetUID("3");
-  ModalWatcher watcher([](QWidget* dialog) {
-    if (dialog->objectName() != "frmVantrelLogin") {
-      ModalWatcher::defaultAnswer(dialog);
-      return;
-    }
-    if (dialog->property("answered").toBool()) {
-      static_cast<QDialog*>(dialog)->reject();  // the second look: give up
-      return;
-    }
-    if (dialog->property("typed").toBool()) return;  // OK is on its way
-    dialog->setProperty("typed", true);
-    dialog->findChild<QLineEdit*>("edtUserID")->setText("ann");
-    dialog->findChild<QLineEdit*>("edtPassword")->setText("pw");
-    // Pressed from the dialog's own event loop: the watcher answers the
-    // message that follows from there.
-    QTimer::singleShot(0, dialog, [dialog] {
-      dialog->findChild<QPushButton*>("btnOK")->click();
-      dialog->setProperty("answered", true);
-    });
-  });
+  ModalWatcher watcher(logonWith({"ann", "pw", false, ""}));
   main->findChild<QAction*>("actLogon")->trigger();
-  std::vector<QString> seen;
-  for (const auto& dialog : watcher.seen()) {
-    if (seen.empty() || seen.back() != dialog.objectName) seen.push_back(dialog.objectName);
-  }
+  const std::vector<QString> seen = watcher.namesInTurn();
   // The logon's failure; the dialog closed, the previous session is still
   // there and the list refresh fails the same way.
   ASSERT_EQ(seen,
@@ -457,14 +420,7 @@ TEST_F(ServiceWindowsTest, DeleteAnsweredNoDoesNothing) {
   start();
   frame->AddProjectRows({project("Shop", "S0", 1)});
   select(0);
-  ModalWatcher watcher([](QWidget* dialog) {
-    auto* box = qobject_cast<QMessageBox*>(dialog);
-    if (box != nullptr && box->button(QMessageBox::No) != nullptr) {
-      box->button(QMessageBox::No)->click();
-    } else {
-      ModalWatcher::defaultAnswer(dialog);
-    }
-  });
+  ModalWatcher watcher(ModalWatcher::pressing(QMessageBox::No));
   main->findChild<QAction*>("actDelProject")->trigger();
   ASSERT_EQ(watcher.seen().size(), 1u);
   EXPECT_EQ(watcher.seen()[0].text, "Are you sure you want to delete the selected project?");
@@ -480,14 +436,7 @@ TEST_F(ServiceWindowsTest, DeleteWhileTheServiceIsUnreachable) {
   quillmar::testing::program().dataModule()->SetUID("7");
   frame->AddProjectRows({project("Shop", "S0", 1), project("Books", "S1", 0)});
   select(0);
-  ModalWatcher watcher([](QWidget* dialog) {
-    auto* box = qobject_cast<QMessageBox*>(dialog);
-    if (box != nullptr && box->button(QMessageBox::Yes) != nullptr) {
-      box->button(QMessageBox::Yes)->click();
-    } else {
-      ModalWatcher::defaultAnswer(dialog);
-    }
-  });
+  ModalWatcher watcher(ModalWatcher::pressing(QMessageBox::Yes));
   main->findChild<QAction*>("actDelProject")->trigger();
   std::vector<QString> texts;
   for (const auto& dialog : watcher.seen()) texts.push_back(dialog.text);
@@ -585,31 +534,12 @@ TEST_F(ServiceWindowsTest, ServiceThatNeverAnswersIsReportedWithItsAddressAndTim
   int requests = 0;
   for (const Case& c : cases) {
     std::vector<int> messageCursors;
-    ModalWatcher watcher([&messageCursors](QWidget* dialog) {
-      if (dialog->objectName() == "frmVantrelLogin") {
-        if (dialog->property("answered").toBool()) {
-          static_cast<QDialog*>(dialog)->reject();  // still open: give up
-          return;
-        }
-        if (dialog->property("typed").toBool()) return;
-        dialog->setProperty("typed", true);
-        dialog->findChild<QLineEdit*>("edtUserID")->setText("ann");
-        dialog->findChild<QLineEdit*>("edtPassword")->setText("pw");
-        QTimer::singleShot(0, dialog, [dialog] {
-          dialog->findChild<QPushButton*>("btnOK")->click();
-          dialog->setProperty("answered", true);
-        });
-        return;
-      }
-      auto* box = qobject_cast<QMessageBox*>(dialog);
-      if (box != nullptr && box->button(QMessageBox::Yes) != nullptr) {
-        box->button(QMessageBox::Yes)->click();
-        return;
-      }
+    ModalWatcher watcher(logonWith({"ann", "pw", false, ""}, [&messageCursors](QWidget* dialog) {
+      if (ModalWatcher::press(dialog, QMessageBox::Yes)) return;
       const QCursor* cursor = QApplication::overrideCursor();
       messageCursors.push_back(cursor != nullptr ? cursor->shape() : -1);
       ModalWatcher::defaultAnswer(dialog);
-    });
+    }));
     c.action();
     std::vector<QString> messages;
     for (const auto& dialog : watcher.seen()) {

@@ -24,14 +24,7 @@
 
 namespace {
 
-using quillmar::testing::control;
-using quillmar::testing::DocObject;
-using quillmar::testing::ModalWatcher;
-using quillmar::testing::pageOf;
-using quillmar::testing::ReadOnlyFolder;
-using quillmar::testing::settle;
-using quillmar::testing::shopObjects;
-using quillmar::testing::SilverFolder;
+using namespace quillmar::testing;
 namespace ui = quillmar::ui;
 namespace silver = quillmar::silver;
 using Params = ui::TfrmTableParams;

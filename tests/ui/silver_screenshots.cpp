@@ -6,6 +6,8 @@
 // database's document written by the metadata document writer), so that
 // nothing of the program folder changes.
 #include "silver_screenshots.h"
+#include "screenshot_files.h"
+#include "screenshot_model.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,27 +43,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace schema = quillmar::schema;
 namespace ui = quillmar::ui;
-
-schema::Field_record field(const char* name, const char* type, int length, bool key = false) {
-  schema::Field_record record;
-  record.FieldName = name;
-  record.FieldType = type;
-  record.FieldLength = length;
-  record.FieldPrimaryKey = key;
-  return record;
-}
-
-schema::TableView_record object(const char* name, char type, schema::ArrayOfFields fields) {
-  schema::TableView_record record;
-  record.Selected = true;
-  record.ObjName = name;
-  record.ObjModuleName = name;
-  record.ObjClassName = std::string("C") + name;
-  record.ObjType = type;
-  record.ReadOnly = type == 'V';
-  record.Fields = std::move(fields);
-  return record;
-}
 
 // The tables and views of the sample database (data/Sample/quillmar_sample.sql).
 schema::ArrayOfTables sampleModel() {
@@ -121,22 +102,6 @@ fs::path makeProgramFolder() {
   return folder;
 }
 
-void drawn() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-bool saveImage(QWidget& widget, const QDir& folder, const QString& name) {
-  widget.show();
-  drawn();
-  const QString file = folder.filePath(name);
-  if (!widget.grab().save(file, "PNG")) {
-    std::fprintf(stderr, "vordex_screenshots: cannot write %s\n", qPrintable(file));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(file));
-  return true;
-}
-
 // Answers the next modal dialog with answer, once it is shown.
 void answerNextDialog(std::function<void(QWidget&)> answer) {
   QTimer::singleShot(0, [answer = std::move(answer)] {
@@ -163,7 +128,7 @@ bool saveSilverlightScreenshots(const QDir& out) {
         dialog->SelectTable(table);
         auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("VeskGrid"));
         for (int row : rows) grid->item(row, ui::TfrmTableParams::kSelectColumn)->setCheckState(Qt::Checked);
-        if (grab) ok = saveImage(*dialog, out, QStringLiteral("silver_table_params.png")) && ok;
+        if (grab) ok = saveShown(*dialog, out, QStringLiteral("silver_table_params.png")) && ok;
         dialog->btnOKClick();
       });
       if (auto* label = window.Frame()->findChild<QLabel*>(QString::fromLatin1(link))) {
@@ -171,7 +136,7 @@ bool saveSilverlightScreenshots(const QDir& out) {
       }
     };
     window.show();
-    drawn();
+    letDraw();
     configure("Config1", "Customers", {0, 1, 3, 4}, true);
     configure("Config2", "Orders", {0, 1, 3, 4}, false);
     configure("Config3", "Employees", {1, 2, 3}, false);
@@ -182,26 +147,26 @@ bool saveSilverlightScreenshots(const QDir& out) {
       related->setCurrentIndex(related->findText(QStringLiteral("CustomerID")));
       auto* key = dialog->findChild<QComboBox*>(QStringLiteral("cbTable2b"));
       key->setCurrentIndex(key->findText(QStringLiteral("EmployeeID")));
-      ok = saveImage(*dialog, out, QStringLiteral("silver_relations.png")) && ok;
+      ok = saveShown(*dialog, out, QStringLiteral("silver_relations.png")) && ok;
       dialog->btnOKClick();
     });
     window.btnRelClick();
 
-    ok = saveImage(window, out, QStringLiteral("silver_three_tables.png")) && ok;
+    ok = saveShown(window, out, QStringLiteral("silver_three_tables.png")) && ok;
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     pages->setCurrentIndex(1);
-    ok = saveImage(window, out, QStringLiteral("silver_xaml.png")) && ok;
+    ok = saveShown(window, out, QStringLiteral("silver_xaml.png")) && ok;
     pages->setCurrentIndex(2);
-    ok = saveImage(window, out, QStringLiteral("silver_csharp.png")) && ok;
+    ok = saveShown(window, out, QStringLiteral("silver_csharp.png")) && ok;
     pages->setCurrentIndex(0);
     const std::pair<const char*, const char*> layouts[] = {{"btn2H", "silver_master_details.png"},
                                                            {"btn2V", "silver_master_details_v.png"},
                                                            {"btn1T", "silver_single_table.png"}};
     for (const auto& [button, image] : layouts) {
       window.findChild<QToolButton*>(QString::fromLatin1(button))->click();
-      ok = saveImage(window, out, QString::fromLatin1(image)) && ok;
+      ok = saveShown(window, out, QString::fromLatin1(image)) && ok;
     }
-    ok = saveImage(options, out, QStringLiteral("silver_code_options.png")) && ok;
+    ok = saveShown(options, out, QStringLiteral("silver_code_options.png")) && ok;
   }
   std::error_code ignored;
   fs::remove_all(folder, ignored);

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "screenshot_files.h"
 #include "test_program.h"
 #include "ui/frm_app_wiz.h"
 #include "ui/frm_login.h"
@@ -93,13 +94,7 @@ bool saveScreen(const QDir& out, const QString& name) {
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = quillmar::testing::program().mainWindow()->frameGeometry().adjusted(-12, -12, 12, 12) &
                      screen->geometry();
-  const QString file = out.filePath(name);
-  if (!screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file, "PNG")) {
-    std::fprintf(stderr, "vordex_screenshots: cannot write %s\n", qPrintable(file));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(file));
-  return true;
+  return writePng(screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()), out, name);
 }
 
 // Runs the steps as their windows come up. A window that no step waits for

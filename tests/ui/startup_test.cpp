@@ -23,6 +23,18 @@ using quillmar::testing::ModalWatcher;
 using quillmar::testing::ProgramFolder;
 namespace ui = quillmar::ui;
 
+// Every object, made with the main window's first paint first: the main
+// window and the modules of its show handler, then the rest in the fixed
+// order.
+const std::vector<std::string> kFirstPaintFirst = {
+    "TfrmVantrelMain", "TWebAppDataModule", "TGUI",
+    "TfrmLogin",       "TfrmAppWiz",        "TfrmUserDefData",
+    "TfrmReplace",     "TfrmVantrelLogin",  "TfrmProjOptions",
+    "TOrvix",          "TfrmTolleryMain",   "TfrmQueryBuilder",
+    "TPellmorDM",      "TLayoutDM",         "TfrmBrenvale",
+    "TfrmCodeParams",
+};
+
 TEST(Startup, CreatesTheSixteenObjectsOnceInOrder) {
   ProgramFolder folder;
   {
@@ -80,15 +92,7 @@ TEST(Startup, RunMakesTheOtherObjectsRightAfterTheMainWindowsFirstPaint) {
   });
   poll.start(10);
   EXPECT_EQ(startup.Run(), 0);
-  const std::vector<std::string> expected = {
-      "TfrmVantrelMain", "TWebAppDataModule", "TGUI",
-      "TfrmLogin",       "TfrmAppWiz",        "TfrmUserDefData",
-      "TfrmReplace",     "TfrmVantrelLogin",  "TfrmProjOptions",
-      "TOrvix",          "TfrmTolleryMain",   "TfrmQueryBuilder",
-      "TPellmorDM",      "TLayoutDM",         "TfrmBrenvale",
-      "TfrmCodeParams",
-  };
-  EXPECT_EQ(made, expected);
+  EXPECT_EQ(made, kFirstPaintFirst);
 }
 
 TEST(Startup, AFailingCreationIsReportedAndTheNextOneRuns) {
@@ -137,10 +141,15 @@ TEST(Startup, WarnsWhenOthersCanReadTheSettingsFile) {
   }
 }
 
-TEST(AppContext, MakesAnObjectWhenFirstAskedForWithWhatItsCreationUses) {
+// A context of its own over a program folder of its own; nothing made yet.
+class AppContext : public ::testing::Test {
+ protected:
   ProgramFolder folder;
   ModalWatcher watcher;
-  ui::AppContext context(folder.paths());
+  ui::AppContext context{folder.paths()};
+};
+
+TEST_F(AppContext, MakesAnObjectWhenFirstAskedForWithWhatItsCreationUses) {
   EXPECT_TRUE(context.created().empty());
   ui::TfrmBrenvale* tool = context.brenvale();
   ASSERT_NE(tool, nullptr);
@@ -154,43 +163,29 @@ TEST(AppContext, MakesAnObjectWhenFirstAskedForWithWhatItsCreationUses) {
   EXPECT_EQ(static_cast<QWidget*>(tool)->parentWidget(), static_cast<QWidget*>(context.mainWindow()));
 }
 
-TEST(AppContext, ACreationHandlerFindsNoObjectAfterItsOwn) {
+TEST_F(AppContext, ACreationHandlerFindsNoObjectAfterItsOwn) {
   // The snippet tool comes before the SQL builder in the fixed order: made
   // on demand, its creation does not make the builder.
-  ProgramFolder folder;
-  ModalWatcher watcher;
-  ui::AppContext context(folder.paths());
   ASSERT_NE(context.tolleryMain(), nullptr);
   const std::vector<std::string>& made = context.created();
   EXPECT_EQ(std::find(made.begin(), made.end(), "TfrmQueryBuilder"), made.end());
   EXPECT_EQ(std::find(made.begin(), made.end(), "TPellmorDM"), made.end());
 }
 
-TEST(AppContext, TheFirstPaintNeedsTheMainWindowAndTheModulesOfItsShowHandler) {
-  ProgramFolder folder;
-  ModalWatcher watcher;
-  ui::AppContext context(folder.paths());
+TEST_F(AppContext, TheFirstPaintNeedsTheMainWindowAndTheModulesOfItsShowHandler) {
   EXPECT_EQ(context.CreateForFirstPaint(),
             (std::vector<std::string>{"TfrmVantrelMain", "TWebAppDataModule", "TGUI"}));
   // The rest follows in the fixed order, each once.
-  const std::vector<std::string> all = {
-      "TfrmVantrelMain", "TWebAppDataModule", "TGUI",
-      "TfrmLogin",       "TfrmAppWiz",        "TfrmUserDefData",
-      "TfrmReplace",     "TfrmVantrelLogin",  "TfrmProjOptions",
-      "TOrvix",          "TfrmTolleryMain",   "TfrmQueryBuilder",
-      "TPellmorDM",      "TLayoutDM",         "TfrmBrenvale",
-      "TfrmCodeParams",
-  };
-  EXPECT_EQ(context.CreateAll(), all);
-  EXPECT_EQ(context.CreateAll(), all);
+  EXPECT_EQ(context.CreateAll(), kFirstPaintFirst);
+  EXPECT_EQ(context.CreateAll(), kFirstPaintFirst);
 }
 
-TEST(AppContext, TheDetachedContextMakesNothing) {
-  ui::AppContext& context = ui::AppContext::detached();
-  EXPECT_EQ(context.mainWindow(), nullptr);
-  EXPECT_EQ(context.dataModule(), nullptr);
-  EXPECT_EQ(context.gui(), nullptr);
-  EXPECT_TRUE(context.CreateAll().empty());
+TEST_F(AppContext, TheDetachedContextMakesNothing) {
+  ui::AppContext& detached = ui::AppContext::detached();
+  EXPECT_EQ(detached.mainWindow(), nullptr);
+  EXPECT_EQ(detached.dataModule(), nullptr);
+  EXPECT_EQ(detached.gui(), nullptr);
+  EXPECT_TRUE(detached.CreateAll().empty());
 }
 
 TEST(AboutBox, ShowsTheCompiledVersion) {

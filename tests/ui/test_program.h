@@ -2,6 +2,7 @@
 // modules it makes) the test's code reaches through program() while it runs.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "ui/app_context.h"
@@ -31,6 +32,14 @@ class TestStartup : public ui::Startup {
   ~TestStartup() { runningProgramContext() = m_previous; }
   TestStartup(const TestStartup&) = delete;
   TestStartup& operator=(const TestStartup&) = delete;
+
+  // The program started in the folder: every window and module made, as the
+  // program's start-up makes them.
+  static std::unique_ptr<TestStartup> started(ui::ProgramPaths paths) {
+    auto startup = std::make_unique<TestStartup>(std::move(paths));
+    startup->CreateObjects();
+    return startup;
+  }
 
  private:
   ui::AppContext* m_previous;

@@ -21,14 +21,7 @@ namespace quillmar::ui {
 namespace {
 
 using quillmar::testing::ModalWatcher;
-using tollery::testing::documentText;
-using tollery::testing::fieldXml;
-using tollery::testing::kErrorOutput;
-using tollery::testing::objectXml;
-using tollery::testing::pinnedTime;
-using tollery::testing::ProgramFolder;
-using tollery::testing::writeProject;
-using tollery::testing::writeTemplate;
+using namespace tollery::testing;
 
 QString editorText(const TfrmTolleryMain& window) { return window.memCode()->toPlainText(); }
 

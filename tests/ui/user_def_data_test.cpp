@@ -25,10 +25,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << texts
 
 namespace {
 
-using quillmar::testing::ModalWatcher;
-using quillmar::testing::ProgramFolder;
-using quillmar::testing::ReadOnlyFolder;
-using quillmar::testing::TempFolder;
+using namespace quillmar::testing;
 namespace ui = quillmar::ui;
 namespace fs = std::filesystem;
 

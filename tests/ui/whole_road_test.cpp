@@ -52,20 +52,14 @@
 #include "test_program.h"
 #include "ui/startup.h"
 #include "ui/web_app_data_module.h"
+#include "wizard_databases.h"
 #include "x_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace ui = quillmar::ui;
-using quillmar::testing::ActionWhile;
-using quillmar::testing::DialogScript;
-using quillmar::testing::ExpectedWindow;
-using quillmar::testing::ProgramFolder;
-using quillmar::testing::ScriptStep;
-using quillmar::testing::TempFolder;
-using quillmar::testing::TestServer;
-using quillmar::testing::XDisplayEnvironment;
+using namespace quillmar::testing;
 
 [[maybe_unused]] const auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new XDisplayEnvironment(QUILLMAR_ROAD_OUTPUT_DIR, "whole_road_test"));
@@ -235,10 +229,7 @@ class WholeRoadTest : public ::testing::Test {
   void SetUp() override {
     QUILLMAR_REQUIRE_X_DISPLAY();
     ::unsetenv("QUILLMAR_CIPHER_KEY");
-    const fs::path data(QUILLMAR_SOURCE_DATA_DIR);
-    for (const char* sub : {"Metadata", "FixScripts", "Data"}) {
-      fs::copy(data / sub, folder.path() / sub, fs::copy_options::recursive);
-    }
+    copyProgramData(QUILLMAR_SOURCE_DATA_DIR, folder.path());
     fs::create_directories(downloads.path());
   }
 
@@ -299,8 +290,7 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
                                         base + "/ServerUrl.txt\nDownloadBase=" + base + "\n");
 
   // Start-up: the main window fetches the service's address when it shows.
-  m_startup = std::make_unique<quillmar::testing::TestStartup>(folder.paths());
-  m_startup->CreateObjects();
+  m_startup = quillmar::testing::TestStartup::started(folder.paths());
   ui::TfrmVantrelMain* main = quillmar::testing::program().mainWindow();
   ASSERT_NE(main, nullptr);
   main->move(120, 80);

@@ -25,12 +25,7 @@
 namespace {
 
 namespace ui = quillmar::ui;
-using quillmar::testing::DialogScript;
-using quillmar::testing::expectOwnedAndCentred;
-using quillmar::testing::ModalWatcher;
-using quillmar::testing::OwnedDialogsProgram;
-using quillmar::testing::ScriptStep;
-using quillmar::testing::TestServer;
+using namespace quillmar::testing;
 
 class WindowOwnerTest : public ::testing::Test {
  protected:

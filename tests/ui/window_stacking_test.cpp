@@ -25,12 +25,7 @@
 namespace {
 
 namespace ui = quillmar::ui;
-using quillmar::testing::DialogScript;
-using quillmar::testing::ExpectedWindow;
-using quillmar::testing::OwnedDialogsProgram;
-using quillmar::testing::ScriptStep;
-using quillmar::testing::TestServer;
-using quillmar::testing::XDisplayEnvironment;
+using namespace quillmar::testing;
 
 [[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
     new XDisplayEnvironment(QUILLMAR_STACKING_OUTPUT_DIR, "window_stacking_test"));
