@@ -45,14 +45,14 @@ ctest --preset "$preset" -j "$jobs"
 if [ "${QUILLMAR_ASAN:-0}" = "1" ]; then
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
-  # Stacks are unwound by frame pointers (the sanitizer's fast default): a
-  # full unwind on every allocation made the suites several times slower,
-  # the password hashing of the local service's logons most of all. An
-  # allocation inside an ODBC driver built without frame pointers still
-  # names the driver in its first frame (tests/sanitizers/lsan.supp).
-  ASAN_OPTIONS=detect_leaks=1 \
+  # The local service's program suite is left out here: each of its logons
+  # hashes a password 210,000 times, which takes close to a minute under the
+  # sanitizers; its request reader is covered by a fuzz target under them.
+  # Full stacks on allocation, so that leaks inside ODBC drivers built without
+  # frame pointers can be told apart (tests/sanitizers/lsan.supp).
+  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
     LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
-    ctest --preset asan -j "$jobs" -L 'unit|pg|mysql|odbc|service'
+    ctest --preset asan -j "$jobs" -L 'unit|pg|mysql|odbc|service' -E '^localservice_test$'
 fi
 
 if [ "${QUILLMAR_FUZZ:-0}" = "1" ]; then

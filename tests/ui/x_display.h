@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -236,10 +238,57 @@ inline std::string fileName(const std::string& label) {
   return name;
 }
 
-// Centred once the window manager has framed the window (a frame of an odd
-// size makes half a pixel).
+// The window's frame as the X server shows it: the client's place on the
+// screen (xwininfo) widened by the frame the window manager put around it
+// (_NET_FRAME_EXTENTS); a window that passes the window manager by has no
+// frame, nor has a settled window without extents (the window manager left
+// it bare); any other none before the window manager has framed it. Read
+// from the server rather than from Qt, which learns of a frame only when an
+// event about it has been handled.
+inline std::optional<QRect> screenFrame(const QWidget* window, bool settled = false) {
+  const QString id = QStringLiteral("0x") + QString::number(window->winId(), 16);
+  const auto info = output(QStringLiteral("xwininfo"), {"-id", id});
+  if (!info) return std::nullopt;
+  const auto number = [&](const char* label) -> std::optional<int> {
+    const QRegularExpression pattern(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
+    const auto match = pattern.match(*info);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1).toInt();
+  };
+  const auto x = number("Absolute upper-left X");
+  const auto y = number("Absolute upper-left Y");
+  const auto width = number("Width");
+  const auto height = number("Height");
+  if (!x || !y || !width || !height) return std::nullopt;
+  static const QRegularExpression bypass(QStringLiteral("Override Redirect State:\\s*yes"));
+  if (bypass.match(*info).hasMatch()) return QRect(*x, *y, *width, *height);
+  const auto extents = output(QStringLiteral("xprop"), {"-id", id, "_NET_FRAME_EXTENTS"});
+  static const QRegularExpression four(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+  const auto margins = extents ? four.match(*extents) : QRegularExpressionMatch();
+  if (!margins.hasMatch())
+    return settled ? std::optional<QRect>(QRect(*x, *y, *width, *height)) : std::nullopt;
+  const int left = margins.captured(1).toInt();
+  const int right = margins.captured(2).toInt();
+  const int top = margins.captured(3).toInt();
+  const int bottom = margins.captured(4).toInt();
+  return QRect(*x - left, *y - top, *width + left + right, *height + top + bottom);
+}
+
+inline std::string describe(const std::optional<QRect>& frame) {
+  if (!frame) return "not framed";
+  return std::to_string(frame->x()) + "," + std::to_string(frame->y()) + " " +
+         std::to_string(frame->width()) + "x" + std::to_string(frame->height());
+}
+
+// Centred on the screen once the window manager has framed the window (a
+// frame of an odd size makes half a pixel).
 inline bool centred(const ExpectedWindow& expected, const QWidget* window) {
-  return centredOverOpener(expected, window, 2);
+  if (!expected.centred) return true;
+  const auto frame = screenFrame(window);
+  const auto opener = screenFrame(expected.opener(), true);
+  if (!frame || !opener) return false;
+  const QPoint offset = frame->center() - opener->center();
+  return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
 }
 
 }  // namespace x_display
@@ -266,8 +315,10 @@ inline void expectOnTopOfItsOpener(const ExpectedWindow& expected, QWidget* wind
     EXPECT_EQ(order.back(), id) << expected.label << " is not the top-most window; the top-most is "
                                 << topMostTitle(order.back());
   }
-  EXPECT_TRUE(centred(expected, window)) << expected.label << " not centred over its opener"
-                                         << describe(window) << " opener " << describe(expected.opener());
+  EXPECT_TRUE(centred(expected, window))
+      << expected.label << " not centred over its opener: on the screen " << describe(screenFrame(window))
+      << " opener " << describe(screenFrame(expected.opener(), true)) << "; as Qt has it" << describe(window)
+      << " opener " << describe(expected.opener());
   // The picture shows the window drawn.
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window, kSettleMilliseconds)) << expected.label;
   for (int turn = 0; turn < 10; ++turn) QTest::qWait(20);
