@@ -69,18 +69,15 @@ function(quillmar_fuzz_target name)
   quillmar_warnings(${name})
 endfunction()
 
-# quillmar_platform_library(<name> SOURCES ... [PIC] [PUBLIC_LIBS ...]
+# quillmar_platform_library(<name> SOURCES ... [PUBLIC_LIBS ...]
 #   [PRIVATE_LIBS ...]): the static library quillmar_<name> (alias
-# quillmar::<name>) with the calling folder's include/ as its public headers.
-# PIC makes it position-independent, for the shared libraries it goes into.
+# quillmar::<name>) with the calling folder's include/ as its public headers
+# (position-independent, as every target of the project).
 function(quillmar_platform_library name)
-  cmake_parse_arguments(PL "PIC" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(PL "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   set(target quillmar_${name})
   add_library(${target} STATIC ${PL_SOURCES})
   add_library(quillmar::${name} ALIAS ${target})
-  if(PL_PIC)
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   if(PL_PUBLIC_LIBS OR PL_PRIVATE_LIBS)
     target_link_libraries(${target} PUBLIC ${PL_PUBLIC_LIBS} PRIVATE ${PL_PRIVATE_LIBS})

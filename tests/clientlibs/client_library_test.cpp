@@ -20,7 +20,7 @@ namespace {
 
 TEST(ClientLibraryTest, EveryLibraryLoadsUnderItsFileName) {
   for (const auto library : {ClientLibrary::PostgreSql, ClientLibrary::MariaDb, ClientLibrary::Odbc,
-                             ClientLibrary::OdbcInstaller, ClientLibrary::Curl}) {
+                             ClientLibrary::OdbcInstaller, ClientLibrary::Curl, ClientLibrary::Crypto}) {
     EXPECT_NO_THROW(load(library)) << fileOf(library);
     EXPECT_NE(std::string(descriptionOf(library)), "");
   }

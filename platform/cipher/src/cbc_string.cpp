@@ -3,13 +3,12 @@
 #include "cipher/cipher_error.h"
 
 #ifdef QUILLMAR_CIPHER_OPENSSL
-#include <dlfcn.h>
 #include <openssl/evp.h>
-#include <openssl/opensslv.h>
 
 #include <algorithm>
 #include <memory>
-#include <string>
+
+#include "clientlibs/client_library.h"
 #else
 #include "cipher/rijndael_api_ref.h"
 #include "text/ascii.h"
@@ -38,27 +37,16 @@ struct Evp {
 };
 
 Evp loadEvp() {
-  const std::string file = "libcrypto.so." + std::to_string(OPENSSL_VERSION_MAJOR);
-  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* reason = dlerror();
-    throw CipherError("The OpenSSL crypto library " + file + " cannot be loaded" +
-                      (reason != nullptr ? ": " + std::string(reason) : std::string()));
+  try {
+    return {QUILLMAR_CLIENT_FUNCTION(Crypto, EVP_CIPHER_CTX_new),
+            QUILLMAR_CLIENT_FUNCTION(Crypto, EVP_CIPHER_CTX_free),
+            QUILLMAR_CLIENT_FUNCTION(Crypto, EVP_aes_128_cbc),
+            QUILLMAR_CLIENT_FUNCTION(Crypto, EVP_CipherInit_ex),
+            QUILLMAR_CLIENT_FUNCTION(Crypto, EVP_CIPHER_CTX_set_padding),
+            QUILLMAR_CLIENT_FUNCTION(Crypto, EVP_CipherUpdate)};
+  } catch (const clientlibs::LibraryUnavailable& failure) {
+    throw CipherError(failure.what());
   }
-  auto function = [&](const char* name) {
-    void* address = dlsym(library, name);
-    if (address == nullptr)
-      throw CipherError("The OpenSSL crypto library " + file + " has no function " + name);
-    return address;
-  };
-  Evp evp;
-  evp.contextNew = reinterpret_cast<decltype(evp.contextNew)>(function("EVP_CIPHER_CTX_new"));
-  evp.contextFree = reinterpret_cast<decltype(evp.contextFree)>(function("EVP_CIPHER_CTX_free"));
-  evp.aes128Cbc = reinterpret_cast<decltype(evp.aes128Cbc)>(function("EVP_aes_128_cbc"));
-  evp.cipherInit = reinterpret_cast<decltype(evp.cipherInit)>(function("EVP_CipherInit_ex"));
-  evp.setPadding = reinterpret_cast<decltype(evp.setPadding)>(function("EVP_CIPHER_CTX_set_padding"));
-  evp.cipherUpdate = reinterpret_cast<decltype(evp.cipherUpdate)>(function("EVP_CipherUpdate"));
-  return evp;
 }
 
 // Loaded once; a failed load is tried again by the next call.

@@ -1,6 +1,7 @@
 #include "clientlibs/client_library.h"
 
 #include <dlfcn.h>
+#include <openssl/opensslv.h>
 
 #include <array>
 #include <mutex>
@@ -13,12 +14,16 @@ struct Entry {
   const char* description;
 };
 
-constexpr std::array<Entry, 5> kLibraries{{
+#define QUILLMAR_TEXT(number) #number
+#define QUILLMAR_NUMBER_TEXT(number) QUILLMAR_TEXT(number)
+
+constexpr std::array<Entry, 6> kLibraries{{
     {"libpq.so.5", "PostgreSQL client library"},
     {"libmariadb.so.3", "MariaDB/MySQL client library"},
     {"libodbc.so.2", "unixODBC driver manager"},
     {"libodbcinst.so.2", "unixODBC installer library"},
     {"libcurl.so.4", "HTTP client library (libcurl)"},
+    {"libcrypto.so." QUILLMAR_NUMBER_TEXT(OPENSSL_VERSION_MAJOR), "OpenSSL crypto library"},
 }};
 
 std::size_t indexOf(ClientLibrary library) noexcept { return static_cast<std::size_t>(library); }

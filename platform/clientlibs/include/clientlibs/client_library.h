@@ -1,4 +1,5 @@
-// The database and HTTP client libraries, loaded when first used instead of
+// The database and HTTP client libraries and OpenSSL's crypto library,
+// loaded when first used instead of
 // at the program's start: the program starts without them (and without the
 // libraries they depend on, such as Kerberos, LDAP and TLS), and the
 // database layer or the service client loads one when it first needs it.
@@ -12,7 +13,7 @@
 
 namespace quillmar::clientlibs {
 
-enum class ClientLibrary { PostgreSql, MariaDb, Odbc, OdbcInstaller, Curl };
+enum class ClientLibrary { PostgreSql, MariaDb, Odbc, OdbcInstaller, Curl, Crypto };
 
 // The file the library is loaded from (its shared-object name, found by the
 // system's loader) and the words that name it in messages.
