@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <QWidget>
+#include <QWindow>
 
 namespace quillmar::ui {
 namespace {
@@ -30,15 +31,28 @@ class ParentRestorer {
   Qt::WindowFlags m_flags;
 };
 
+// The window's frame. QWidget keeps the frame it computed when it last
+// heard of a move or resize; one computed while the window manager was
+// still building its frame can come out smaller than the window itself, and
+// stays so while the window does not move: the platform window is asked
+// again then.
+QRect frameOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  if (frame.width() >= window.width() && frame.height() >= window.height()) return frame;
+  if (const QWindow* handle = window.windowHandle(); handle != nullptr && window.isVisible())
+    return handle->frameGeometry();
+  return frame;
+}
+
 // Whether the window manager has framed the window: until then the frame
 // is unknown to the program (a real frame has a title bar).
-bool frameKnown(const QWidget& window) { return window.frameGeometry().height() > window.height(); }
+bool frameKnown(const QWidget& window) { return frameOf(window).height() > window.height(); }
 
 // The size the window manager's frame adds to a window: that of the
 // owner's window, else of another framed window of the program; none on a
 // platform without frames.
 QSize frameMargins(const QWidget& owner) {
-  const auto added = [](const QWidget& window) { return window.frameGeometry().size() - window.size(); };
+  const auto added = [](const QWidget& window) { return frameOf(window).size() - window.size(); };
   if (frameKnown(*owner.window())) return added(*owner.window());
   for (const QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible() && frameKnown(*window)) return added(*window);
@@ -49,15 +63,23 @@ QSize frameMargins(const QWidget& owner) {
 // Moves the window so that its frame is centred over the frame of owner's
 // window; an unknown frame is taken to be that of the other windows.
 void placeCentred(QWidget& window, const QWidget& owner) {
-  const QPoint centre = owner.window()->frameGeometry().center();
-  const QSize size = frameKnown(window) ? window.frameGeometry().size() : window.size() + frameMargins(owner);
+  const QPoint centre = frameOf(*owner.window()).center();
+  if (frameKnown(window)) {
+    // Placed by its client area, the frame's offset known: whatever QWidget
+    // last computed for the frame.
+    const QRect frame = frameOf(window);
+    const QPoint place(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
+    window.setGeometry(QRect(place + (window.geometry().topLeft() - frame.topLeft()), window.size()));
+    return;
+  }
+  const QSize size = window.size() + frameMargins(owner);
   window.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
 }
 
 // Whether the window's frame is centred over the frame of owner's window
 // (half a pixel either way for a frame of an odd size).
 bool centred(const QWidget& window, const QWidget& owner) {
-  const QPoint offset = window.frameGeometry().center() - owner.window()->frameGeometry().center();
+  const QPoint offset = frameOf(window).center() - frameOf(*owner.window()).center();
   return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
 }
 
