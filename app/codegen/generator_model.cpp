@@ -118,6 +118,20 @@ void GeneratorModel::SetSelected(std::int32_t objectId, bool selected) {
     if (table.ObjID == objectId) table.Selected = selected;
 }
 
+std::unordered_map<std::int32_t, bool> GeneratorModel::SelectionById() const {
+  std::unordered_map<std::int32_t, bool> selection;
+  selection.reserve(Tables.size());
+  for (const auto& table : Tables) selection[table.ObjID] = table.Selected;  // the last object answers
+  return selection;
+}
+
+void GeneratorModel::SetSelection(const std::unordered_map<std::int32_t, bool>& selection) {
+  for (auto& table : Tables) {
+    const auto found = selection.find(table.ObjID);
+    if (found != selection.end()) table.Selected = found->second;
+  }
+}
+
 void GeneratorModel::SetReadOnly(std::int32_t objectId, bool readOnly) {
   for (auto& table : Tables)
     if (table.ObjID == objectId) table.ReadOnly = readOnly;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "schema/data_model.h"
 #include "schema/structure_source.h"
@@ -45,6 +46,11 @@ class GeneratorModel {
 
   bool IsSelected(std::int32_t objectId) const;
   void SetSelected(std::int32_t objectId, bool selected);
+  // Whole lists in one pass over the objects (the wizard's rows, thousands
+  // of them, would otherwise search the objects once per row):
+  // IsSelected of every ObjID, and SetSelected of every ObjID the map holds.
+  std::unordered_map<std::int32_t, bool> SelectionById() const;
+  void SetSelection(const std::unordered_map<std::int32_t, bool>& selection);
   void SetReadOnly(std::int32_t objectId, bool readOnly);
 
   // Places the structures of "UDS.dat" again after the data module's last

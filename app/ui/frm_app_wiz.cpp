@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "codegen/wizard_names.h"
@@ -501,8 +502,21 @@ void TfrmAppWiz::setRowReadOnly(bool readOnly) {
   if (!id) return;
   m_codeGen->Model.SetReadOnly(*id, readOnly);
   const QSignalBlocker quiet(m_lvTables);
-  setImage(*row, standardIcon(*style(), readOnly ? QStyle::SP_FileDialogInfoView : QStyle::SP_FileIcon, 16),
-           readOnly ? 1 : 0);
+  setImage(*row, objectIcon(readOnly), readOnly ? 1 : 0);
+}
+
+const QIcon& TfrmAppWiz::objectIcon(bool readOnly) {
+  QIcon& icon = m_objectIcons[readOnly ? 1 : 0];
+  if (icon.isNull())
+    icon = standardIcon(*style(), readOnly ? QStyle::SP_FileDialogInfoView : QStyle::SP_FileIcon, 16);
+  return icon;
+}
+
+void TfrmAppWiz::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::StyleChange) {
+    for (QIcon& icon : m_objectIcons) icon = QIcon();
+  }
+  QDialog::changeEvent(event);
 }
 
 void TfrmAppWiz::ReadOnly1Click() { setRowReadOnly(true); }
@@ -532,12 +546,14 @@ void TfrmAppWiz::btnEditUDDSClick() {
 void TfrmAppWiz::CheckAllObjects(bool checked, bool userDefinedOnly) {
   const auto checkAll = [this, checked](QTreeWidget& list) {
     const QSignalBlocker quiet(&list);
+    std::unordered_map<std::int32_t, bool> selection;
     for (int index = 0; index < list.topLevelItemCount(); ++index) {
       QTreeWidgetItem* row = list.topLevelItem(index);
       row->setCheckState(kCaptionColumn, checked ? Qt::Checked : Qt::Unchecked);
-      const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString());
-      if (id && m_codeGen != nullptr) m_codeGen->Model.SetSelected(*id, checked);
+      if (const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString()))
+        selection[*id] = checked;
     }
+    if (m_codeGen != nullptr) m_codeGen->Model.SetSelection(selection);
   };
   if (!userDefinedOnly) checkAll(*m_lvTables);
   checkAll(*m_lvUDDS);
@@ -582,8 +598,7 @@ void TfrmAppWiz::fillObjectRows(bool userDefinedOnly) {
   if (userDefinedOnly) m_codeGen->Model.GetTables(refreshed);
   const schema::ArrayOfTables& model = userDefinedOnly ? refreshed : m_codeGen->Model.Tables;
 
-  const QIcon readWriteIcon = standardIcon(*style(), QStyle::SP_FileIcon, 16);
-  const QIcon readOnlyIcon = standardIcon(*style(), QStyle::SP_FileDialogInfoView, 16);
+  const std::unordered_map<std::int32_t, bool> selection = m_codeGen->Model.SelectionById();
   QList<QTreeWidgetItem*> tableRows;
   QList<QTreeWidgetItem*> structureRows;
   for (const schema::TableView_record& entry : model) {
@@ -594,13 +609,14 @@ void TfrmAppWiz::fillObjectRows(bool userDefinedOnly) {
                                                 text(entry.ObjClassName), text(entry.ObjModuleName),
                                                 typeText(entry.ObjType)});
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    const auto selected = selection.find(entry.ObjID);
     row->setCheckState(kCaptionColumn,
-                       m_codeGen->Model.IsSelected(entry.ObjID) ? Qt::Checked : Qt::Unchecked);
+                       selected != selection.end() && selected->second ? Qt::Checked : Qt::Unchecked);
     if (structure) {
       structureRows.append(row);
     } else {
       const bool readOnly = entry.ReadOnly || entry.ObjType == 'V';
-      setImage(*row, readOnly ? readOnlyIcon : readWriteIcon, readOnly ? 1 : 0);
+      setImage(*row, objectIcon(readOnly), readOnly ? 1 : 0);
       tableRows.append(row);
     }
   }
@@ -610,12 +626,13 @@ void TfrmAppWiz::fillObjectRows(bool userDefinedOnly) {
 
 void TfrmAppWiz::SyncSelection(QTreeWidget* list) {
   if (list == nullptr || m_codeGen == nullptr) return;
+  std::unordered_map<std::int32_t, bool> selection;  // a later row of one ObjID wins, as row by row
   for (int index = 0; index < list->topLevelItemCount(); ++index) {
     const QTreeWidgetItem* row = list->topLevelItem(index);
-    if (const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString())) {
-      m_codeGen->Model.SetSelected(*id, row->checkState(kCaptionColumn) == Qt::Checked);
-    }
+    if (const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString()))
+      selection[*id] = row->checkState(kCaptionColumn) == Qt::Checked;
   }
+  m_codeGen->Model.SetSelection(selection);
 }
 
 schema::MetadataDocumentValues TfrmAppWiz::documentValues() const {

@@ -16,6 +16,7 @@
 
 #include <QChar>
 #include <QDialog>
+#include <QIcon>
 #include <QString>
 #include <cstdint>
 #include <filesystem>
@@ -155,6 +156,7 @@ class TfrmAppWiz : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildWindow();
@@ -168,6 +170,9 @@ class TfrmAppWiz : public QDialog {
   // generator: for a new generator, whose rows are not on show yet.
   void fillObjectRows(bool userDefinedOnly);
   void setRowReadOnly(bool readOnly);
+  // The picture of a table or view row, made once per style: a refill of a
+  // thousand rows would otherwise decode the style's images every time.
+  const QIcon& objectIcon(bool readOnly);
   QTreeWidgetItem* selectedTableRow() const;
   // The values of the document's SQLServer section from the login and
   // those of its WebService section from the service page.
@@ -192,6 +197,7 @@ class TfrmAppWiz : public QDialog {
   // What failed in the last AddProjectRecord's call to the service; empty
   // when the call went through.
   std::string m_recordFailure;
+  QIcon m_objectIcons[2];  // read-write, read-only
 
   QStackedWidget* m_pageControl = nullptr;
   QWidget* m_pages[4] = {};

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "generator_fixture.h"
 #include "schema/grid_file.h"
 #include "schema/metadata_connection.h"
@@ -189,6 +193,33 @@ TEST_F(Naming, SelectionByObjId) {
   gen->Model.SetReadOnly(0, true);
   EXPECT_TRUE(at(0).ReadOnly);
   EXPECT_EQ(at(0).ObjType, 'T');
+}
+
+TEST_F(Naming, WholeListSelectionMatchesTheOneObjectCalls) {
+  // Two objects share ObjID 1 (the last one answers IsSelected, both are set).
+  gen->Model.Tables[5].ObjID = 1;
+  gen->Model.Tables[1].Selected = false;
+  gen->Model.Tables[5].Selected = true;
+  const auto selection = gen->Model.SelectionById();
+  for (const std::int32_t id : {0, 1, 2, 3, 4, 5, 99}) {
+    const auto found = selection.find(id);
+    EXPECT_EQ(found != selection.end() && found->second, gen->Model.IsSelected(id)) << "ObjID " << id;
+  }
+  EXPECT_FALSE(selection.contains(99));
+
+  codegen::GeneratorModel oneByOne = gen->Model;
+  const std::vector<std::pair<std::int32_t, bool>> rows = {{1, false}, {3, false}, {99, true}, {0, true}};
+  std::unordered_map<std::int32_t, bool> wanted;
+  for (const auto& [id, selected] : rows) {
+    oneByOne.SetSelected(id, selected);
+    wanted[id] = selected;
+  }
+  gen->Model.SetSelection(wanted);
+  for (std::size_t i = 0; i < oneByOne.Tables.size(); ++i)
+    EXPECT_EQ(gen->Model.Tables[i].Selected, oneByOne.Tables[i].Selected) << "object " << i;
+  EXPECT_FALSE(at(1).Selected);
+  EXPECT_FALSE(at(5).Selected);
+  EXPECT_FALSE(at(3).Selected);
 }
 
 TEST_F(Naming, CountsAndLookups) {
