@@ -22,6 +22,8 @@ constexpr BuiltInImages kBuiltInImages[] = {
     {QStyle::SP_FileLinkIcon, "filelink"},
     {QStyle::SP_TrashIcon, "trash"},
     {QStyle::SP_FileDialogDetailedView, "viewdetailed"},
+    {QStyle::SP_FileIcon, "file"},
+    {QStyle::SP_FileDialogInfoView, "fileinfo"},
 };
 
 // The style's icon for a use of at most 32 pixels. An icon made by the style
