@@ -69,7 +69,10 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
   setObjectName(QStringLiteral("frameProjects"));
   m_pageControl->setObjectName(QStringLiteral("pgcProjects"));
   m_pageControl->setTabPosition(QTabWidget::South);
-  m_pageControl->setStyleSheet(QStringLiteral("QTabBar::tab { width: 96px; }"));
+  // On the tab bar alone: a style sheet on the tab widget would also put
+  // every page's widgets under the style-sheet style, which the first paint
+  // pays for, while the tabs look the same either way.
+  m_pageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 96px; }"));
   m_lvProjects->setObjectName(QStringLiteral("lvProjects"));
   m_welcome->setObjectName(QStringLiteral("wbWelcome"));
   // Links to other local pages open in the tab; any other address goes to
