@@ -1,6 +1,7 @@
 #include "frame_projects.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLocale>
@@ -127,20 +128,32 @@ TframeProjects::TframeProjects(const std::filesystem::path& programFolder, TfrmV
     palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
   }
   m_lvProjects->setPalette(palette);
-  // An item rule of a style sheet replaces the style's own item drawing, the
-  // selected state's background included: the selected state gets its own
-  // rule, or the highlighted text would stand on the plain background.
-  m_lvProjects->setStyleSheet(
-      QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
-                     "border-bottom: 1px solid palette(midlight); }"
-                     "QTreeView::item:selected { background: palette(highlight); "
-                     "color: palette(highlighted-text); }"));
+  // Grid lines come from a style sheet, set when the list is first shown
+  // (eventFilter): the window opens on the Welcome page, and a style sheet
+  // costs the list's polish at once.
+  m_lvProjects->installEventFilter(this);
 
   connect(m_lvProjects, &QTreeWidget::itemSelectionChanged, this, [this] { lvProjectsSelectItem(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pageControl);
+}
+
+bool TframeProjects::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_lvProjects && event->type() == QEvent::Show) {
+    m_lvProjects->removeEventFilter(this);
+    // Before the list's first paint. An item rule of a style sheet replaces
+    // the style's own item drawing, the selected state's background
+    // included: the selected state gets its own rule, or the highlighted
+    // text would stand on the plain background.
+    m_lvProjects->setStyleSheet(
+        QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
+                       "border-bottom: 1px solid palette(midlight); }"
+                       "QTreeView::item:selected { background: palette(highlight); "
+                       "color: palette(highlighted-text); }"));
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TframeProjects::ShowWelcomePage() {

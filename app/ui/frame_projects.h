@@ -89,6 +89,9 @@ class TframeProjects : public QWidget {
   QTabWidget* pageControl() const noexcept { return m_pageControl; }
   QTreeWidget* projectList() const noexcept { return m_lvProjects; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // The image of status 0 (submitted), 1 (built, ready to download) or 2,
   // made when the first row needs it: the first picture of the window shows
