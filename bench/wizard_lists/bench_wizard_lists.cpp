@@ -103,6 +103,9 @@ int run(int argc, char** argv) {
       throw BenchFailure("the wizard's table list differs from the database: " + difference);
   };
 
+  // Like the wizard, which lets go of the previous round's generator while it
+  // handles the choice, the peer's timed run frees the generator it made
+  // before (the assignment), so both sides free one model per round.
   std::unique_ptr<quillmar::codegen::TWebServiceCodeGen> gen;
   Side peer;
   peer.name = "model load alone through the same data module";
@@ -114,7 +117,6 @@ int run(int argc, char** argv) {
   };
   peer.check = [&] {
     const std::string difference = modelDifference(gen->Model.Tables, true, kTables);
-    gen.reset();
     if (!difference.empty()) throw BenchFailure("the model differs from the database: " + difference);
   };
 
