@@ -545,15 +545,12 @@ void TfrmAppWiz::btnEditUDDSClick() {
 
 void TfrmAppWiz::CheckAllObjects(bool checked, bool userDefinedOnly) {
   const auto checkAll = [this, checked](QTreeWidget& list) {
-    const QSignalBlocker quiet(&list);
-    std::unordered_map<std::int32_t, bool> selection;
-    for (int index = 0; index < list.topLevelItemCount(); ++index) {
-      QTreeWidgetItem* row = list.topLevelItem(index);
-      row->setCheckState(kCaptionColumn, checked ? Qt::Checked : Qt::Unchecked);
-      if (const auto id = codegen::ObjectIdOfCaption(row->text(kCaptionColumn).toStdString()))
-        selection[*id] = checked;
+    {
+      const QSignalBlocker quiet(&list);
+      for (int index = 0; index < list.topLevelItemCount(); ++index)
+        list.topLevelItem(index)->setCheckState(kCaptionColumn, checked ? Qt::Checked : Qt::Unchecked);
     }
-    if (m_codeGen != nullptr) m_codeGen->Model.SetSelection(selection);
+    SyncSelection(&list);
   };
   if (!userDefinedOnly) checkAll(*m_lvTables);
   checkAll(*m_lvUDDS);
