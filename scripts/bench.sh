@@ -3,7 +3,8 @@
 # and MariaDB on loopback (stopped when the run ends, whatever its outcome),
 # runs each benchmark program the build lists in bench/benchmarks.txt, and
 # prints one table of their results: benchmark, peer, median ratio
-# ours/peer, quartiles, range, goal and whether the median meets it, with the
+# ours/peer, quartiles, range, goal and whether the median meets it (a
+# reference comparison, which shows where time goes, has none), with the
 # machine's load at the start and at the end. Each benchmark's whole output
 # is kept in build/release/bench-logs/<program>.log.
 #
@@ -108,7 +109,7 @@ awk '
     peer = index($0, " peer=") ? substr($0, index($0, " peer=") + 6) : ""
     printf "%-28s %-56s %7s %15s %15s %6s  %s\n", name, substr(peer, 1, 56), value("median"),
            value("q1") "-" value("q3"), value("min") "-" value("max"), value("goal"),
-           value("met") == "yes" ? "met" : "NOT MET"
+           value("met") == "yes" ? "met" : value("met") == "-" ? "- (reference)" : "NOT MET"
   }' "$results"
 echo
 echo "load at start: $load_start"

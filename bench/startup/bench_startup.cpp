@@ -10,6 +10,12 @@
 // Goal: at most 1.3 times the minimal program's time (wall-clock, from start
 // to exit), judged on the median of the paired rounds' ratios.
 //
+// Two references without a goal show where the time goes, from a third
+// program in the same rounds: vordex's first picture built with Qt alone
+// (peer/same_window.cpp, on the program's own welcome page). vordex against
+// it is what the program adds to drawing its window; it against the minimal
+// program is what Qt takes to draw that window.
+//
 // Checked after every run: exit status 0 and exactly the first-paint line
 // with the window's title ("Quillmar", "Minimal") on standard output; the
 // program folder holds no new file (the program wrote nothing on its way to
@@ -23,6 +29,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "paired_report.h"
 #include "paired_rounds.h"
@@ -63,10 +70,12 @@ std::set<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-// One side: the program run to its end, its standard output kept.
-Side sideFor(std::string name, const fs::path& program, const fs::path& output, std::string title) {
+// One side: the program run to its end with its arguments, its standard
+// output kept.
+Side sideFor(std::string name, std::vector<std::string> arguments, const fs::path& output,
+             std::string title) {
   Program run;
-  run.arguments = {program.string()};
+  run.arguments = std::move(arguments);
   run.environment = {"QUILLMAR_EXIT_AFTER_FIRST_PAINT=1"};
   run.output = output;
   return programSide(std::move(name), run, [shown = run.arguments[0], output, title] {
@@ -86,7 +95,7 @@ int run(int argc, char** argv) {
   const fs::path program = preparedProgram(programFolder);
   const std::set<std::string> before = namesIn(programFolder);
 
-  Side ours = sideFor("vordex to its main window's first paint (" + platformName + ")", program,
+  Side ours = sideFor("vordex to its main window's first paint (" + platformName + ")", {program.string()},
                       folder.path() / "vordex.out", "Quillmar");
   const auto oursCheck = ours.check;
   ours.check = [&, oursCheck] {
@@ -94,10 +103,16 @@ int run(int argc, char** argv) {
     if (namesIn(programFolder) != before) throw BenchFailure("the program wrote into its folder");
   };
   const Side peer = sideFor("a minimal Qt Widgets program showing one window (" + platformName + ")",
-                            QUILLMAR_STARTUP_PEER, folder.path() / "peer.out", "Minimal");
+                            {QUILLMAR_STARTUP_PEER}, folder.path() / "peer.out", "Minimal");
+  const Side sameWindow =
+      sideFor("vordex's first picture built with Qt alone (" + platformName + ")",
+              {QUILLMAR_STARTUP_SAME_WINDOW, (programFolder / "AppHelp" / "index.html").string()},
+              folder.path() / "same_window.out", "Quillmar");
 
-  const auto times = runPairedRounds(ours, {peer}, rounds);
+  const auto times = runPairedRounds(ours, {peer, sameWindow}, rounds);
   printReport(comparisonOf(times, 0, "startup", 1.3));
+  printReport(comparisonOf(times, 1, "startup_over_qt_same_window", std::nullopt));
+  printReport(peerComparisonOf(times, 1, 0, "startup_qt_same_window"));
   return 0;
 }
 

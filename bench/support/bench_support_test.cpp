@@ -181,6 +181,26 @@ TEST(PairedReport, ComparisonOfTakesThePeerAsked) {
   EXPECT_THROW(comparisonOf(times, 2, "x", 1.0), BenchFailure);
 }
 
+TEST(PairedReport, AReferenceHasNoGoalAndComparesTwoPeersOfTheSameRounds) {
+  PairedTimes times;
+  times.oursName = "vordex";
+  times.peerNames = {"minimal", "same window"};
+  times.ours = {3.0, 3.0, 3.0};
+  times.peers = {{1.0, 2.0, 1.0}, {2.0, 4.0, 3.0}};
+  const Comparison c = peerComparisonOf(times, 1, 0, "startup_qt_same_window");
+  EXPECT_EQ(c.ours, "same window");
+  EXPECT_EQ(c.peer, "minimal");
+  EXPECT_EQ(c.oursSeconds, (std::vector<double>{2.0, 4.0, 3.0}));
+  EXPECT_EQ(c.ratios, (std::vector<double>{2.0, 2.0, 3.0}));
+  // However low its ratios, a reference meets no goal and says so.
+  EXPECT_FALSE(goalMet(c));
+  EXPECT_EQ(resultLine(c),
+            "RESULT name=startup_qt_same_window median=2.000 q1=2.000 q3=2.500 min=2.000 max=3.000 rounds=3 "
+            "goal=- met=- peer=minimal");
+  EXPECT_THROW(peerComparisonOf(times, 2, 0, "x"), BenchFailure);
+  EXPECT_THROW(peerComparisonOf(times, 1, 2, "x"), BenchFailure);
+}
+
 TEST(BenchMain, AFailureGivesStatusOneAndTheBodysStatusOtherwise) {
   EXPECT_EQ(benchMain("bench_x", [] { return 0; }), 0);
   testing::internal::CaptureStderr();

@@ -12,7 +12,8 @@ Spread spreadOf(const std::vector<double>& values) {
           quantile(values, 1.0)};
 }
 
-Comparison comparisonOf(const PairedTimes& times, std::size_t peer, std::string id, double goal) {
+Comparison comparisonOf(const PairedTimes& times, std::size_t peer, std::string id,
+                        std::optional<double> goal) {
   if (peer >= times.peers.size()) throw BenchFailure("no peer number " + std::to_string(peer));
   Comparison comparison;
   comparison.id = std::move(id);
@@ -25,9 +26,21 @@ Comparison comparisonOf(const PairedTimes& times, std::size_t peer, std::string 
   return comparison;
 }
 
+Comparison peerComparisonOf(const PairedTimes& times, std::size_t side, std::size_t peer, std::string id) {
+  if (side >= times.peers.size()) throw BenchFailure("no peer number " + std::to_string(side));
+  Comparison comparison = comparisonOf(times, peer, std::move(id), std::nullopt);
+  comparison.ours = times.peerNames[side];
+  comparison.oursSeconds = times.peers[side];
+  const std::vector<double>& below = times.peers[peer];
+  comparison.ratios.clear();
+  for (std::size_t round = 0; round < below.size() && round < comparison.oursSeconds.size(); ++round)
+    comparison.ratios.push_back(comparison.oursSeconds[round] / below[round]);
+  return comparison;
+}
+
 bool goalMet(const Comparison& comparison) {
   const double median = spreadOf(comparison.ratios).median;
-  return std::isfinite(median) && median <= comparison.goal;
+  return comparison.goal.has_value() && std::isfinite(median) && median <= *comparison.goal;
 }
 
 namespace {
@@ -66,7 +79,10 @@ std::string resultLine(const Comparison& comparison) {
          " q1=" + formatted("%.3f", r.q1) + " q3=" + formatted("%.3f", r.q3) +
          " min=" + formatted("%.3f", r.min) + " max=" + formatted("%.3f", r.max) +
          " rounds=" + std::to_string(comparison.ratios.size()) +
-         " goal=" + formatted("%.2f", comparison.goal) + " met=" + (goalMet(comparison) ? "yes" : "no") +
+         " goal=" + (comparison.goal ? formatted("%.2f", *comparison.goal) : "-") + " met=" +
+         (!comparison.goal      ? "-"
+          : goalMet(comparison) ? "yes"
+                                : "no") +
          " peer=" + comparison.peer;
 }
 
@@ -84,9 +100,11 @@ void printReport(const Comparison& comparison) {
   std::printf("  peer: median %s ms, quartiles %s - %s ms, range %s - %s ms\n",
               milliseconds(peer.median).c_str(), milliseconds(peer.q1).c_str(), milliseconds(peer.q3).c_str(),
               milliseconds(peer.min).c_str(), milliseconds(peer.max).c_str());
-  std::printf(
-      "  ratio ours/peer: median %.3f, quartiles %.3f - %.3f, range %.3f - %.3f; goal at most %.2f: %s\n",
-      r.median, r.q1, r.q3, r.min, r.max, comparison.goal, goalMet(comparison) ? "met" : "NOT MET");
+  const std::string verdict = !comparison.goal ? std::string("a reference, no goal")
+                                               : "goal at most " + formatted("%.2f", *comparison.goal) +
+                                                     ": " + (goalMet(comparison) ? "met" : "NOT MET");
+  std::printf("  ratio ours/peer: median %.3f, quartiles %.3f - %.3f, range %.3f - %.3f; %s\n", r.median,
+              r.q1, r.q3, r.min, r.max, verdict.c_str());
   std::printf("%s\n", result.c_str());
   std::fflush(stdout);
 }

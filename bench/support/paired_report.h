@@ -7,8 +7,10 @@
 //   RESULT name=<id> median=<m> q1=<q> q3=<q> min=<r> max=<r> rounds=<n> goal=<g> met=yes|no peer=<peer>
 //
 // The peer comes last, so that it may hold blanks; the other values never do.
+// A reference comparison has no goal: its line says "goal=- met=-".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,21 @@ struct Comparison {
   std::vector<double> oursSeconds;
   std::vector<double> peerSeconds;
   std::vector<double> ratios;  // ours / peer, one per round
-  double goal = 0;             // the median ratio must be at most this
+  // The median ratio must be at most this; none for a reference, which shows
+  // where the time goes rather than a goal.
+  std::optional<double> goal;
 };
 
-// The comparison of ours with peer number `peer` of a run of paired rounds.
-Comparison comparisonOf(const PairedTimes& times, std::size_t peer, std::string id, double goal);
+// The comparison of ours with peer number `peer` of a run of paired rounds;
+// std::nullopt as the goal makes it a reference.
+Comparison comparisonOf(const PairedTimes& times, std::size_t peer, std::string id,
+                        std::optional<double> goal);
 
-// Met when the median ratio is at most the goal.
+// A reference comparison of two peers of the same rounds: peer `side` in the
+// place of ours, against peer `peer`.
+Comparison peerComparisonOf(const PairedTimes& times, std::size_t side, std::size_t peer, std::string id);
+
+// Met when there is a goal and the median ratio is at most it.
 bool goalMet(const Comparison& comparison);
 
 // The RESULT line (without a line end). Throws BenchFailure for an id that
