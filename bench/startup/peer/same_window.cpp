@@ -11,7 +11,6 @@
 // Exits with status 1, printing why, when the welcome page shows no text:
 // a window without it would be a cheaper picture than vordex's.
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -24,7 +23,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -32,29 +30,9 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "first_paint_exit.h"
+
 namespace {
-
-class FirstPaintExit : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !m_seen) {
-      m_seen = true;
-      auto* window = static_cast<QWidget*>(watched);
-      QTimer::singleShot(0, window, [window] {
-        std::printf("first paint: %s\n", window->windowTitle().toUtf8().constData());
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-      });
-    }
-    return false;
-  }
-
- private:
-  bool m_seen = false;
-};
 
 // The toolbar picture at 32 pixels: Qt's built-in 32-pixel image where the
 // style has one, else the style's image scaled up, as vordex shows it.
@@ -130,7 +108,8 @@ int main(int argc, char** argv) {
     toolBar->addWidget(button);
   }
 
-  auto* note = new QLabel(QStringLiteral("Vista and Windows 7 users must run this application as Administrator. "));
+  auto* note =
+      new QLabel(QStringLiteral("Vista and Windows 7 users must run this application as Administrator. "));
   note->setStyleSheet(QStringLiteral("color: maroon;"));
   window.statusBar()->addWidget(note);
   window.statusBar()->addWidget(new QLabel, 1);
