@@ -28,14 +28,10 @@ Comparison comparisonOf(const PairedTimes& times, std::size_t peer, std::string 
 
 Comparison peerComparisonOf(const PairedTimes& times, std::size_t side, std::size_t peer, std::string id) {
   if (side >= times.peers.size()) throw BenchFailure("no peer number " + std::to_string(side));
-  Comparison comparison = comparisonOf(times, peer, std::move(id), std::nullopt);
-  comparison.ours = times.peerNames[side];
-  comparison.oursSeconds = times.peers[side];
-  const std::vector<double>& below = times.peers[peer];
-  comparison.ratios.clear();
-  for (std::size_t round = 0; round < below.size() && round < comparison.oursSeconds.size(); ++round)
-    comparison.ratios.push_back(comparison.oursSeconds[round] / below[round]);
-  return comparison;
+  PairedTimes sideAsOurs = times;
+  sideAsOurs.oursName = times.peerNames[side];
+  sideAsOurs.ours = times.peers[side];
+  return comparisonOf(sideAsOurs, peer, std::move(id), std::nullopt);
 }
 
 bool goalMet(const Comparison& comparison) {
