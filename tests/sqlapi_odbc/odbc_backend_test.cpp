@@ -3,14 +3,21 @@
 // suite in tests/sqlapi runs the SQLite data source through the front), and
 // its connect failures, FreeTDS included.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "backend.h"
 #include "db_env.h"
@@ -364,6 +371,38 @@ void PrintTo(const Dialect& dialect, std::ostream* out) { *out << dialect.name; 
 
 INSTANTIATE_TEST_SUITE_P(Servers, OdbcBackend, ::testing::ValuesIn(kDialects),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes the process has allocated and not freed.
+std::size_t allocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Each connection through the SQLite driver has the driver read its data
+// source's entries; nothing of that may stay behind once the connection is
+// closed, or a long session grows with every query.
+TEST(OdbcConnect, ClosedSqliteConnectionsLeaveNothingBehind) {
+  QUILLMAR_REQUIRE_SERVER(TestServer::OdbcSqlite, login);
+  const auto connectOnce = [&login] {
+    auto connection = makeOdbcBackend(SA_ODBC_Client);
+    connection->connect(login.dbString, login.user, login.password, 5);
+    ASSERT_TRUE(connection->isConnected());
+    connection->disconnect();
+  };
+  connectOnce();  // libraries, driver and first-use state
+  const std::size_t before = allocatedBytes();
+  constexpr int kConnections = 40;
+  for (int i = 0; i < kConnections; ++i) connectOnce();
+  const std::size_t after = allocatedBytes();
+  // About 1.8 KiB a connection stayed behind when the installer library was
+  // unloaded with the driver.
+  EXPECT_LT(after > before ? after - before : 0, 16u * 1024u)
+      << "bytes still allocated after " << kConnections << " closed connections";
+}
 
 TEST(OdbcConnect, UnknownDataSourceThrowsTheDriverManagerText) {
   auto connection = makeOdbcBackend(SA_ODBC_Client);

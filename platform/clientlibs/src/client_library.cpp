@@ -44,6 +44,21 @@ std::string failure(ClientLibrary library, const std::string& what, const char* 
   return text;
 }
 
+void* handleOf(ClientLibrary library);
+
+// ODBC drivers load the installer library themselves to read their data
+// source's entries, and it is unloaded with the driver when its last
+// connection closes. The installer library keeps what it has read until it is
+// unloaded, so each connection would leave those entries behind in the
+// process. Held here, it is loaded once and its entries stay reachable and
+// are reused. Drivers that do not use it do not need it, so a missing
+// installer library is no error here: such a driver reports it itself.
+void keepInstallerLoaded() {
+  try {
+    handleOf(ClientLibrary::OdbcInstaller);
+  } catch (const LibraryUnavailable&) {}
+}
+
 // The handle of the loaded library; the loading mutex is held.
 void* handleOf(ClientLibrary library) {
   void*& handle = handles()[indexOf(library)];
@@ -52,6 +67,7 @@ void* handleOf(ClientLibrary library) {
   // here with the loader's reason rather than at some later call.
   handle = dlopen(fileOf(library), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) throw LibraryUnavailable(failure(library, "cannot be loaded", dlerror()));
+  if (library == ClientLibrary::Odbc) keepInstallerLoaded();
   return handle;
 }
 
