@@ -48,10 +48,8 @@ if [ "${QUILLMAR_ASAN:-0}" = "1" ]; then
   # The local service's program suite is left out here: each of its logons
   # hashes a password 210,000 times, which takes close to a minute under the
   # sanitizers; its request reader is covered by a fuzz target under them.
-  # Full stacks on allocation, so that leaks inside ODBC drivers built without
-  # frame pointers can be told apart (tests/sanitizers/lsan.supp).
-  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
-    LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
+  # Leaks are reported without suppressions, so a leak of any library shows.
+  ASAN_OPTIONS=detect_leaks=1 \
     ctest --preset asan -j "$jobs" -L 'unit|pg|mysql|odbc|service' -E '^localservice_test$'
 fi
 
