@@ -194,6 +194,9 @@ class HttpFront::Impl {
         done.answer = FrontAnswer{
             "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", true};
       }
+      // The request's memory is given back before its answer is handed on:
+      // with the answer, the front stops counting the request.
+      std::string().swap(job.request);
       {
         std::lock_guard lock(m_doneMutex);
         m_done.push_back(std::move(done));
@@ -372,6 +375,9 @@ class HttpFront::Impl {
                       "The service holds too many requests at once; try again shortly.");
       m_buffered += needed;
       connection.reserved += needed;
+      // The one buffer the request is read into and answered from, at the
+      // size counted for it.
+      connection.in.reserve(needed);
       if (head.expectsContinue && connection.in.size() < needed) {
         static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         // A connection that has answered nothing yet has room for these.
@@ -387,11 +393,15 @@ class HttpFront::Impl {
     if (connection.in.size() < needed) return;
     Job job;
     job.connection = id;
-    job.request = connection.head.expectsContinue
-                      ? withoutExpectHeaders(std::string_view(connection.in).substr(0, connection.headEnd))
-                      : connection.in.substr(0, connection.headEnd);
-    job.request.append(connection.in, connection.headEnd, connection.head.bodyLength);
-    connection.in.erase(0, needed);
+    // The request goes to the worker in the buffer it was read into, not as
+    // a copy; what the client sent after it stays in a small one of its own.
+    std::string following = connection.in.substr(needed);
+    connection.in.resize(needed);
+    job.request = std::move(connection.in);
+    connection.in = std::move(following);
+    if (connection.head.expectsContinue)
+      job.request.replace(0, connection.headEnd,
+                          withoutExpectHeaders(std::string_view(job.request).substr(0, connection.headEnd)));
     job.peer = connection.peer;
     job.last = ++connection.requests >= m_limits.requestsPerConnection;
     connection.state = State::Answering;

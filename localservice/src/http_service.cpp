@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "cipher/stored_form.h"
 #include "localservice/file_names.h"
@@ -59,6 +61,45 @@ class BufferStream : public httplib::Stream {
   std::string m_answer;
 };
 
+// The first part File1 of an upload form, written to a new file of the
+// upload folder while the form is read; the parts the form has besides are
+// read and dropped.
+class UploadReceiver {
+ public:
+  explicit UploadReceiver(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+  bool partBegins(const httplib::MultipartFormData& part) {
+    // As many parts as cpp-httplib takes when it reads a form whole.
+    if (m_parts++ == CPPHTTPLIB_MULTIPART_FORM_DATA_FILE_MAX_COUNT) return false;
+    m_inFile = false;
+    if (m_found || part.name != "File1") return true;
+    m_found = true;
+    m_inFile = true;
+    m_storeName = uploadStoreName(part.filename);
+    if (m_storeName) m_file.emplace(m_folder);
+    return true;
+  }
+
+  // A write that fails does not stop the reading: a form that does not parse
+  // is refused as such, not as a file that could not be stored.
+  bool partBytes(const char* data, std::size_t size) {
+    if (m_inFile && m_file) m_file->append(std::string_view(data, size));
+    return true;
+  }
+
+  bool found() const { return m_found; }
+  const std::optional<std::string>& storeName() const { return m_storeName; }
+  bool store() { return m_file && m_storeName && m_file->store(*m_storeName); }
+
+ private:
+  std::filesystem::path m_folder;
+  std::size_t m_parts = 0;
+  bool m_found = false;
+  bool m_inFile = false;
+  std::optional<std::string> m_storeName;
+  std::optional<StoredFileWriter> m_file;
+};
+
 }  // namespace
 
 // cpp-httplib's routing, request reading and answer writing over a request
@@ -94,21 +135,31 @@ HttpService::HttpService(KestrinService& service, HttpServiceOptions options)
                          "text/plain");
   });
 
-  server.Post("/ASPUpload/Upload-Base.ASP",
-              [this](const httplib::Request& request, httplib::Response& response) {
-                const auto refuse = [&](int status, const std::string& reason) {
-                  response.status = status;
-                  response.set_content("FAILED: " + reason, "text/html");
-                };
-                if (!request.is_multipart_form_data() || !request.has_file("File1"))
-                  return refuse(400, "the request holds no part File1");
-                const httplib::MultipartFormData file = request.get_file_value("File1");
-                const auto name = uploadStoreName(file.filename);
-                if (!name) return refuse(400, "the file name is not acceptable");
-                if (!storeFile(m_options.uploadFolder, *name, file.content))
-                  return refuse(500, "the file could not be stored");
-                response.set_content("SUCCESS", "text/html");
-              });
+  // The form is parsed from the request as it is read, and the part File1
+  // goes straight to its file: the upload is in memory once, in the request
+  // the front has read.
+  server.Post(
+      "/ASPUpload/Upload-Base.ASP", [this](const httplib::Request& request, httplib::Response& response,
+                                           const httplib::ContentReader& content) {
+        const auto refuse = [&](int status, const std::string& reason) {
+          response.status = status;
+          response.set_content("FAILED: " + reason, "text/html");
+        };
+        // A body that cannot be read (an unknown Content-Encoding, a form that
+        // does not parse) is refused by cpp-httplib, which has set the status.
+        if (!request.is_multipart_form_data()) {
+          if (!content([](const char*, std::size_t) { return true; })) return;
+          return refuse(400, "the request holds no part File1");
+        }
+        UploadReceiver upload(m_options.uploadFolder);
+        if (!content([&](const httplib::MultipartFormData& part) { return upload.partBegins(part); },
+                     [&](const char* data, std::size_t size) { return upload.partBytes(data, size); }))
+          return;
+        if (!upload.found()) return refuse(400, "the request holds no part File1");
+        if (!upload.storeName()) return refuse(400, "the file name is not acceptable");
+        if (!upload.store()) return refuse(500, "the file could not be stored");
+        response.set_content("SUCCESS", "text/html");
+      });
 
   server.Get(R"(/kestrinProjects/(.*))",
              [this](const httplib::Request& request, httplib::Response& response) {

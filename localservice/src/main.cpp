@@ -2,6 +2,7 @@
 // operations the desktop program calls, the server-address file, the upload
 // page and project downloads on loopback, and builds submitted projects,
 // until SIGINT or SIGTERM.
+#include <malloc.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -28,7 +29,16 @@ void makePrivateFolder(const std::filesystem::path& folder) {
                                std::filesystem::perm_options::replace);
 }
 
+// Request bodies of up to 64 MiB come and go. glibc raises its threshold
+// for serving an allocation by mmap each time such a block is freed (up to
+// 32 MiB), so that later, smaller bodies would come from the heap and stay
+// resident after they are freed. A fixed threshold gives every large body
+// back to the system when it is freed. (glibc takes any value up to 32 MiB;
+// a sanitizer's allocator ignores the setting.)
+constexpr int kMmapThreshold = 1024 * 1024;
+
 int run(const ServiceConfig& config) {
+  mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
   // Signals are taken by this thread alone (sigwait below): blocked before
   // any thread starts (the builder's, the HTTP front's, a database
   // driver's), so that every thread inherits the mask and none of them is
