@@ -32,6 +32,12 @@ cipher::CipherKeySource keyText(std::string_view cipherKey) {
 
 }  // namespace
 
+void ServiceSession::SetSID(std::string sessionId) {
+  const bool ended = !m_sessionId.empty() && sessionId.empty();
+  m_sessionId = std::move(sessionId);
+  if (ended && m_sessionEnded) m_sessionEnded();
+}
+
 std::string ServiceSession::ServiceAddress() const { return "http://" + m_serverHost + ":" + m_serverPort; }
 
 std::string ServiceSession::GetUploadUrl() const {

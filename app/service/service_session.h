@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,11 @@ class ServiceSession {
  public:
   void SetServerHost(std::string host) { m_serverHost = std::move(host); }
   void SetServerPort(std::string port) { m_serverPort = std::move(port); }
-  void SetSID(std::string sessionId) { m_sessionId = std::move(sessionId); }
+  // Stores the session id. When it was not empty and the new one is (a
+  // refused logon, a logon reply without a session id, a submission starting
+  // afresh), the session has ended: the listener of OnSessionEnded is called
+  // once the new id is stored.
+  void SetSID(std::string sessionId);
   void SetUID(std::string userId) { m_userId = std::move(userId); }
 
   const std::string& ServerHost() const noexcept { return m_serverHost; }
@@ -33,6 +38,11 @@ class ServiceSession {
 
   // A session exists exactly when the session id is not empty.
   bool HasSession() const noexcept { return !m_sessionId.empty(); }
+
+  // Whom SetSID tells that the session has ended (one listener; an empty
+  // function removes it). The listener must not throw: the logon stores the
+  // user id after the session id.
+  void OnSessionEnded(std::function<void()> listener) { m_sessionEnded = std::move(listener); }
 
   // The SOAP endpoint: "http://" + host + ":" + port (no path).
   std::string ServiceAddress() const;
@@ -51,6 +61,7 @@ class ServiceSession {
   std::string m_serverPort;
   std::string m_sessionId;
   std::string m_userId;
+  std::function<void()> m_sessionEnded;
 };
 
 // The session id and user id of a logon reply.

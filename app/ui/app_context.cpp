@@ -80,9 +80,19 @@ struct AppContext::Objects {
   std::unique_ptr<TfrmBrenvale> brenvale;
   std::unique_ptr<TfrmCodeParams> codeParams;
 
+  // The main window follows the data module's session: when the session
+  // ends, the window shows the state of a start without one. Wired as soon
+  // as both exist, whichever of them is made last.
+  void followSession() {
+    if (!main || !dataModule) return;
+    TfrmVantrelMain* const window = main.get();
+    dataModule->OnSessionEnded([window] { window->SessionEnded(); });
+  }
+
   void destroy(std::size_t step) {
     switch (step) {
       case kMainWindow:
+        if (dataModule) dataModule->OnSessionEnded({});
         main.reset();
         break;
       case kLogin:
@@ -150,12 +160,20 @@ AppContext::AppContext(ProgramPaths paths)
     return *layout;
   };
   m_steps = {
-      {"TfrmVantrelMain", [&o, &c] { o.main = std::make_unique<TfrmVantrelMain>(c); }},
+      {"TfrmVantrelMain",
+       [&o, &c] {
+         o.main = std::make_unique<TfrmVantrelMain>(c);
+         o.followSession();
+       }},
       {"TfrmLogin", [&o, &p, &c, owner] { o.login = std::make_unique<TfrmLogin>(p, owner(), c); }},
       {"TfrmAppWiz", [&o, &p, &c, owner] { o.appWiz = std::make_unique<TfrmAppWiz>(p, owner(), c); }},
       {"TfrmUserDefData",
        [&o, &p, &c, owner] { o.userDefData = std::make_unique<TfrmUserDefData>(p.folder, owner(), c); }},
-      {"TWebAppDataModule", [&o, &p] { o.dataModule = std::make_unique<TWebAppDataModule>(p); }},
+      {"TWebAppDataModule",
+       [&o, &p] {
+         o.dataModule = std::make_unique<TWebAppDataModule>(p);
+         o.followSession();
+       }},
       {"TfrmReplace", [&o, owner] { o.replace = std::make_unique<TfrmReplace>(owner()); }},
       {"TfrmVantrelLogin",
        [&o, &p, &c, owner] { o.vantrelLogin = std::make_unique<TfrmVantrelLogin>(p, owner(), c); }},

@@ -196,6 +196,8 @@ void TframeProjects::AddProjectRows(const service::ArrayOfproject_t& projects) {
   }
 }
 
+void TframeProjects::ClearProjects() { m_lvProjects->clear(); }
+
 void TframeProjects::RefreshProjects() {
   std::optional<std::string> failure;
   {

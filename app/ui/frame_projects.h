@@ -76,6 +76,9 @@ class TframeProjects : public QWidget {
   // date; the rows before it stay.
   void AddProjectRows(const service::ArrayOfproject_t& projects);
 
+  // Removes every row (the list of a start, before any refresh).
+  void ClearProjects();
+
   // Selection changes: a selected row enables Download when its status is
   // "1" and Delete always; no selection disables both.
   void lvProjectsSelectItem();

@@ -244,6 +244,12 @@ void TfrmVantrelMain::SetDownloadEnabled(bool enabled) { m_actDownloadProj->setE
 
 void TfrmVantrelMain::SetDeleteEnabled(bool enabled) { m_actDelProject->setEnabled(enabled); }
 
+void TfrmVantrelMain::SessionEnded() {
+  m_frame->ClearProjects();
+  SetDownloadEnabled(false);
+  SetDeleteEnabled(false);
+}
+
 void TfrmVantrelMain::refreshProjectsWhenSession() {
   TWebAppDataModule* const dataModule = m_context.dataModule();
   if (dataModule == nullptr || dataModule->SessionID().empty()) return;

@@ -33,6 +33,11 @@ class TfrmVantrelMain : public QMainWindow {
   void SetDownloadEnabled(bool enabled);
   void SetDeleteEnabled(bool enabled);
 
+  // The session with the online service has ended: the window shows what it
+  // shows at a start without one, an empty project list with Download and
+  // Delete disabled. The tab shown stays as it is.
+  void SessionEnded();
+
   TframeProjects* frameProjects() const noexcept { return m_frame; }
 
   // Command handlers.

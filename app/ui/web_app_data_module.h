@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,8 @@ class TWebAppDataModule {
   void SetSID(std::string sessionId) { m_session.SetSID(std::move(sessionId)); }
   void SetUID(std::string userId) { m_session.SetUID(std::move(userId)); }
   const std::string& SessionID() const noexcept { return m_session.SID(); }
+  // Whom to tell when the session ends (see service::ServiceSession::SetSID).
+  void OnSessionEnded(std::function<void()> listener) { m_session.OnSessionEnded(std::move(listener)); }
   service::ServiceSession& session() noexcept { return m_session; }
   const service::ServiceSession& session() const noexcept { return m_session; }
 

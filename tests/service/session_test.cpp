@@ -89,6 +89,44 @@ TEST(ServiceSessionTest, LoginPasswordCarriesTheNewUserFlagAndTheBlanks) {
             LoginPasswordParameter(false, " pw ", kKey));
 }
 
+TEST(ServiceSessionTest, ListenerHearsWhenASessionIdGivesWayToNone) {
+  struct Case {
+    std::string before, after;
+    int told;
+  };
+  const Case cases[] = {
+      {"S1", "", 1},    // the session ends
+      {"", "", 0},      // there was none
+      {"", "S1", 0},    // one begins
+      {"S1", "S2", 0},  // one replaces another
+      {"S1", "S1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before + " -> " + c.after);
+    ServiceSession session;
+    session.SetSID(c.before);
+    int told = 0;
+    std::string seen = "unset";
+    session.OnSessionEnded([&] {
+      ++told;
+      seen = session.SID();
+    });
+    session.SetSID(c.after);
+    EXPECT_EQ(c.told, told);
+    if (told > 0) {
+      EXPECT_EQ("", seen);  // told once the new id is stored
+    }
+  }
+  // An empty function removes the listener.
+  ServiceSession session;
+  int told = 0;
+  session.OnSessionEnded([&] { ++told; });
+  session.OnSessionEnded({});
+  session.SetSID("S1");
+  session.SetSID("");
+  EXPECT_EQ(0, told);
+}
+
 TEST(DeleteProjectStatementTest, QuotesTheSessionId) {
   EXPECT_EQ("Delete from Project where SID='42AB'", DeleteProjectStatement("42AB"));
   EXPECT_EQ("Delete from Project where SID='O''Brien'''", DeleteProjectStatement("O'Brien'"));
@@ -161,6 +199,19 @@ TEST_F(LogonTest, ARefusedLogonForgetsThePreviousSession) {
   EXPECT_EQ("", m_session.SID());
   EXPECT_EQ("", m_session.UID());
   EXPECT_FALSE(m_session.HasSession());
+}
+
+TEST_F(LogonTest, ARefusedLogonEndsTheSessionAndAFailedOneDoesNot) {
+  int ended = 0;
+  m_session.OnSessionEnded([&] { ++ended; });
+  m_session.SetSID("OLD");
+  m_status = 500;
+  m_reply = test::faultReply("Login failed", "");
+  EXPECT_THROW(Logon(m_session, "u", "p", false, kKey, kQuick), ServiceFault);
+  EXPECT_EQ(0, ended);
+  replyWith("17:");  // a user id and no session id
+  Logon(m_session, "u", "p", false, kKey, kQuick);
+  EXPECT_EQ(1, ended);
 }
 
 TEST_F(LogonTest, AFailedCallKeepsThePreviousSession) {

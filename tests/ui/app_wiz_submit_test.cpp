@@ -719,6 +719,61 @@ TEST_F(AppWizSubmitTest, RefusedLogonDuringSubmissionIsSaid) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The submission discards the session before its logon: from then on the
+// main window behind the wizard shows what it shows without a session, an
+// empty project list with Download and Delete disabled.
+TEST_F(AppWizSubmitTest, SubmissionThatDiscardsTheSessionEmptiesTheProjectList) {
+  START_SERVICE(UploadPage::Service);
+  startProgram();
+  watch(true, 2);
+  main->findChild<QAction*>("actLogon")->trigger();
+  ui::TWebAppDataModule* const dataModule = quillmar::testing::program().dataModule();
+  ASSERT_FALSE(dataModule->SessionID().empty());
+  service::project_t project;
+  project.i_UID = std::stoi(dataModule->session().UID());
+  project.sz_SID = dataModule->SessionID();
+  project.sz_DatabaseName = "Shop";
+  project.sz_ServiceName = "ShopService";
+  project.sz_CodeVersion = "1.0";
+  project.i_Status = 1;
+  project.i_CodeType = 0;
+  project.d_DateCreated = service::date_t{0, std::nullopt};
+  ASSERT_EQ(service::GetPortType(dataModule->ServiceAddress())
+                ->InsertProjectRecord(dataModule->GetSessionToken(), project),
+            0);
+  main->findChild<QAction*>("actProjList")->trigger();
+  QTreeWidget* list = main->frameProjects()->projectList();
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  list->setCurrentItem(list->topLevelItem(0));
+  ASSERT_TRUE(main->findChild<QAction*>("actDelProject")->isEnabled());
+  ASSERT_TRUE(main->findChild<QAction*>("actDownloadProj")->isEnabled());
+
+  // The submission's logon is cancelled; what the main window shows when it
+  // opens is noted.
+  watch(false);
+  int rowsAtLogon = -1;
+  bool commandsAtLogon = true;
+  m_answer = [&](QWidget* dialog) {
+    if (dialog->objectName() == "frmVantrelLogin" && rowsAtLogon < 0) {
+      rowsAtLogon = list->topLevelItemCount();
+      commandsAtLogon = main->findChild<QAction*>("actDelProject")->isEnabled() ||
+                        main->findChild<QAction*>("actDownloadProj")->isEnabled();
+    }
+    return false;
+  };
+  openAt(kDatabase, ui::TfrmAppWiz::kPageSubmit);
+  const std::size_t before = m_watcher->seen().size();
+  submit();
+  EXPECT_EQ(seenSince(before), (std::vector<QString>{"frmVantrelLogin"}));
+  EXPECT_EQ(rowsAtLogon, 0);
+  EXPECT_FALSE(commandsAtLogon);
+  EXPECT_EQ(dataModule->SessionID(), "");
+  EXPECT_TRUE(wizard->isVisible());
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  EXPECT_FALSE(main->findChild<QAction*>("actDelProject")->isEnabled());
+  EXPECT_FALSE(main->findChild<QAction*>("actDownloadProj")->isEnabled());
+}
+
 TEST_F(AppWizSubmitTest, ServiceParameterBoxes) {
   START_SERVICE(UploadPage::Service);
   startProgram();

@@ -272,6 +272,79 @@ TEST_F(ServiceSessionTest, StoredLogonLogsOnAndARefusedOneLeavesNoSession) {
   EXPECT_EQ(main->frameProjects()->pageControl()->currentIndex(), 0);
 }
 
+// Logged off means logged off: after a refused logon (which forgets the
+// session) the main window shows what it shows at a start without a session,
+// an empty list with Download and Delete disabled, already while the logon
+// dialog stays open with the refusal; the next Projects asks for a logon.
+TEST_F(ServiceSessionTest, RefusedLogonEmptiesTheProjectListAndDisablesItsCommands) {
+  start();
+  auto* login = quillmar::testing::program().vantrelLogin();
+  // The dialog lives on: what the watcher noted on it goes before each use.
+  const auto freshLogon = [login] {
+    login->setProperty("typed", false);
+    login->setProperty("answered", false);
+  };
+  {
+    ModalWatcher watcher(logonWith({"cid@example.invalid", "pw2", true, "pw2"}));
+    main->findChild<QAction*>("actLogon")->trigger();
+  }
+  freshLogon();
+  ASSERT_FALSE(quillmar::testing::program().dataModule()->SessionID().empty());
+  submit("Shop", "sid-1", 1, 0);
+  main->findChild<QAction*>("actProjList")->trigger();
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  selectSession("sid-1");
+  ASSERT_TRUE(actionEnabled("actDownloadProj"));
+  ASSERT_TRUE(actionEnabled("actDelProject"));
+
+  // Logon ... again with a wrong password: refused, the dialog stays, then
+  // Cancel.
+  int rowsWhileRefused = -1;
+  bool deleteWhileRefused = true;
+  {
+    const ModalWatcher::Answer logon = logonWith({"cid@example.invalid", "wrong", false, ""});
+    ModalWatcher watcher([&](QWidget* dialog) {
+      if (dialog->objectName() == "frmVantrelLogin" && dialog->property("answered").toBool()) {
+        rowsWhileRefused = list->topLevelItemCount();
+        deleteWhileRefused = actionEnabled("actDelProject");
+      }
+      logon(dialog);
+    });
+    main->findChild<QAction*>("actLogon")->trigger();
+    EXPECT_EQ(watcher.namesInTurn(),
+              (std::vector<QString>{"frmVantrelLogin", "MessageDialog", "frmVantrelLogin"}));
+  }
+  freshLogon();
+  EXPECT_EQ(login->result(), QDialog::Rejected);
+  EXPECT_EQ(quillmar::testing::program().dataModule()->SessionID(), "");
+  EXPECT_EQ(rowsWhileRefused, 0);
+  EXPECT_FALSE(deleteWhileRefused);
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  EXPECT_FALSE(main->frameProjects()->selectedProject().has_value());
+  for (const char* command : {"actDownloadProj", "actDelProject"})
+    EXPECT_FALSE(actionEnabled(command)) << command;
+  for (const char* button : {"tbDownload", "tbDelete"})
+    EXPECT_FALSE(main->findChild<QWidget*>(button)->isEnabled()) << button;
+
+  // Projects asks for a logon, as at a start; cancelled, nothing more.
+  {
+    ModalWatcher watcher;
+    main->findChild<QAction*>("actProjList")->trigger();
+    EXPECT_EQ(watcher.namesInTurn(), (std::vector<QString>{"frmVantrelLogin"}));
+  }
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  EXPECT_FALSE(actionEnabled("actDelProject"));
+
+  // Logged on again, the project is listed again.
+  {
+    ModalWatcher watcher(logonWith({"cid@example.invalid", "pw2", false, ""}));
+    main->findChild<QAction*>("actProjList")->trigger();
+    EXPECT_EQ(watcher.namesInTurn(), (std::vector<QString>{"frmVantrelLogin"}));
+  }
+  EXPECT_FALSE(quillmar::testing::program().dataModule()->SessionID().empty());
+  EXPECT_EQ(list->topLevelItemCount(), 1);
+}
+
 // A logon service on loopback that answers Login with the reply a case
 // sets: a reply that gives no session id is a refusal the dialog says, and
 // it stays open with nothing stored.
