@@ -29,9 +29,9 @@
 namespace quillmar::schema {
 
 // A metadata read that failed (a connection that could not be made or was
-// dropped, a refused login, a server error, a database or object name that
-// cannot be put into a query). The text is one line that names the object,
-// the database and the server's answer.
+// dropped, a refused login, a server error, a database name that cannot be
+// put into a query). The text is one line that names the object, the
+// database and the server's answer.
 class SchemaReadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
