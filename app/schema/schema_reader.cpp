@@ -126,6 +126,54 @@ bool usableName(const char* what, const std::string& name) {
   return false;
 }
 
+// A text from outside (a server's error text) as one line of a message:
+// each run of line breaks, tabs and other control characters becomes one
+// blank, and the outer blanks go.
+std::string oneLine(std::string_view text) {
+  std::string line;
+  bool gap = false;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= ' ' || byte == 0x7F) {
+      gap = true;
+      continue;
+    }
+    if (gap && !line.empty()) line += ' ';
+    gap = false;
+    line += c;
+  }
+  return line;
+}
+
+// Whether a query's answer is a failure: -1 with the library's error text
+// (a connection, login or server error), or no library object at all. The
+// library answers a result without rows with -1 and no text.
+template <typename Query>
+bool queryFailed(const Query& query, std::int32_t answer) {
+  return answer < 0 && (query.Handle() == 0 || !query.GetErrorText().empty());
+}
+
+// Why a query failed: the server's (or the library's) text.
+template <typename Query>
+std::string failureText(const Query& query) {
+  const std::string text = oneLine(query.GetErrorText());
+  return text.empty() ? std::string("the metadata library could not make its query object") : text;
+}
+
+// The message of a listing that failed: which list of which database, and
+// why. The names are shown as names (control characters as "?").
+std::string readFailure(const std::string& what, const std::string& database, const std::string& reason) {
+  return what + " of the database \"" + ShownName(database) + "\" could not be read: " + reason;
+}
+
+// The message of an object's read that failed: what of which object of
+// which database, and why.
+std::string columnsFailure(const char* what, const std::string& table, const std::string& database,
+                           const std::string& reason) {
+  return std::string(what) + " of \"" + ShownName(table) + "\" in the database \"" + ShownName(database) +
+         "\" could not be read: " + reason;
+}
+
 }  // namespace
 
 std::string UdsTypeToSqlType(const std::string& structureType) {
@@ -262,8 +310,12 @@ void SchemaReader::setUdsFiles() {
   UdsListFile = UdsFolder / "UDS.dat";
 }
 
-bool SchemaReader::reconnect(const std::string& database) {
-  if (!usableName("database", database)) return false;
+bool SchemaReader::reconnect(const std::string& database, std::string& failure) {
+  failure.clear();
+  if (!usableName("database", database)) {
+    failure = "the database name cannot be put into a query: " + NameRefusal(database);
+    return false;
+  }
   // Copies: ConnectMetadata replaces the stored login it would read from.
   std::string userId = m_connection.DbUserID();
   std::string password = m_connection.DbPassword();
@@ -276,6 +328,7 @@ bool SchemaReader::reconnect(const std::string& database) {
   } catch (const MetadataConnectTextError& error) {
     wipe(password);
     MetadataConnection::LogMessage(error.what());
+    failure = oneLine(error.what());
     return false;
   } catch (...) {
     wipe(password);
@@ -307,24 +360,39 @@ void SchemaReader::GetDb2Databases(DatabasesArray& databases) {
 }
 
 void SchemaReader::GetTablesAndViews(const std::string& database, ArrayOfTables& model) {
-  if (!reconnect(database)) {
-    // Read as a query that gave no rows.
-    LastTableCount = 0;
-    LastViewCount = 0;
-    model.clear();
-    AppendUdsObjects(model);
+  std::string failure;
+  if (!reconnect(database, failure)) {
+    listNothing(database, failure, model);
     return;
   }
   listTablesAndViews(database, model);
 }
 
+void SchemaReader::listNothing(const std::string& database, const std::string& failure,
+                               ArrayOfTables& model) {
+  // Answered as lists without rows; the failure is kept.
+  m_listingFailure = readFailure("The tables and views", database, failure);
+  LastTableCount = 0;
+  LastViewCount = 0;
+  model.clear();
+  AppendUdsObjects(model);
+}
+
 void SchemaReader::listTablesAndViews(const std::string& database, ArrayOfTables& model) {
   const std::string databaseValue = SqlStringContent(database, m_connection.ClientCode());
+  m_listingFailure.clear();
   {
     TMDTables tables;
     TMDViews views;
-    tables.Run(ReplaceMarker(m_connection.TablesScript(), kDbNameMarker, databaseValue));
-    views.Run(ReplaceMarker(m_connection.ViewsScript(), kDbNameMarker, databaseValue));
+    const std::int32_t tablesAnswer =
+        tables.Run(ReplaceMarker(m_connection.TablesScript(), kDbNameMarker, databaseValue));
+    const std::int32_t viewsAnswer =
+        views.Run(ReplaceMarker(m_connection.ViewsScript(), kDbNameMarker, databaseValue));
+    if (queryFailed(tables, tablesAnswer)) {
+      m_listingFailure = readFailure("The list of tables", database, failureText(tables));
+    } else if (queryFailed(views, viewsAnswer)) {
+      m_listingFailure = readFailure("The list of views", database, failureText(views));
+    }
     fillTablesAndViews(tables, views, LastTableCount, LastViewCount, model);
   }
   AppendUdsObjects(model);
@@ -333,16 +401,14 @@ void SchemaReader::listTablesAndViews(const std::string& database, ArrayOfTables
 bool SchemaReader::GetTablesViewsAndColumnsMD(const std::string& database, ArrayOfTables& model,
                                               DatabaseColumns& columns) {
   columns.m_fields.clear();
-  const bool connected = reconnect(database);
+  std::string failure;
+  const bool connected = reconnect(database, failure);
   if (!connected || m_connection.DatabaseColumnsScript().empty()) {
     // Nothing to overlap: the two reads one after the other, as they are.
     if (connected) {
       listTablesAndViews(database, model);
     } else {
-      LastTableCount = 0;
-      LastViewCount = 0;
-      model.clear();
-      AppendUdsObjects(model);
+      listNothing(database, failure, model);
     }
     return GetDatabaseColumnsMD(database, columns);
   }
@@ -360,19 +426,27 @@ bool SchemaReader::GetTablesViewsAndColumnsMD(const std::string& database, Array
   // counts and texts (and log them), so nothing is thrown on those threads.
   std::optional<TMDTables> tables;
   std::optional<TMDViews> views;
+  std::int32_t tablesAnswer = -1;
+  std::int32_t viewsAnswer = -1;
   bool columnsRead = false;
   {
-    SideWork tablesWork([&tables, &tablesScript]() noexcept {
+    SideWork tablesWork([&tables, &tablesAnswer, &tablesScript]() noexcept {
       tables.emplace();
-      tables->Run(tablesScript);
+      tablesAnswer = tables->Run(tablesScript);
     });
-    SideWork viewsWork([&views, &viewsScript]() noexcept {
+    SideWork viewsWork([&views, &viewsAnswer, &viewsScript]() noexcept {
       views.emplace();
-      views->Run(viewsScript);
+      viewsAnswer = views->Run(viewsScript);
     });
     TMDColumns query;
     query.Run(columnsScript, TMDColumns::kFirstRow, std::numeric_limits<std::int32_t>::max());
     columnsRead = collectDatabaseColumns(query, columns);
+  }
+  m_listingFailure.clear();
+  if (queryFailed(*tables, tablesAnswer)) {
+    m_listingFailure = readFailure("The list of tables", database, failureText(*tables));
+  } else if (queryFailed(*views, viewsAnswer)) {
+    m_listingFailure = readFailure("The list of views", database, failureText(*views));
   }
   fillTablesAndViews(*tables, *views, LastTableCount, LastViewCount, model);
   tables.reset();
@@ -421,7 +495,17 @@ void SchemaReader::GetTableFieldsAdo(const std::string& database, const std::str
 void SchemaReader::GetColumnsMD(const std::string& database, const std::string& table,
                                 ArrayOfFields& fields) {
   fields.clear();
-  if (!usableName("table", table) || !reconnect(database)) return;
+  // A columns list that could not be read is no empty one: the object would
+  // go on without its fields.
+  const auto failed = [&table, &database](const char* what, const std::string& reason) {
+    return SchemaReadError(columnsFailure(what, table, database, reason));
+  };
+  // A name that cannot go into the script (one the library's rows cut in the
+  // middle of a character) names no object, as a name cut elsewhere: no
+  // columns, with the reason logged.
+  if (!usableName("table", table)) return;
+  std::string notConnected;
+  if (!reconnect(database, notConnected)) throw failed("The columns", notConnected);
   const int client = m_connection.ClientCode();
   std::string script =
       ReplaceMarker(m_connection.ColumnsScript(), kDbNameMarker, SqlStringContent(database, client));
@@ -445,16 +529,16 @@ void SchemaReader::GetColumnsMD(const std::string& database, const std::string& 
                     " and extra=" + literal("auto_increment") + " and table_schema=database()";
   }
 
-  fields.clear();
   TMDColumns columns;
-  columns.Run(script);
+  if (queryFailed(columns, columns.Run(script))) throw failed("The columns", failureText(columns));
   std::string identityColumn;
   // The second query object (and its connection) only where there is an
   // identity query to run.
   std::optional<TMDColumns> identity;
   if (!identityQuery.empty()) {
     identity.emplace();
-    identity->Run(identityQuery);
+    if (queryFailed(*identity, identity->Run(identityQuery)))
+      throw failed("The identity column", failureText(*identity));
     if (identity->RecordCount() > 0) {
       if (const TMDColumns_Record* row = identity->GetRow(0)) identityColumn = row->COLUMN_NAME;
     }

@@ -4,13 +4,18 @@
 // Access path over an ODBC data source, and the data model of a stored
 // metadata document.
 //
-// Query failures never raise: a failed or empty query gives an empty part of
-// the answer. A missing metadata script raises MetadataScriptError (from the
-// reconnection), a missing or broken structure file GridFileError or
-// ConversionError, a failing data-source open AdoError.
+// The listings (databases, tables and views) never raise: a failed or empty
+// query gives an empty part of the answer, and the failure is kept
+// (LastFailure, LastListingFailure) for the callers that must not take it for
+// an empty server or database. The columns of an object are read or fail:
+// a columns query that gave no rows is an empty field list, a failed one
+// raises SchemaReadError. A missing metadata script raises
+// MetadataScriptError (from the reconnection), a missing or broken structure
+// file GridFileError or ConversionError, a failing data-source open AdoError.
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +27,15 @@
 #include "schema/structure_source.h"
 
 namespace quillmar::schema {
+
+// A metadata read that failed (a connection that could not be made or was
+// dropped, a refused login, a server error, a database name that cannot be
+// put into a query). The text is one line that names the object, the
+// database and the server's answer.
+class SchemaReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // SQL type name of a structure member type ("String" -> "varchar", ...);
 // empty text for a type outside the list.
@@ -93,8 +107,14 @@ class SchemaReader final : public StructureSource {
   std::string GetDb2Path() const;
 
   // The database's tables (ObjType 'T', ReadOnly false) then views ('V',
-  // ReadOnly true), then the structures of "UDS.dat".
+  // ReadOnly true), then the structures of "UDS.dat". A list that cannot be
+  // read is answered as one without rows; LastListingFailure says so.
   void GetTablesAndViews(const std::string& database, ArrayOfTables& model);
+  // Why the most recent table-and-view listing (GetTablesAndViews,
+  // GetTablesViewsAndColumnsMD) is incomplete: which list of which database
+  // could not be read, with the server's text, as one line; empty when both
+  // lists were read (with or without rows).
+  const std::string& LastListingFailure() const noexcept { return m_listingFailure; }
   // Appends one object per line of "UDS.dat" after the last table-and-view
   // query's objects (an empty line gives an empty object).
   void AppendUdsObjects(ArrayOfTables& model) override;
@@ -103,6 +123,12 @@ class SchemaReader final : public StructureSource {
   // (when given and it holds the object), otherwise read with GetColumnsMD.
   void GetTableFields(const std::string& database, const std::string& name, bool isStructure,
                       ArrayOfFields& fields, const DatabaseColumns* columns = nullptr);
+  // The columns of one table or view, with the identity column marked for
+  // the types that have an identity query. A columns query that ran without
+  // rows gives an empty list, and so does an object name that cannot be put
+  // into the script (NameRefusal; logged), which names no object. A columns
+  // or identity query that fails, or a database that cannot be connected,
+  // raises SchemaReadError, with fields left empty.
   void GetColumnsMD(const std::string& database, const std::string& table, ArrayOfFields& fields);
   // The columns of every table and view of the database with one query of
   // the database type's "DatabaseColumns.sql". False, with columns empty,
@@ -160,13 +186,20 @@ class SchemaReader final : public StructureSource {
  private:
   // Re-initialises the metadata library for one database
   // (MetadataConnection::DatabaseConnectText) and re-reads the scripts.
-  // Answers false, with the reason logged, for a database name that cannot
-  // be used (NameRefusal, or too long for the connection record); the
-  // library is then left without a connection.
-  bool reconnect(const std::string& database);
+  // Answers false, with the reason logged and put in failure, for a
+  // database name that cannot be used (NameRefusal, or too long for the
+  // connection record); the library is then left without a connection.
+  bool reconnect(const std::string& database, std::string& failure);
+  bool reconnect(const std::string& database) {
+    std::string failure;
+    return reconnect(database, failure);
+  }
   // The table and view listing of GetTablesAndViews on the connection that
   // reconnect set.
   void listTablesAndViews(const std::string& database, ArrayOfTables& model);
+  // The model of a listing that could not be made at all: no tables or
+  // views, the structures after them.
+  void listNothing(const std::string& database, const std::string& failure, ArrayOfTables& model);
   // The fields of a bulk columns query's rows, per object; false when the
   // query failed.
   static bool collectDatabaseColumns(const TMDColumns& query, DatabaseColumns& columns);
@@ -174,6 +207,7 @@ class SchemaReader final : public StructureSource {
 
   MetadataConnection& m_connection;
   std::string m_lastFailure;
+  std::string m_listingFailure;
 };
 
 }  // namespace quillmar::schema

@@ -408,7 +408,9 @@ TEST_F(SchemaServerTest, FixerWithAMissingTemplateRaisesTheFileError) {
   }
 }
 
-TEST_F(SchemaServerTest, WrongPasswordGivesEmptyAnswersWithoutAnError) {
+// The lists stay empty and keep why; the columns of an object are not read
+// as empty but fail.
+TEST_F(SchemaServerTest, WrongPasswordGivesEmptyListsAndFailsTheColumns) {
   login("not-the-password");
   DatabasesArray databases{"stale"};
   reader->GetDatabases(databases);
@@ -417,8 +419,11 @@ TEST_F(SchemaServerTest, WrongPasswordGivesEmptyAnswersWithoutAnError) {
   reader->GetTablesAndViews(kDatabase, model);
   EXPECT_TRUE(model.empty());
   EXPECT_EQ(reader->LastTableCount, 0);
+  EXPECT_NE(reader->LastListingFailure().find(kMySql ? "Access denied" : "password authentication failed"),
+            std::string::npos)
+      << reader->LastListingFailure();
   ArrayOfFields fields{{"stale", "int", 1, false, false, ""}};
-  reader->GetColumnsMD(kDatabase, "Customers", fields);
+  EXPECT_THROW(reader->GetColumnsMD(kDatabase, "Customers", fields), SchemaReadError);
   EXPECT_TRUE(fields.empty());
   TDatabaseFixer fixer(*reader, kDatabase);
   EXPECT_FALSE(fixer.NeedsFix());
@@ -676,6 +681,179 @@ TEST_F(ModelLoadTest, WithoutTheScriptOrWithAFailedQueryNothingIsTaken) {
   EXPECT_EQ(columns.ObjectCount(), 0u);
 }
 
+// The columns of one object: a query that ran gives its rows (none for a
+// name without columns); a query that failed, or a database that cannot be
+// connected, is an error that names the object, the database and the
+// server's text on one line, never an empty list.
+TEST_F(SchemaServerTest, ColumnsReadGivesTheRowsNoRowsOrAnError) {
+  struct Case {
+    const char* what;
+    std::string database;
+    std::string table;
+    const char* columnsScript;  // replaces "Columns.sql"; null: as shipped
+    bool wrongPassword;
+    std::size_t fields;   // read without an error
+    std::string failure;  // the start of the error; empty: none
+    std::string reason;   // a part of the error's reason
+  };
+  const std::string missingTable = "quillmar_no_such_columns";
+  const std::string nulDatabase = kDatabase + std::string("\0x", 2);
+  std::vector<Case> cases = {
+      {"read", kDatabase, "Customers", nullptr, false, kMySql ? 6u : 5u, "", ""},
+      {"no such object", kDatabase, "quillmar_no_such_object", nullptr, false, 0, "", ""},
+      {"query ran without rows", kDatabase, "Customers",
+       "select COLUMN_NAME from (select 'x' as COLUMN_NAME) t where '{{__TABLE_NAME__}}' = ''\r\n", false, 0,
+       "", ""},
+      {"server error", kDatabase, "dollar$dot.name",
+       "select COLUMN_NAME from quillmar_no_such_columns where '{{__TABLE_NAME__}}' <> ''\r\n", false, 0,
+       "The columns of \"dollar$dot.name\" in the database \"" + kDatabase + "\" could not be read: ",
+       missingTable},
+      {"login refused", kDatabase, "Customers", nullptr, true, 0,
+       "The columns of \"Customers\" in the database \"" + kDatabase + "\" could not be read: ",
+       kMySql ? "Access denied" : "password authentication failed"},
+      {"database name refused", nulDatabase, "Customers", nullptr, false, 0,
+       "The columns of \"Customers\" in the database \"" + kDatabase + "?x\" could not be read: ",
+       "the database name cannot be put into a query: it holds a NUL character"},
+  };
+  if (!kMySql)
+    cases.push_back({"table without columns", kOddDatabase, "no_columns", nullptr, false, 0, "", ""});
+  const std::filesystem::path script = folder.path() / "Metadata" / scriptFolderName() / "Columns.sql";
+  const std::string shipped = testing::readFile(script);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(script, c.columnsScript ? c.columnsScript : shipped);
+    login(c.wrongPassword ? "not-the-password" : s_login->password);
+    ArrayOfFields fields{{"stale", "int", 1, false, false, ""}};
+    try {
+      reader->GetColumnsMD(c.database, c.table, fields);
+      EXPECT_EQ(c.failure, "") << "no error";
+      EXPECT_EQ(fields.size(), c.fields);
+    } catch (const SchemaReadError& error) {
+      const std::string text = error.what();
+      EXPECT_EQ(text.rfind(c.failure, 0), 0u) << text;
+      EXPECT_FALSE(c.failure.empty()) << text;
+      EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+      EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+      EXPECT_TRUE(fields.empty());
+    }
+  }
+}
+
+// A model load whose columns reads fail after its lists were read: the load
+// fails with the error of the first object that could not be read; the
+// objects before it were read. The load runs as a login of its own on a
+// database of its own, of five tables with an identity column each.
+// PostgreSQL: the login may list the tables but not run the function the
+// columns queries call, so every columns query fails (the database-wide one
+// too, and then each object's). MariaDB: the login may open a given number
+// of connections; each query opens one, the lists two, and each object's
+// columns and identity queries one each, so the load is cut at the third
+// object.
+TEST_F(ModelLoadTest, FailedColumnsReadFailsTheLoadInsteadOfAnEmptyObject) {
+  const std::string pid = std::to_string(getpid());
+  const std::string database = kDatabase + "_cut";
+  const std::string dbHost = host();
+  SAConnection admin;
+  admin.Connect(s_login->dbString, s_login->user, s_login->password,
+                static_cast<SAClient_t>(s_login->client));
+  admin.setAutoCommit(true);
+  std::vector<std::string> cleanUp;
+  struct CleanUp {
+    SAConnection& admin;
+    std::vector<std::string>& statements;
+    ~CleanUp() {
+      for (const std::string& statement : statements) {
+        try {
+          execute(admin, statement);
+        } catch (const SAException&) {
+          ADD_FAILURE() << "clean-up failed: " << statement;
+        }
+      }
+    }
+  } cleaner{admin, cleanUp};
+  execute(admin, "DROP DATABASE IF EXISTS " + quoted(database));
+  execute(admin, "CREATE DATABASE " + quoted(database));
+  cleanUp.push_back("DROP DATABASE IF EXISTS " + quoted(database) + (kMySql ? "" : " WITH (FORCE)"));
+  {
+    SAConnection db;
+    db.Connect(dbHost + "@" + database, s_login->user, s_login->password,
+               static_cast<SAClient_t>(s_login->client));
+    db.setAutoCommit(true);
+    const std::string serial = kMySql ? "int AUTO_INCREMENT PRIMARY KEY" : "serial PRIMARY KEY";
+    for (int i = 1; i <= 5; ++i)
+      execute(db, "CREATE TABLE a" + std::to_string(i) + " (id " + serial + ", v varchar(5))");
+    if (!kMySql) {
+      execute(db,
+              "REVOKE EXECUTE ON FUNCTION information_schema._pg_truetypid(pg_catalog.pg_attribute, "
+              "pg_catalog.pg_type) FROM PUBLIC");
+    }
+  }
+
+  struct Case {
+    const char* what;
+    bool databaseWide;
+    int connections;  // MariaDB: the connections the login may open
+    std::string failure;
+    std::string reason;
+  };
+  const auto columnsOf = [&database](const char* what, const char* table) {
+    return std::string(what) + " of \"" + table + "\" in the database \"" + database +
+           "\" could not be read: ";
+  };
+  std::vector<Case> cases;
+  if (kMySql) {
+    const std::string limit = "has exceeded the 'max_connections_per_hour' resource";
+    cases = {{"columns query refused", false, 6, columnsOf("The columns", "a3"), limit},
+             {"identity query refused", false, 7, columnsOf("The identity column", "a3"), limit}};
+  } else {
+    const std::string denied = "permission denied for function _pg_truetypid";
+    cases = {{"one object at a time", false, 0, columnsOf("The columns", "a1"), denied},
+             {"database-wide query fails first", true, 0, columnsOf("The columns", "a1"), denied}};
+  }
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string user = "qcut" + pid + "_" + std::to_string(++n);
+    const std::string password = "cut-pw";
+    if (kMySql) {
+      for (const char* from : {"127.0.0.1", "localhost"}) {
+        const std::string account = "'" + user + "'@'" + from + "'";
+        execute(admin, "CREATE USER " + account + " IDENTIFIED BY '" + password +
+                           "' WITH MAX_CONNECTIONS_PER_HOUR " + std::to_string(c.connections));
+        cleanUp.push_back("DROP USER IF EXISTS " + account);
+        execute(admin, "GRANT SELECT ON " + quoted(database) + ".* TO " + account);
+      }
+    } else {
+      execute(admin, "CREATE ROLE " + user + " LOGIN PASSWORD '" + password + "'");
+      // After the database's drop, which takes the role's rights with it.
+      cleanUp.push_back("DROP ROLE IF EXISTS " + user);
+      SAConnection db;
+      db.Connect(dbHost + "@" + database, s_login->user, s_login->password,
+                 static_cast<SAClient_t>(s_login->client));
+      db.setAutoCommit(true);
+      execute(db, "GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + user);
+    }
+    if (c.databaseWide) {
+      writeFile(m_script, m_scriptText);
+    } else {
+      std::filesystem::remove(m_script);
+    }
+    connection->ConnectMetadata(user, password, s_login->client, 0, dbHost, "");
+    try {
+      const ArrayOfTables model = LoadModelMD(*reader, database);
+      ADD_FAILURE() << "the load answered " << model.size() << " objects";
+    } catch (const SchemaReadError& error) {
+      const std::string text = error.what();
+      EXPECT_EQ(text.rfind(c.failure, 0), 0u) << text;
+      EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+      EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+    }
+    // The lists were read: the failure is the columns', not the listing's.
+    EXPECT_EQ(reader->LastListingFailure(), "");
+    EXPECT_EQ(reader->LastTableCount, 5);
+  }
+}
+
 // The overlapped load (listings on connections of their own while the bulk
 // columns query runs) against the two reads in turn: the same model, in the
 // same order, with the same columns, on databases of hostile names, letter-
@@ -768,12 +946,14 @@ TEST_F(ModelLoadTest, FailuresOnTheListingConnectionsAreAnsweredAndLoggedAsInTur
     bool wrongPassword;
     int tables;
     int views;
-    const char* logged;  // a part of the server's text in the debug log
+    const char* logged;      // a part of the server's text in the debug log
+    const char* failedList;  // the start of the listing's failure
   };
   const Case cases[] = {
-      {"table listing fails", "Tables.sql", false, 0, 4, "quillmar_no_such_listing"},
-      {"view listing fails", "Views.sql", false, 40, 0, "quillmar_no_such_listing"},
-      {"login refused", nullptr, true, 0, 0, kMySql ? "Access denied" : "password authentication failed"},
+      {"table listing fails", "Tables.sql", false, 0, 4, "quillmar_no_such_listing", "The list of tables of"},
+      {"view listing fails", "Views.sql", false, 40, 0, "quillmar_no_such_listing", "The list of views of"},
+      {"login refused", nullptr, true, 0, 0, kMySql ? "Access denied" : "password authentication failed",
+       "The list of tables of"},
   };
   const std::filesystem::path scripts = folder.path() / "Metadata" / scriptFolderName();
   const std::filesystem::path runFolder = folder.path() / "run";
@@ -822,18 +1002,33 @@ TEST_F(ModelLoadTest, FailuresOnTheListingConnectionsAreAnsweredAndLoggedAsInTur
     });
     EXPECT_TRUE(named) << "no logged error holds \"" << c.logged << "\"";
 
-    // Through the generator: the model of the overlapped load.
-    const codegen::TWebServiceCodeGen gen(kDatabase, folder.path() / "vordex", reader.get(),
-                                          LoadModelMD(*reader, kDatabase));
-    EXPECT_EQ(gen.Model.Tables.size(), overlapped.size());
-    for (std::size_t i = 0; i < gen.Model.Tables.size() && i < overlapped.size(); ++i) {
-      EXPECT_EQ(gen.Model.Tables[i].ObjName, overlapped[i].ObjName);
-      const ArrayOfFields* fields = columns.Find(overlapped[i].ObjName);
-      if (fields) {
-        EXPECT_EQ(gen.Model.Tables[i].Fields, *fields) << overlapped[i].ObjName;
-      }
+    // The failed list is kept the same way by both, and the model load
+    // refuses it: a list that could not be read is no empty part.
+    const std::string failure = reader->LastListingFailure();
+    EXPECT_EQ(failure.rfind(c.failedList, 0), 0u) << failure;
+    EXPECT_NE(failure.find("of the database \"" + kDatabase + "\""), std::string::npos) << failure;
+    EXPECT_NE(failure.find(c.logged), std::string::npos) << failure;
+    EXPECT_EQ(failure.find('\n'), std::string::npos) << failure;
+    reader->GetTablesAndViews(kDatabase, inTurn);
+    EXPECT_EQ(reader->LastListingFailure(), failure);
+    try {
+      LoadModelMD(*reader, kDatabase);
+      ADD_FAILURE() << "the load answered a model";
+    } catch (const SchemaReadError& error) {
+      EXPECT_EQ(std::string(error.what()), failure);
     }
   }
+  // A listing that reads both lists keeps no failure.
+  login(s_login->password);
+  std::filesystem::remove_all(scripts);
+  std::filesystem::copy(std::filesystem::path(QUILLMAR_SOURCE_DATA_DIR) / "Metadata" / scriptFolderName(),
+                        scripts, std::filesystem::copy_options::recursive);
+  ArrayOfTables model;
+  reader->GetTablesAndViews(kDatabase, model);
+  EXPECT_EQ(reader->LastListingFailure(), "");
+  DatabaseColumns columns;
+  EXPECT_TRUE(reader->GetTablesViewsAndColumnsMD(kDatabase, model, columns));
+  EXPECT_EQ(reader->LastListingFailure(), "");
 }
 
 }  // namespace

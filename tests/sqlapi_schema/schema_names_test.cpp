@@ -261,7 +261,9 @@ TEST_P(SchemaNamesTest, DatabaseNamesAreNeverReadAsServers) {
 }
 
 // A name with a NUL or broken UTF-8 is not substituted into a script: the
-// reader logs why and answers nothing, as for a query without rows.
+// reader logs why. Such a table name names no object: no columns, as for a
+// query without rows. Such a database cannot be connected: a listing answers
+// nothing and keeps why, an object's columns fail.
 TEST_P(SchemaNamesTest, NamesThatCannotBeNamesAreRefusedAndLogged) {
   const std::string database = newDatabase("qsn_refuse_" + std::to_string(getpid()));
   SAConnection inside;
@@ -276,22 +278,42 @@ TEST_P(SchemaNamesTest, NamesThatCannotBeNamesAreRefusedAndLogged) {
     std::string database;
     std::string table;
     std::string logged;
+    std::string failure;  // the end of the columns' error; empty: none
   };
+  const std::string databaseRefused = "could not be read: the database name cannot be put into a query: ";
   const std::vector<Case> cases = {
       {database, std::string("plain\0' or '1'='1", 17),
-       "The table name \"plain\\x00' or '1'='1\" is not read: it holds a NUL character.\n"},
-      {database, "plain\xC0\xA7", "The table name \"plain\\xC0\\xA7\" is not read: it is not valid UTF-8.\n"},
+       "The table name \"plain\\x00' or '1'='1\" is not read: it holds a NUL character.\n", ""},
+      {database, "plain\xC0\xA7", "The table name \"plain\\xC0\\xA7\" is not read: it is not valid UTF-8.\n",
+       ""},
       {database + std::string("\0x", 2), "plain",
-       "The database name \"" + database + "\\x00x\" is not read: it holds a NUL character.\n"},
+       "The database name \"" + database + "\\x00x\" is not read: it holds a NUL character.\n",
+       databaseRefused + "it holds a NUL character"},
       {database + "\xFF", "plain",
-       "The database name \"" + database + "\\xFF\" is not read: it is not valid UTF-8.\n"},
+       "The database name \"" + database + "\\xFF\" is not read: it is not valid UTF-8.\n",
+       databaseRefused + "it is not valid UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);
+    ArrayOfFields fields{{"stale", "int", 1, false, false, ""}};
+    std::string failure;
     ::testing::internal::CaptureStdout();
-    const std::vector<std::string> columns = columnNames(c.database, c.table);
+    try {
+      reader->GetColumnsMD(c.database, c.table, fields);
+    } catch (const SchemaReadError& error) {
+      failure = error.what();
+    }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.logged);
-    EXPECT_TRUE(columns.empty());
+    EXPECT_TRUE(fields.empty());
+    if (c.failure.empty()) {
+      EXPECT_EQ(failure, "");
+    } else {
+      EXPECT_TRUE(failure.size() > c.failure.size() &&
+                  failure.compare(failure.size() - c.failure.size(), c.failure.size(), c.failure) == 0)
+          << failure;
+      // The message shows the database name without its control characters.
+      EXPECT_EQ(failure.find('\0'), std::string::npos);
+    }
   }
   ::testing::internal::CaptureStdout();
   ArrayOfTables model{TableView_record{}};
@@ -300,6 +322,9 @@ TEST_P(SchemaNamesTest, NamesThatCannotBeNamesAreRefusedAndLogged) {
             "The database name \"" + database + "\\x00\" is not read: it holds a NUL character.\n");
   EXPECT_TRUE(model.empty());
   EXPECT_EQ(reader->LastTableCount, 0);
+  EXPECT_EQ(reader->LastListingFailure(), "The tables and views of the database \"" + database +
+                                              "?\" could not be read: the database name cannot be put into a "
+                                              "query: it holds a NUL character");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SchemaNamesTest, ::testing::Values(TestServer::Postgres, TestServer::MySql),

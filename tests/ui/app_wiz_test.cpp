@@ -420,6 +420,46 @@ TEST_F(AppWizTest, FailingGeneratorLeavesNoGeneratorAndTheOldRows) {
   EXPECT_EQ(wizard->currentPage(), 0);
 }
 
+// A columns read that fails while the generator is made (here the server
+// refuses the columns query) is reported with the object, the database and
+// the server's text, on one line and as plain text (the database name holds
+// markup); the wizard then holds no generator and keeps the rows of the
+// previous database, as for any failed generator.
+TEST_F(AppWizTest, FailedColumnsReadLeavesNoGeneratorAndNamesTheObject) {
+  std::optional<Qt::TextFormat> format;
+  m_answer = [&format](QWidget* dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) format = box->textFormat();
+    return false;
+  };
+  openMySql();
+  choose(kMain);
+  const auto before = rows(tables());
+  ASSERT_FALSE(before.empty());
+  // Each object's columns are read on their own, and the server refuses the
+  // query.
+  const auto scripts = folder.path() / "Metadata" / "MySQL";
+  std::filesystem::remove(scripts / "DatabaseColumns.sql");
+  std::ofstream(scripts / "Columns.sql", std::ios::binary | std::ios::trunc)
+      << "select COLUMN_NAME from quillmar_no_such_columns where '{{__TABLE_NAME__}}' <> ''\r\n";
+  databases()->setCurrentItem(databaseEntry(kLongMarkup));
+  EXPECT_EQ(wizard->CodeGen(), nullptr);
+  ASSERT_FALSE(m_watcher->seen().empty());
+  const auto& report = m_watcher->seen().back();
+  EXPECT_EQ(report.objectName, "ExceptionReport");
+  EXPECT_EQ(report.icon, QMessageBox::Critical);
+  const std::string text = report.text.toStdString();
+  EXPECT_EQ(
+      text.rfind("The columns of \"t1\" in the database \"" + kLongMarkup + "\" could not be read: ", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("quillmar_no_such_columns"), std::string::npos) << text;
+  EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(rows(tables()), before);
+  EXPECT_TRUE(databases()->isEnabled());
+  next()->click();
+  EXPECT_EQ(wizard->currentPage(), 0);
+}
+
 TEST_F(AppWizTest, CheckBoxesDecideNextAndReachTheGenerator) {
   writeStructures({"Point"});
   openMySql();
