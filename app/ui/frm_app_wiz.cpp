@@ -712,11 +712,13 @@ void TfrmAppWiz::ResetNames1Click() {
 
 void TfrmAppWiz::RemoveString1Click() {
   if (m_codeGen == nullptr) return;
-  bool accepted = false;
-  const QString answer =
-      QInputDialog::getText(this, QStringLiteral("Remove String"), QStringLiteral("Remove String"),
-                            QLineEdit::Normal, QString(), &accepted);
-  if (!accepted || answer.isEmpty()) return;
+  QInputDialog input(this);
+  input.setWindowTitle(QStringLiteral("Remove String"));
+  input.setLabelText(QStringLiteral("Remove String"));
+  input.setTextEchoMode(QLineEdit::Normal);
+  if (execHandingBack(input, this) != QDialog::Accepted) return;
+  const QString answer = input.textValue();
+  if (answer.isEmpty()) return;
   const std::string removed = answer.toStdString();
   rename([&removed](auto& model) { model.RemoveString(removed); });
 }

@@ -306,7 +306,7 @@ void TfrmBrenvale::btnRelClick() {
   guarded([this] {
     TfrmRelations dialog(m_programFolder, m_layoutDM, this);
     dialog.Setup(ProjectFile(), m_layoutNumber);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (execHandingBack(dialog, this) != QDialog::Accepted) return;
     m_relationsSet = true;
     setCodeTabsVisible(true);
     GenerateCSharp(m_layoutNumber);

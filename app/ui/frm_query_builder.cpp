@@ -26,6 +26,7 @@
 #include "querypanel/date_range_rewrite.h"
 #include "querypanel/value_list.h"
 #include "wait_cursor.h"
+#include "window_owner.h"
 
 namespace quillmar::ui {
 
@@ -162,7 +163,7 @@ void TfrmQueryBuilder::btnSqlClick() {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kBuildErrorCaption),
                     QString::fromLatin1(kBuildErrorMessage), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("msgBuildError"));
-    box.exec();
+    execHandingBack(box, this);
   }
 }
 

@@ -80,7 +80,7 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
   // The box settles its final size while it is being shown, about the same
   // centre.
   if (owner != nullptr) centreOnShowing(box, *owner);
-  const int pressed = box.exec();
+  const int pressed = execHandingBack(box, owner);
   if (copy != nullptr && box.clickedButton() == copy) return mrCopy;
   switch (pressed) {
     case QMessageBox::Ok:
@@ -99,11 +99,12 @@ int TGUI::ShowMessageDialog(std::string_view text, TMsgDlgType kind, TMsgDlgButt
 }
 
 void ShowException(std::string_view text, QWidget* owner) {
+  if (owner == nullptr) owner = actingWindow();
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), messageDialogText(text),
-                  QMessageBox::Ok, owner != nullptr ? owner : actingWindow());
+                  QMessageBox::Ok, owner);
   box.setObjectName(QStringLiteral("ExceptionReport"));
   box.setTextFormat(Qt::PlainText);
-  box.exec();
+  execHandingBack(box, owner);
 }
 
 }  // namespace quillmar::ui

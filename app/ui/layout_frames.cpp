@@ -19,6 +19,7 @@
 #include "silver/comma_text.h"
 #include "silver/layout_dm.h"
 #include "silver/vesk_grid_ini.h"
+#include "window_owner.h"
 
 namespace quillmar::ui {
 namespace {
@@ -150,7 +151,7 @@ void TLayoutFrame::Config1AnchorClick(int gridIndex) {
     dialog.SetProjectFile(m_owner.ProjectFile());
     dialog.LoadProject();
     m_layout.PresetTableParams(dialog, gridIndex);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (execHandingBack(dialog, this) != QDialog::Accepted) return;
     m_layout.StoreTableParams(dialog, gridIndex);
     m_layout.SetConfigured(gridIndex, true);
     ShowGrid(gridIndex);

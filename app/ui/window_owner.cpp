@@ -182,6 +182,23 @@ void centreOnShowing(QWidget& window, const QWidget& owner) {
   QTimer::singleShot(0, keeper, [keeper] { keeper->adjust(); });
 }
 
+void handActivationBack(QWidget* opener) {
+  if (opener == nullptr) return;
+  QWidget* window = opener->window();
+  if (!window->isVisible() || window->isMinimized()) return;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+    window = modal->window();
+  window->activateWindow();
+}
+
+int execHandingBack(QDialog& dialog, QWidget* opener) {
+  // The opener may go while the dialog is shown.
+  const QPointer<QWidget> back(opener != nullptr && opener->window() != &dialog ? opener : nullptr);
+  const int result = dialog.exec();
+  handActivationBack(back);
+  return result;
+}
+
 int execOwnedBy(QDialog& dialog, QWidget* opener) {
   QWidget* owner = opener != nullptr ? opener->window() : nullptr;
   if (owner == nullptr || owner == &dialog) return dialog.exec();
@@ -191,7 +208,7 @@ int execOwnedBy(QDialog& dialog, QWidget* opener) {
   const ParentRestorer restorer(dialog, dialog.parentWidget(), flags);
   if (dialog.parentWidget() != owner) dialog.setParent(owner, flags);
   centreOnShowing(dialog, *owner);
-  return dialog.exec();
+  return execHandingBack(dialog, owner);
 }
 
 }  // namespace quillmar::ui

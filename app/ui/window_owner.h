@@ -18,8 +18,23 @@ QWidget* actingWindow(QWidget* fallback = nullptr);
 // preferred size first.
 void centreOnShowing(QWidget& window, const QWidget& owner);
 
+// Shows a dialog modally with exec() and answers its result; once it has
+// closed, hands the activation back to opener's window (see
+// handActivationBack).
+int execHandingBack(QDialog& dialog, QWidget* opener);
+
+// Makes opener's window the active window again after a window it opened
+// has closed. The window manager otherwise picks the next window itself, and
+// when the opener closes right after it (a message shown just before its
+// window closes) the activation goes to no window at all. While another
+// modal window is up above the opener, that window is made active instead,
+// as the only one the user can act in. Nothing happens when opener's window
+// is hidden or minimized.
+void handActivationBack(QWidget* opener);
+
 // Shows a long-lived dialog modally for the window that opens it and
-// answers exec()'s result. While it is shown the dialog is a child window of
+// answers exec()'s result; the activation goes back to the opener when it
+// closes. While it is shown the dialog is a child window of
 // the opener's window (its own window flags kept) and it opens centred over
 // it; afterwards it returns to the parent it had, which keeps it alive. A
 // null opener shows it where it belongs.

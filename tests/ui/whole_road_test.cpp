@@ -7,10 +7,12 @@
 // the project submitted and then built, Download (the test plays the browser
 // the program hands the address to, and stores the archive), the archive
 // holding the submitted document byte for byte, and Delete removing the
-// project. Every window opened on the way is owned by the window that opened
-// it, centred over it and the top-most window on the screen; pictures of the
-// screen land in whole_road/ of the build's test folder, with the service's
-// log.
+// project, then the snippet and the Silverlight tool opened and left. Every
+// window opened on the way is owned by the window that opened it, centred
+// over it and the top-most window on the screen; when the wizard and each
+// tool close, the main window is the active window again (the window
+// manager's _NET_ACTIVE_WINDOW). Pictures of the screen land in whole_road/
+// of the build's test folder, with the service's log.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -212,6 +214,26 @@ std::ostream& operator<<(std::ostream& out, const ProjectRow& row) {
   return out << "{" << row.database << ", " << row.sessionId << ", state " << row.status << "}";
 }
 
+// Holds the window manager still (into held) once the button sees the
+// mouse button go up, before the button acts on it.
+class PauseOnRelease : public QObject {
+ public:
+  PauseOnRelease(QAbstractButton& button, std::unique_ptr<quillmar::testing::WindowManagerPaused>& held)
+      : QObject(&button), m_held(held) {
+    button.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && !m_held)
+      m_held = std::make_unique<quillmar::testing::WindowManagerPaused>();
+    return false;
+  }
+
+ private:
+  std::unique_ptr<quillmar::testing::WindowManagerPaused>& m_held;
+};
+
 std::vector<ProjectRow> projectRows() {
   std::vector<ProjectRow> rows;
   QTreeWidget* list = quillmar::testing::program().mainWindow()->frameProjects()->projectList();
@@ -253,6 +275,14 @@ class WholeRoadTest : public ::testing::Test {
     });
     body();
     EXPECT_EQ(script.remaining(), std::vector<std::string>{}) << "steps of " << phase << " not reached";
+  }
+
+  // The window manager names the main window active, as does the program
+  // (a picture of the screen kept).
+  void activeAgain(const std::string& label) {
+    quillmar::testing::expectActive(
+        quillmar::testing::program().mainWindow(), label,
+        std::to_string(++m_pictures) + "-" + quillmar::testing::x_display::fileName(label) + ".png");
   }
 
   ProgramFolder folder;
@@ -307,6 +337,7 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
   const auto mainWindow = [] { return static_cast<QWidget*>(quillmar::testing::program().mainWindow()); };
   std::string database;
   std::vector<std::string> classNames;
+  std::unique_ptr<quillmar::testing::WindowManagerPaused> pausedAtOk;
   run("new",
       {
           ExpectedWindow{"database login", quillmar::testing::named("frmLogin"), wizard, true,
@@ -388,12 +419,25 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
           // under load), so neither the program nor the test can place it
           // by its frame (as with the upload's failure in owned_dialogs.h).
           ExpectedWindow{"upload confirmation", quillmar::testing::message(kSuccessText), wizard, false,
-                         [](QWidget* box) { qobject_cast<QMessageBox*>(box)->buttons().value(0)->click(); }},
+                         // OK clicked with the mouse, as a person does; the
+                         // window manager, held still from the click on, sees
+                         // the box and the wizard close at once.
+                         [&pausedAtOk](QWidget* box) {
+                           QAbstractButton* ok = qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok);
+                           ASSERT_NE(ok, nullptr) << "the confirmation has no OK";
+                           new PauseOnRelease(*ok, pausedAtOk);
+                           ASSERT_TRUE(quillmar::testing::clickOnScreen(ok)) << "xdotool cannot click OK";
+                         }},
       },
       [] { mainAction("actNewApp")->trigger(); });
+  ASSERT_TRUE(pausedAtOk && pausedAtOk->paused()) << "the window manager was not held at the click on OK";
+  pausedAtOk.reset();
   ASSERT_FALSE(database.empty()) << "no database was chosen";
   EXPECT_FALSE(quillmar::testing::program().appWiz()->isVisible())
       << "the wizard stayed open after the submission";
+  // The wizard and the confirmation closed: the main window is the active
+  // one again, its commands at the user's keys.
+  activeAgain("the main window after the wizard");
 
   // The names reached the wizard's list: some class names were renamed.
   EXPECT_TRUE(std::any_of(classNames.begin(), classNames.end(), [](const std::string& name) {
@@ -480,6 +524,22 @@ TEST_F(WholeRoadTest, NewSubmitListDownloadAndDeleteOnTheSampleDatabase) {
   }
   EXPECT_FALSE(mainAction("actDownloadProj")->isEnabled());
   EXPECT_FALSE(mainAction("actDelProject")->isEnabled());
+
+  // The tools of the Tools menu, each left with Escape: the main window is
+  // the active one again.
+  const auto closedWithEscape = [](QWidget*) {
+    ASSERT_TRUE(quillmar::testing::pressKey(QStringLiteral("Escape"))) << "xdotool cannot press Escape";
+  };
+  run("snippet",
+      {ExpectedWindow{"snippet tool", quillmar::testing::named("frmTolleryMain"), mainWindow, true,
+                      closedWithEscape}},
+      [] { mainAction("acTollery")->trigger(); });
+  activeAgain("the main window after the snippet tool");
+  run("silverlight",
+      {ExpectedWindow{"Silverlight tool", quillmar::testing::named("frmBrenvale"), mainWindow, true,
+                      closedWithEscape}},
+      [] { mainAction("acSilver")->trigger(); });
+  activeAgain("the main window after the Silverlight tool");
   main->hide();
 }
 

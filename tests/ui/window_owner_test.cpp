@@ -197,4 +197,55 @@ TEST(ExecOwnedBy, ReparentsForTheShowingAndGivesTheDialogBack) {
   }
 }
 
+// A window that closes makes the window that opened it the active window
+// again: a message over a dialog hands it back to the dialog, and when the
+// dialog closes right after its message (as the wizard does after a
+// successful submission), the window under the dialog is the active one. A
+// message of the main window closed while a dialog is up leaves the dialog
+// active, the window the user can act in.
+TEST(ActivationBack, AClosedWindowMakesItsOpenerActiveAgain) {
+  QMainWindow main;
+  main.setObjectName(QStringLiteral("main"));
+  main.setGeometry(100, 100, 900, 700);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QDialog opener(&main);
+  opener.setObjectName(QStringLiteral("opener"));
+  opener.resize(400, 300);
+  ui::TGUI gui(&main);
+
+  struct Case {
+    const char* name;
+    QWidget* messageOwner;  // the dialog shows a message of this window first (none: no message)
+    bool closesAtOnce;      // the dialog closes in the same turn; else the active window is looked at first
+  };
+  const std::vector<Case> cases = {
+      {"a message, then its dialog closes at once", &opener, true},
+      {"a message, the dialog stays", &opener, false},
+      {"a message of the main window over the dialog", &main, false},
+      {"a dialog closes", nullptr, true},
+  };
+  const auto activeName = [] {
+    return QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->objectName().toStdString()
+                                                   : std::string("none");
+  };
+  for (const Case& c : cases) {
+    ModalWatcher watcher([&](QWidget* modal) {
+      if (modal != &opener) ModalWatcher::defaultAnswer(modal);
+    });
+    QTimer::singleShot(0, &opener, [&] {
+      if (c.messageOwner != nullptr)
+        gui.ShowMessageDialog("Done", ui::mtInformation, ui::mbOK, 0, c.messageOwner);
+      if (!c.closesAtOnce) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }, 2000))
+            << c.name << ": the active window after the message is " << activeName();
+      }
+      opener.accept();
+    });
+    EXPECT_EQ(ui::execOwnedBy(opener, &main), QDialog::Accepted) << c.name;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 2000))
+        << c.name << ": the active window after the dialog is " << activeName();
+  }
+}
+
 }  // namespace

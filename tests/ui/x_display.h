@@ -4,7 +4,7 @@
 // (_NET_CLIENT_LIST_STACKING of the root window, through xprop); pictures of
 // the screen are taken with ImageMagick's import.
 //
-// Without Xvfb, openbox, xprop or import the environment says why
+// Without Xvfb, openbox, xprop, import or xdotool the environment says why
 // (XDisplayEnvironment::s_unavailable); the tests then skip, or fail under
 // QUILLMAR_REQUIRE_DB=1 (CI).
 #pragma once
@@ -43,8 +43,11 @@ namespace quillmar::testing {
 namespace x_display {
 
 // The programs the tests need, by the package that brings them.
-inline constexpr std::pair<const char*, const char*> kTools[] = {
-    {"Xvfb", "xvfb"}, {"openbox", "openbox"}, {"xprop", "x11-utils"}, {"import", "imagemagick"}};
+inline constexpr std::pair<const char*, const char*> kTools[] = {{"Xvfb", "xvfb"},
+                                                                 {"openbox", "openbox"},
+                                                                 {"xprop", "x11-utils"},
+                                                                 {"import", "imagemagick"},
+                                                                 {"xdotool", "xdotool"}};
 
 // How long the window manager may take to settle a window.
 inline constexpr int kSettleMilliseconds = 5000;
@@ -73,6 +76,8 @@ inline pid_t spawn(const std::vector<std::string>& words, const std::string& log
 inline void stop(pid_t& pid) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
+  // One held still (WindowManagerPaused) ends only once it goes on.
+  ::kill(pid, SIGCONT);
   int status = 0;
   ::waitpid(pid, &status, 0);
   pid = -1;
@@ -108,6 +113,33 @@ inline std::vector<WId> stackingOrder() {
   return windows;
 }
 
+// The window the window manager names active (_NET_ACTIVE_WINDOW of the
+// root window): 0 when it names none, nothing when it cannot be read.
+inline std::optional<WId> activeWindow() {
+  const auto text = output(QStringLiteral("xprop"), {"-root", "_NET_ACTIVE_WINDOW"});
+  if (!text) return std::nullopt;
+  static const QRegularExpression id(QStringLiteral("window id # (0x[0-9a-fA-F]+)"));
+  const auto match = id.match(*text);
+  if (!match.hasMatch()) return std::nullopt;
+  bool ok = false;
+  const WId window = match.captured(1).toULongLong(&ok, 16);
+  if (!ok) return std::nullopt;
+  return window;
+}
+
+// A person's input through the X server (xdotool), which the window manager
+// sees as such: a click of the first mouse button amid the widget, or a key
+// pressed in whatever window has the keyboard. Answers whether xdotool ran.
+inline bool clickOnScreen(const QWidget* widget) {
+  const QPoint at = widget->mapToGlobal(widget->rect().center());
+  return output(QStringLiteral("xdotool"),
+                {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"})
+      .has_value();
+}
+inline bool pressKey(const QString& key) {
+  return output(QStringLiteral("xdotool"), {"key", key}).has_value();
+}
+
 // Xvfb on a display it picks itself, openbox on it, and the QApplication on
 // the xcb platform; or the reason why there is none. The servers' logs and
 // the pictures go to the given folder, which starts empty.
@@ -115,6 +147,8 @@ class XDisplayEnvironment : public ::testing::Environment {
  public:
   static inline std::string s_unavailable;
   static inline std::filesystem::path s_pictures;
+  // The window manager's process while it runs.
+  static inline pid_t s_windowManager = -1;
 
   XDisplayEnvironment(std::filesystem::path pictures, const char* programName)
       : m_folder(std::move(pictures)), m_programName(programName) {}
@@ -147,6 +181,7 @@ class XDisplayEnvironment : public ::testing::Environment {
 
   void TearDown() override {
     m_application.reset();
+    s_windowManager = -1;
     stop(m_windowManager);
     stop(m_server);
   }
@@ -189,7 +224,10 @@ class XDisplayEnvironment : public ::testing::Environment {
     waited.start();
     while (m_windowManager > 0 && waited.elapsed() < 10000) {
       const auto check = output(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
-      if (check && check->contains(QLatin1String("window id #"))) return true;
+      if (check && check->contains(QLatin1String("window id #"))) {
+        s_windowManager = m_windowManager;
+        return true;
+      }
       ::usleep(50000);
     }
     s_unavailable = "openbox did not start (see " + (s_pictures / "openbox.log").string() + ")";
@@ -201,6 +239,25 @@ class XDisplayEnvironment : public ::testing::Environment {
   std::unique_ptr<QApplication> m_application;
   pid_t m_server = -1;
   pid_t m_windowManager = -1;
+};
+
+// Holds the window manager still while it lives, as a machine under load
+// does: what the program asks of the X server meanwhile (windows unmapped,
+// activation requested) reaches the window manager at once when it goes on.
+class WindowManagerPaused {
+ public:
+  WindowManagerPaused() : m_pid(XDisplayEnvironment::s_windowManager) {
+    if (m_pid > 0 && ::kill(m_pid, SIGSTOP) != 0) m_pid = -1;
+  }
+  ~WindowManagerPaused() {
+    if (m_pid > 0) ::kill(m_pid, SIGCONT);
+  }
+  WindowManagerPaused(const WindowManagerPaused&) = delete;
+  WindowManagerPaused& operator=(const WindowManagerPaused&) = delete;
+  bool paused() const { return m_pid > 0; }
+
+ private:
+  pid_t m_pid;
 };
 
 // Skips the test (fails it under QUILLMAR_REQUIRE_DB=1) without an X server
@@ -291,6 +348,17 @@ inline bool centred(const ExpectedWindow& expected, const QWidget* window) {
   return std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2;
 }
 
+// A window the window manager names active, for failure messages.
+inline std::string activeTitle(const std::optional<WId>& window) {
+  if (!window) return "unreadable";
+  if (*window == 0) return "no window";
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->internalWinId() == *window)
+      return "\"" + widget->windowTitle().toStdString() + "\"" + (widget->isVisible() ? "" : " (closed)");
+  }
+  return "a window no widget of the program has (a closed message box or another program's window)";
+}
+
 }  // namespace x_display
 
 // An expected window of a DialogScript on the X server: owned by its opener
@@ -322,6 +390,30 @@ inline void expectOnTopOfItsOpener(const ExpectedWindow& expected, QWidget* wind
   // The picture shows the window drawn.
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window, kSettleMilliseconds)) << expected.label;
   for (int turn = 0; turn < 10; ++turn) QTest::qWait(20);
+  const QString file = QString::fromStdString((XDisplayEnvironment::s_pictures / picture).string());
+  EXPECT_TRUE(output(QStringLiteral("import"), {"-window", "root", file}).has_value()) << file.toStdString();
+}
+
+// Once the window manager has settled, the window it names active is the
+// given window: a closed window hands the activation back to its opener
+// (the user types on into it). A picture of the screen is kept.
+inline void expectActive(const QWidget* window, const std::string& label, const std::string& picture) {
+  using namespace x_display;
+  const WId id = window->winId();
+  QElapsedTimer waited;
+  waited.start();
+  std::optional<WId> active;
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    active = activeWindow();
+  } while ((active != id || QApplication::activeWindow() != window) &&
+           waited.elapsed() < kSettleMilliseconds);
+  EXPECT_EQ(active, std::optional<WId>(id)) << label << ": the active window is " << activeTitle(active)
+                                            << ", not \"" << window->windowTitle().toStdString() << "\"";
+  EXPECT_TRUE(QApplication::activeWindow() == window)
+      << label << ": the program's active window is "
+      << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                  : std::string("none"));
   const QString file = QString::fromStdString((XDisplayEnvironment::s_pictures / picture).string());
   EXPECT_TRUE(output(QStringLiteral("import"), {"-window", "root", file}).has_value()) << file.toStdString();
 }
