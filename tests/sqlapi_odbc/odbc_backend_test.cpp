@@ -395,12 +395,13 @@ TEST(OdbcConnect, ClosedSqliteConnectionsLeaveNothingBehind) {
   };
   connectOnce();  // libraries, driver and first-use state
   const std::size_t before = allocatedBytes();
-  constexpr int kConnections = 40;
+  constexpr int kConnections = 200;
   for (int i = 0; i < kConnections; ++i) connectOnce();
   const std::size_t after = allocatedBytes();
-  // About 1.8 KiB a connection stayed behind when the installer library was
-  // unloaded with the driver.
-  EXPECT_LT(after > before ? after - before : 0, 16u * 1024u)
+  // About 1.8 KiB a connection (360 KiB here) stayed behind when the
+  // installer library was unloaded with the driver. The allocator's own
+  // caches of freed blocks count as allocated too, some tens of KiB.
+  EXPECT_LT(after > before ? after - before : 0, 96u * 1024u)
       << "bytes still allocated after " << kConnections << " closed connections";
 }
 
