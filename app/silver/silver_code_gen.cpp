@@ -108,6 +108,14 @@ void checkDistinctCodeNames(const XamlPageData& page) {
   }
 }
 
+// A namespace or service name the code options dialog would refuse gives
+// code that does not compile, wherever the page got it from: refused with
+// the dialog's own reason.
+void checkCodeOptions(const XamlPageData& page) {
+  if (const std::string problem = CodeOptionsProblem(page.Namespace, page.ServiceName); !problem.empty())
+    throw PageValueError(problem);
+}
+
 void checkLayout(std::uint8_t layout) {
   if (LayoutTableCount(layout) == 0)
     throw std::out_of_range("Layout " + std::to_string(layout) + " is not a page layout");
@@ -287,6 +295,7 @@ std::string TSilverCodeGen::FillTable3(std::uint8_t layout) {
 
 std::string TSilverCodeGen::BuildPageCode(std::uint8_t layout) {
   refresh(layout);
+  checkCodeOptions(m_pageData);
   checkDistinctCodeNames(m_pageData);
   const std::string text = readTemplate("VeskPage.cs");
   // Each fragment requests the page record of the layout again.
@@ -311,6 +320,7 @@ std::string TSilverCodeGen::BuildTableXaml(std::uint8_t layout, int tableNumber)
   if (tableNumber < 1 || tableNumber > TLayoutDM::kGridCount)
     throw std::out_of_range("Table number " + std::to_string(tableNumber) + " is out of range");
   refresh(layout);
+  checkCodeOptions(m_pageData);
   return fillTableXaml(readTemplate("VeskTable.Xaml"), tableNumber);
 }
 
@@ -339,6 +349,7 @@ std::string TSilverCodeGen::fillTableXaml(std::string_view text, int tableNumber
 
 std::string TSilverCodeGen::BuildXaml(std::uint8_t layout) {
   refresh(layout);
+  checkCodeOptions(m_pageData);
   // One reading of the table part serves every table of the layout.
   const std::string tableText = readTemplate("VeskTable.Xaml");
   std::string parts;

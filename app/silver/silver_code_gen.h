@@ -34,8 +34,10 @@ class TemplateFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A page value that has no form in the generated code: a column width that
-// is not a whole number, or two tables whose names take the same form in the
+// A page value that has no form in the generated code: a namespace or
+// service name that the code options dialog refuses (silver_text.h,
+// CodeOptionsProblem, whose reason is the message), a column width that is
+// not a whole number, or two tables whose names take the same form in the
 // code.
 class PageValueError : public std::runtime_error {
  public:
@@ -52,6 +54,8 @@ class TSilverCodeGen {
   // folder + "Data/Silver/".
   void Init();
 
+  // Each build first refuses, with PageValueError, a page whose namespace
+  // or service name the code options dialog refuses.
   // The filled "VeskPage.cs".
   std::string BuildPageCode(std::uint8_t layout);
   // The filled layout template with the parts of the layout's tables, every

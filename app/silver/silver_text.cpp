@@ -147,6 +147,11 @@ std::string ServiceNameProblem(std::string_view name) {
   return {};
 }
 
+std::string CodeOptionsProblem(std::string_view codeNamespace, std::string_view serviceName) {
+  std::string problem = NamespaceProblem(codeNamespace);
+  return problem.empty() ? ServiceNameProblem(serviceName) : problem;
+}
+
 std::string XamlAttributeText(std::string_view text) {
   std::string out = text.starts_with('{') ? "{}" : "";
   out += schema::XmlAttributeValue(text);

@@ -55,6 +55,10 @@ std::string ClrDottedName(std::string_view name);
 // dots (each part names a namespace of its own).
 std::string NamespaceProblem(std::string_view name);
 std::string ServiceNameProblem(std::string_view name);
+// The code options' check, as the code options dialog and the generator
+// both make it: the namespace's problem, else the service name's, else
+// empty.
+std::string CodeOptionsProblem(std::string_view codeNamespace, std::string_view serviceName);
 
 // The text as the whole value of a XAML attribute in double quotes: escaped
 // as the metadata document escapes attribute values (schema/xml_text.h: the

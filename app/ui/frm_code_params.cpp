@@ -106,12 +106,11 @@ void TfrmCodeParams::ApplyToLayout() {
 void TfrmCodeParams::btnOKClick() {
   // A name the generated code cannot take is refused before anything is
   // written; the dialog stays open with the user's text.
-  for (const std::string& problem : {silver::NamespaceProblem(m_namespace->text().toStdString()),
-                                     silver::ServiceNameProblem(m_serviceName->text().toStdString())}) {
-    if (!problem.empty()) {
-      TGUI(this).ShowMessageDialog(problem, mtWarning, mbOK);
-      return;
-    }
+  if (const std::string problem =
+          silver::CodeOptionsProblem(m_namespace->text().toStdString(), m_serviceName->text().toStdString());
+      !problem.empty()) {
+    TGUI(this).ShowMessageDialog(problem, mtWarning, mbOK);
+    return;
   }
   try {
     silver::WriteSetting(IniFile, silver::kCodeOptionsSection, "NameSpace",

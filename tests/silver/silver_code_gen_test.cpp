@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -407,6 +408,83 @@ TEST_F(SilverCodeGenTest, TheOutputFilesHoldTheLinesWithCrLf) {
   const std::string xaml = GenerateXaml(m_dm, m_folder.path(), 1);
   EXPECT_EQ(readFile(m_folder.path() / "Data" / "XamlCode.Xaml"), xaml);
   EXPECT_EQ(xaml, gen.BuildXaml(1));
+}
+
+struct CodeOptionsCase {
+  std::string codeNamespace, serviceName;
+  std::string refusal;
+};
+
+// The message of the PageValueError a build ends with; "no error" when it
+// ends without one.
+std::string refusalOf(const std::function<void()>& build) {
+  try {
+    build();
+  } catch (const PageValueError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// A namespace or service name that the code options dialog refuses gives C#
+// that does not compile ("using .;", "namespace" with no name, "SoapClient
+// VeskService = new SoapClient()" out of an empty service name); however
+// the page got it, every build refuses it with the dialog's reason, and
+// neither output file is written.
+TEST_F(SilverCodeGenTest, ANamespaceOrServiceNameTheCodeOptionsRefuseIsRefusedWithTheirReason) {
+  const std::string emptyNamespace =
+      "The namespace is empty: the generated page code declares its classes in a namespace, such as "
+      "SilverlightApplication1.";
+  const std::string emptyService =
+      "The service name is empty: the generated page code reaches the web service through a proxy named "
+      "after it, such as VeskSampleService.";
+  const std::vector<CodeOptionsCase> cases = {
+      {"", "VeskSampleService", emptyNamespace},
+      {"   ", "VeskSampleService", emptyNamespace},
+      {"Shop..Pages", "VeskSampleService",
+       "The namespace \"Shop..Pages\" has an empty part: each part between the dots names a namespace of the "
+       "generated page code."},
+      {"Shop.", "VeskSampleService",
+       "The namespace \"Shop.\" has an empty part: each part between the dots names a namespace of the "
+       "generated page code."},
+      {"SilverlightApplication1", "", emptyService},
+      {"SilverlightApplication1", "  ", emptyService},
+      {"", "", emptyNamespace},
+  };
+  for (const CodeOptionsCase& c : cases) {
+    SCOPED_TRACE("namespace \"" + c.codeNamespace + "\", service name \"" + c.serviceName + "\"");
+    // The dialog refuses the same values for the same reason.
+    EXPECT_EQ(CodeOptionsProblem(c.codeNamespace, c.serviceName), c.refusal);
+    m_dm.SetNamespace(c.codeNamespace);
+    m_dm.SetServiceName(c.serviceName);
+    ProgramFolder folder(kMarkerTemplates);
+    const auto csharp = folder.path() / "Data" / "SilverCode.cs";
+    const auto xaml = folder.path() / "Data" / "XamlCode.Xaml";
+    std::ofstream(csharp, std::ios::binary) << "previous code\r\n";
+    std::ofstream(xaml, std::ios::binary) << "previous xaml\r\n";
+    for (std::uint8_t layout = 0; layout < 4; ++layout) {
+      SCOPED_TRACE("layout " + std::to_string(layout));
+      TSilverCodeGen gen(m_dm, folder.path());
+      gen.Init();
+      EXPECT_EQ(refusalOf([&] { gen.BuildPageCode(layout); }), c.refusal);
+      EXPECT_EQ(refusalOf([&] { gen.BuildXaml(layout); }), c.refusal);
+      EXPECT_EQ(refusalOf([&] { gen.BuildTableXaml(layout, 1); }), c.refusal);
+      EXPECT_EQ(refusalOf([&] { GenerateCSharp(m_dm, folder.path(), layout); }), c.refusal);
+      EXPECT_EQ(refusalOf([&] { GenerateXaml(m_dm, folder.path(), layout); }), c.refusal);
+    }
+    EXPECT_EQ(readFile(csharp), "previous code\r\n");
+    EXPECT_EQ(readFile(xaml), "previous xaml\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "Data"),
+                            std::filesystem::directory_iterator()),
+              3)
+        << "the Silver folder and the two outputs, nothing left behind";
+  }
+  // Names the dialog takes are generated as before.
+  m_dm.SetNamespace("Shop.Pages");
+  m_dm.SetServiceName("ShopService");
+  TSilverCodeGen gen = generator();
+  EXPECT_NE(gen.BuildPageCode(3).find("namespace Shop.Pages; service ShopService"), std::string::npos);
+  EXPECT_NE(gen.BuildXaml(3).find("ns=Shop.Pages service=ShopService"), std::string::npos);
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ class BrenvaleTest : public ::testing::Test {
   void SetUp() override {
     fs::copy(fs::path(QUILLMAR_SOURCE_DATA_DIR) / "Data" / "Silver", folder.path() / "Data" / "Silver",
              fs::copy_options::recursive);
+    // The code options as the program applies them at start-up.
+    layout.SetNamespace(ui::TfrmCodeParams::kDefaultNamespace);
+    layout.SetServiceName(ui::TfrmCodeParams::kDefaultServiceName);
   }
 
   ui::TfrmBrenvale& open() {
@@ -410,6 +413,41 @@ TEST_F(BrenvaleTest, AMissingTemplateEndsTheGenerationAndKeepsTheFilesAndTabs) {
   // time), and the window goes on.
   EXPECT_EQ(pageOf(layout, 3).FieldNames[0], "order_id,customer,ordered_on");
   EXPECT_TRUE(window->isVisible());
+}
+
+// A page whose namespace or service name the code options dialog would
+// refuse (here set on the page directly, as any other source could) is not
+// generated: the reason is shown and neither output file is written.
+TEST_F(BrenvaleTest, ARefusedNamespaceOrServiceNameIsShownAndNothingIsWritten) {
+  struct Case {
+    const char* codeNamespace;
+    const char* serviceName;
+    const char* reasonStart;
+  };
+  for (const Case& c : {Case{"", "VeskSampleService", "The namespace is empty: "},
+                        Case{"SilverlightApplication1", "  ", "The service name is empty: "}}) {
+    SCOPED_TRACE(std::string("namespace \"") + c.codeNamespace + "\", service name \"" + c.serviceName +
+                 "\"");
+    layout.SetNamespace(c.codeNamespace);
+    layout.SetServiceName(c.serviceName);
+    // Each case configures its table anew.
+    layout.SetConfigured(0, false);
+    window.reset();
+    openShop();
+    clickLayout("btn1T");
+    configure("Config1", TableChoice{"Orders", {0}});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].objectName, "frmTableParams");
+    EXPECT_EQ(seen[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(seen[1].text.toStdString(), silver::CodeOptionsProblem(c.codeNamespace, c.serviceName));
+    EXPECT_TRUE(seen[1].text.startsWith(c.reasonStart)) << seen[1].text.toStdString();
+    EXPECT_FALSE(fs::exists(csharpFile()));
+    EXPECT_FALSE(fs::exists(xamlFile()));
+    EXPECT_EQ(memo("CSharpMemo"), "");
+    EXPECT_EQ(memo("XamlMemo"), "");
+    EXPECT_TRUE(layout.IsConfigured(0));
+    EXPECT_TRUE(window->isVisible());
+  }
 }
 
 TEST_F(BrenvaleTest, AnUnwritableDataFolderIsReportedAndTheOldFilesStay) {

@@ -1,11 +1,16 @@
 // The query panel widget on the offscreen platform: its controls edit the
 // query it builds, and a definition naming what the schema lacks is refused.
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,6 +171,65 @@ TEST_F(QueryPanelTest, DefinitionsNamingWhatTheSchemaLacksAreRefused) {
   EXPECT_TRUE(panel.Query().IsEmpty());
   EXPECT_EQ(panel.ItemOf({})->childCount(), 0);
   EXPECT_EQ(panel.BuildSQL(), (std::vector<std::string>{"SELECT *", "FROM Orders"}));
+}
+
+// The longest caption of the link and operator boxes and a field name longer
+// than either: every box of the grid, of groups and of conditions, shows its
+// longest entry whole and stays inside its own column. Before, the columns
+// had fixed widths and cut "all of the following apply" and "is greater than
+// or equal to".
+TEST_F(QueryPanelTest, ConditionBoxesAreWideEnoughForTheirLongestEntry) {
+  source.OnFieldsRequest = [](querypanel::TKDBInfo&, const std::string&, querypanel::TDBFieldList& fields) {
+    fields = {{"OrderID", 4, querypanel::ftInteger},
+              {"QuantityShippedToTheCustomerBeforeTheInvoiceDate", 4, querypanel::ftInteger}};
+  };
+  schema.Rebuild(source);
+  panel.SetStructure(&schema, &source);
+  const TKQueryPanel::NodePath group = panel.AddGroup({}, TLinkType::fltNotAll);
+  panel.AddCondition(group, TCondition{"OrderID", "GreaterOrEqual", {}});
+  panel.AddCondition({}, TCondition{"OrderID", "Equal", {}});
+  panel.resize(935, 300);
+  panel.show();
+  QApplication::processEvents();
+
+  struct BoxCase {
+    TKQueryPanel::NodePath path;
+    int column;
+    QString longest;
+  };
+  const std::vector<BoxCase> cases = {
+      {{}, TKQueryPanel::kFieldColumn, "not all of the following apply"},
+      {group, TKQueryPanel::kFieldColumn, "not all of the following apply"},
+      {{0, 0}, TKQueryPanel::kFieldColumn, "QuantityShippedToTheCustomerBeforeTheInvoiceDate"},
+      {{0, 0}, TKQueryPanel::kOperatorColumn, "is greater than or equal to"},
+      {{1}, TKQueryPanel::kFieldColumn, "QuantityShippedToTheCustomerBeforeTheInvoiceDate"},
+      {{1}, TKQueryPanel::kOperatorColumn, "is greater than or equal to"},
+  };
+  QTreeWidget* tree = panel.ConditionTree();
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.longest.toStdString() + " in column " + std::to_string(c.column));
+    QComboBox* box = editor(c.path, c.column);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(items(box).contains(c.longest));
+    // The width the style gives a box whose text is the longest entry.
+    const QFontMetrics metrics = box->fontMetrics();
+    int textWidth = 0;
+    for (const QString& entry : items(box)) textWidth = std::max(textWidth, metrics.horizontalAdvance(entry));
+    EXPECT_EQ(textWidth, metrics.horizontalAdvance(c.longest));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    const int needed =
+        box->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, metrics.height()), box)
+            .width();
+    EXPECT_GE(box->width(), needed);
+    // The box stays inside its cell and hides no other box.
+    const int columnLeft = tree->columnViewportPosition(c.column);
+    EXPECT_GE(box->geometry().left(), columnLeft);
+    EXPECT_LE(box->geometry().right(), columnLeft + tree->columnWidth(c.column) - 1);
+  }
 }
 
 }  // namespace

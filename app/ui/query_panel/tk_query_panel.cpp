@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace quillmar::ui {
@@ -71,6 +72,14 @@ class ValueBox : public QComboBox {
     QComboBox::showPopup();
   }
 };
+
+// A box of the condition grid, as wide as its longest entry.
+QComboBox* gridBox(QWidget* parent, const char* name) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  return box;
+}
 
 bool isListOperator(const TQueryOperator* op) { return op != nullptr && op->ValueKind == TValueKind::vkList; }
 
@@ -324,11 +333,25 @@ void TKQueryPanel::Refresh() {
   }
   addRow(nullptr, m_query.Root, {});
   m_tree->expandAll();
+  fitColumnsToBoxes();
   fillResultFields();
   const bool hasTable = !TableName().empty();
   m_addCondition->setEnabled(hasTable);
   m_addGroup->setEnabled(hasTable);
   m_filling = false;
+}
+
+void TKQueryPanel::fitColumnsToBoxes() {
+  // A column narrower than one of its boxes would cut that box's text; a
+  // wider one (as the user left it) stays.
+  for (const int column : {kFieldColumn, kOperatorColumn}) {
+    int needed = 0;
+    for (QTreeWidgetItemIterator it(m_tree); *it != nullptr; ++it) {
+      if (const QWidget* box = m_tree->itemWidget(*it, column))
+        needed = std::max(needed, box->sizeHint().width());
+    }
+    if (m_tree->columnWidth(column) < needed) m_tree->setColumnWidth(column, needed);
+  }
 }
 
 void TKQueryPanel::fillResultFields() {
@@ -354,8 +377,7 @@ void TKQueryPanel::addRow(QTreeWidgetItem* parent, const TConditionNode& node, N
   }
   if (node.IsGroup) {
     item->setText(kItemColumn, path.empty() ? QStringLiteral("Where") : QStringLiteral("Group"));
-    auto* link = new QComboBox(m_tree);
-    link->setObjectName(QStringLiteral("cbLink"));
+    auto* link = gridBox(m_tree, "cbLink");
     for (TLinkType type : LinkTypes) link->addItem(linkCaption(type), static_cast<int>(type));
     link->setCurrentIndex(link->findData(static_cast<int>(node.Link)));
     m_tree->setItemWidget(item, kFieldColumn, link);
@@ -378,8 +400,7 @@ void TKQueryPanel::addConditionEditors(QTreeWidgetItem* item, const TConditionNo
                                        const NodePath& path) {
   const std::string table = TableName();
   const querypanel::TDBTable* tableInfo = m_structure ? m_structure->FindTable(table) : nullptr;
-  auto* field = new QComboBox(m_tree);
-  field->setObjectName(QStringLiteral("cbField"));
+  auto* field = gridBox(m_tree, "cbField");
   if (tableInfo != nullptr) {
     for (const querypanel::TDBFieldInfo& info : tableInfo->Fields) field->addItem(text(info.FieldName));
   }
@@ -401,8 +422,7 @@ void TKQueryPanel::addConditionEditors(QTreeWidgetItem* item, const TConditionNo
 
   const querypanel::TDBFieldInfo* info =
       m_structure ? m_structure->FindField(table, node.Condition.FieldName) : nullptr;
-  auto* op = new QComboBox(m_tree);
-  op->setObjectName(QStringLiteral("cbOperator"));
+  auto* op = gridBox(m_tree, "cbOperator");
   if (info != nullptr) {
     for (const querypanel::TQueryOperator* candidate : m_structure->OperatorsFor(info->DataType)) {
       op->addItem(text(candidate->Caption), text(candidate->Name));

@@ -100,6 +100,8 @@ class TKQueryPanel : public QWidget {
   NodePath selectedGroupPath() const;
   NodePath selectedPath() const;
   void fillResultFields();
+  // Widens the field and operator columns to their widest box.
+  void fitColumnsToBoxes();
 
   querypanel::TKDBStructure* m_structure = nullptr;
   querypanel::TKDBInfo* m_source = nullptr;
