@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "kestrin_program.h"
+#include "loopback_socket.h"
 #include "service_fixture.h"
 
 namespace quillmar::localservice::testing {
@@ -50,24 +51,9 @@ std::size_t statusBytes(pid_t pid, const std::string& field) {
 
 std::string megabytes(std::size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
 
-// A blocking loopback connection whose sends and reads give up after 60
-// seconds; -1 when it cannot be made.
-int connectLoopback(int port) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket < 0) return -1;
-  const timeval timeout{60, 0};
-  ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    ::close(socket);
-    return -1;
-  }
-  return socket;
-}
+// A loopback connection whose sends and reads give up after 60 seconds; -1
+// when it cannot be made.
+int connectLoopback(int port) { return openLoopback(port, 60, 60); }
 
 bool sendAll(int socket, std::string_view bytes) {
   while (!bytes.empty()) {

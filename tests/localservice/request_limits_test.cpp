@@ -10,6 +10,7 @@
 #include <atomic>
 #include <thread>
 
+#include "loopback_socket.h"
 #include "service_fixture.h"
 
 namespace quillmar::localservice::testing {
@@ -17,25 +18,9 @@ namespace {
 
 using RequestLimitTest = ServiceTest;
 
-// A blocking loopback connection whose connect and sends give up after two
-// seconds and whose reads after the given time; -1 when it cannot be made.
-int connectLoopback(int port, int readSeconds = 2) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket < 0) return -1;
-  const timeval sendTimeout{2, 0};
-  const timeval readTimeout{readSeconds, 0};
-  ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &readTimeout, sizeof readTimeout);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    ::close(socket);
-    return -1;
-  }
-  return socket;
-}
+// A loopback connection whose sends give up after two seconds and whose
+// reads after the given time; -1 when it cannot be made.
+int connectLoopback(int port, int readSeconds = 2) { return openLoopback(port, 2, readSeconds); }
 
 // Sends the bytes and reads what comes back until the service closes the
 // connection (or ten seconds pass).

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -166,8 +167,14 @@ class MnemonicsTest : public ::testing::Test {
 TEST_F(MnemonicsTest, ASharedMnemonicMovesTheFocusAmongItsControlsAndPressesNothing) {
   std::set<std::string> shared;  // window: letter
   ModalWatcher watcher;          // answers what a window's opening may ask
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->objectName().isEmpty() || qobject_cast<QMenu*>(window) != nullptr) continue;
+  // Windows made for a page state (a combo box's list, say) may be gone by
+  // the time their turn comes.
+  std::vector<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets()) windows.emplace_back(window);
+  for (const QPointer<QWidget>& guarded : windows) {
+    QWidget* const window = guarded.data();
+    if (window == nullptr || window->objectName().isEmpty() || qobject_cast<QMenu*>(window) != nullptr)
+      continue;
     for (const auto& state : pageStates(*window)) {
       state();
       revealHiddenControls(*window);
