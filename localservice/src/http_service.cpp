@@ -38,6 +38,15 @@ class BufferStream : public httplib::Stream {
     return static_cast<ssize_t>(count);
   }
   ssize_t write(const char* ptr, size_t size) override {
+    if (m_bodyOf && size != 0 && ptr == m_bodyOf->body.data() && size == m_bodyOf->body.size()) {
+      // The body becomes the answer: the head written before it goes in
+      // front, in place when the body's buffer has room for it.
+      std::string body = std::move(m_bodyOf->body);
+      m_bodyOf = nullptr;
+      body.insert(0, m_answer);
+      m_answer = std::move(body);
+      return static_cast<ssize_t>(size);
+    }
     m_answer.append(ptr, size);
     return static_cast<ssize_t>(size);
   }
@@ -54,12 +63,23 @@ class BufferStream : public httplib::Stream {
 
   std::string& answer() { return m_answer; }
 
+  // The body of response is taken over, not copied, when cpp-httplib writes
+  // it whole: a large answer is then held once.
+  void takeBodyOf(httplib::Response& response) { m_bodyOf = &response; }
+
  private:
   const std::string& m_request;
   const PeerAddress& m_peer;
   std::size_t m_readAt = 0;
   std::string m_answer;
+  httplib::Response* m_bodyOf = nullptr;
 };
+
+// The stream of the request this thread answers, for the handlers.
+thread_local BufferStream* t_answering = nullptr;
+
+// Room a download's buffer keeps beyond the file for its answer's head.
+constexpr std::size_t kAnswerHeadRoom = 4096;
 
 // The first part File1 of an upload form, written to a new file of the
 // upload folder while the form is read; the parts the form has besides are
@@ -161,18 +181,22 @@ HttpService::HttpService(KestrinService& service, HttpServiceOptions options)
         response.set_content("SUCCESS", "text/html");
       });
 
-  server.Get(R"(/kestrinProjects/(.*))",
-             [this](const httplib::Request& request, httplib::Response& response) {
-               const std::string name = request.matches[1];
-               std::string bytes;
-               if (!isPlainFileName(name) || !name.ends_with(".zip") ||
-                   !readStoredFile(m_options.downloadFolder, name, kMaxDownloadBytes, bytes)) {
-                 response.status = 404;
-                 response.set_content("Not found", "text/plain");
-                 return;
-               }
-               response.set_content(bytes, "application/zip");
-             });
+  server.Get(
+      R"(/kestrinProjects/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string name = request.matches[1];
+        std::string bytes;
+        if (!isPlainFileName(name) || !name.ends_with(".zip") ||
+            !readStoredFile(m_options.downloadFolder, name, kMaxDownloadBytes, bytes, kAnswerHeadRoom)) {
+          response.status = 404;
+          response.set_content("Not found", "text/plain");
+          return;
+        }
+        // The file's bytes are the body and then the answer, never
+        // copied: a download is in memory once.
+        response.set_header("Content-Type", "application/zip");
+        response.body = std::move(bytes);
+        if (t_answering) t_answering->takeBodyOf(response);
+      });
 
   if (m_options.logRequests) {
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
@@ -208,11 +232,13 @@ FrontAnswer HttpService::answer(const std::string& request, const PeerAddress& p
   BufferStream stream(request, peer);
   bool connectionClosed = false;
   bool answered = false;
+  t_answering = &stream;
   try {
     answered = m_router->answer(stream, lastOnConnection, connectionClosed);
   } catch (...) {
     answered = false;
   }
+  t_answering = nullptr;
   if (!answered || stream.answer().empty())
     return {"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", true};
   return {std::move(stream.answer()), lastOnConnection || connectionClosed};

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "files/whole_file.h"
 
@@ -63,8 +64,22 @@ void StoredFileWriter::discard() {
 }
 
 bool readStoredFile(const std::filesystem::path& folder, const std::string& name, std::size_t maxBytes,
-                    std::string& bytes) {
-  return files::ReadWholeFile(folder / name, bytes, {.maxBytes = maxBytes, .followLink = false}) == 0;
+                    std::string& bytes, std::size_t spareBytes) {
+  const std::filesystem::path path = folder / name;
+  // The room is made before the read, which keeps the string's capacity
+  // (clear() and reserve() never shrink it); a file that changes in between
+  // only costs a larger buffer. What the read refuses is left to it.
+  struct stat status {};
+  if (spareBytes != 0 && ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::size_t>(status.st_size) <= maxBytes) {
+    try {
+      bytes.reserve(static_cast<std::size_t>(status.st_size) + spareBytes);
+    } catch (const std::exception&) {
+      // Without the room the file is still read; only adding to it costs a
+      // second buffer then.
+    }
+  }
+  return files::ReadWholeFile(path, bytes, {.maxBytes = maxBytes, .followLink = false}) == 0;
 }
 
 }  // namespace quillmar::localservice

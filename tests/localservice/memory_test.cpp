@@ -1,7 +1,8 @@
 // kestrin-local's real memory against what it counts: it holds at most
-// HttpLimits::bufferedBytes of requests at once, and its resident memory must
-// follow that count, with no further copies of an upload while it is answered
-// and no large buffer left on a connection once its answer is written.
+// HttpLimits::bufferedBytes of requests and answers at once, and its resident
+// memory must follow that count, with no further copies of an upload while it
+// is answered, none of a download while its answer is made, and no large
+// buffer left on a connection once its answer is written.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -273,6 +274,55 @@ TEST_F(ServiceMemoryTest, SmallerUploadsAfterALargeOneGiveTheirMemoryBack) {
   ASSERT_GT(before, 0u);
   EXPECT_LT(after, before + kTolerance) << "resident memory " << megabytes(before) << " before, "
                                         << megabytes(after) << " after the smaller uploads";
+}
+
+TEST_F(ServiceMemoryTest, ConcurrentDownloadsAreHeldOnce) {
+  // Four answers of 60 MiB fit the hold together; each is made while the
+  // others wait to be read, so a download copied on its way into its answer
+  // shows as at least one more file in the peak.
+  constexpr int kDownloads = 4;
+  constexpr std::size_t kTolerance = 24 * 1024 * 1024;
+  std::string file(kFileBytes, '\0');
+  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>((i * 131 + i / 4093) & 0xff);
+  {
+    std::ofstream out(m_folder / "data" / "kestrinProjects" / "large.zip", std::ios::binary);
+    ASSERT_TRUE(out.write(file.data(), static_cast<std::streamsize>(file.size())));
+  }
+  const std::size_t before = status("VmHWM");
+  ASSERT_GT(before, 0u);
+
+  Connections connections;
+  for (int i = 0; i < kDownloads; ++i) {
+    const int socket = connectLoopback(m_port);
+    ASSERT_GE(socket, 0);
+    connections.sockets.push_back(socket);
+  }
+  for (const int socket : connections.sockets)
+    ASSERT_TRUE(sendAll(socket, "GET /kestrinProjects/large.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  // Nothing is read until every answer has begun to arrive: all of them are
+  // then made and held by the service at once.
+  for (const int socket : connections.sockets) {
+    pollfd polled{socket, POLLIN, 0};
+    ASSERT_EQ(::poll(&polled, 1, 60000), 1) << "no answer within a minute";
+  }
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kFileBytes) +
+                           "\r\nContent-Type: application/zip\r\nKeep-Alive: timeout=10, max=100\r\n\r\n";
+  for (const int socket : connections.sockets) {
+    const std::string answer = readAnswer(socket);
+    ASSERT_EQ(answer.size(), head.size() + kFileBytes) << answer.substr(0, 200);
+    EXPECT_EQ(answer.substr(0, head.size()), head);
+    EXPECT_TRUE(std::string_view(answer).substr(head.size()) == file) << "the body differs from the file";
+  }
+  // The connections stay open for further requests.
+  for (const int socket : connections.sockets) {
+    ASSERT_TRUE(sendAll(socket, "GET /kestrinProjects/missing.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_EQ(statusLine(readAnswer(socket)), "HTTP/1.1 404 Not Found");
+  }
+
+  const std::size_t peak = status("VmHWM");
+  EXPECT_LT(peak, before + kDownloads * kFileBytes + kTolerance)
+      << "peak resident memory " << megabytes(peak) << ", " << megabytes(before) << " before " << kDownloads
+      << " downloads of " << megabytes(kFileBytes);
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ class StoredFileWriter {
 
 // Reads the regular file folder/name, not following a link at the name.
 // False when there is no such regular file, when it is larger than maxBytes
-// or when it cannot be read whole.
+// or when it cannot be read whole. bytes keeps room for spareBytes more, so
+// that the caller can add them without a second buffer.
 bool readStoredFile(const std::filesystem::path& folder, const std::string& name, std::size_t maxBytes,
-                    std::string& bytes);
+                    std::string& bytes, std::size_t spareBytes = 0);
 
 }  // namespace quillmar::localservice
