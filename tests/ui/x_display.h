@@ -361,6 +361,24 @@ inline std::string activeTitle(const std::optional<WId>& window) {
 
 }  // namespace x_display
 
+// Processes events until done() holds or the window manager's settling time
+// has passed.
+template <typename Done>
+void settleUntil(Done done) {
+  QElapsedTimer waited;
+  waited.start();
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  } while (!done() && waited.elapsed() < x_display::kSettleMilliseconds);
+}
+
+// Keeps a picture of the whole screen as picture (a PNG file in the
+// environment's folder).
+inline void keepScreenPicture(const std::string& picture) {
+  const QString file = QString::fromStdString((XDisplayEnvironment::s_pictures / picture).string());
+  EXPECT_TRUE(output(QStringLiteral("import"), {"-window", "root", file}).has_value()) << file.toStdString();
+}
+
 // An expected window of a DialogScript on the X server: owned by its opener
 // and, once the window manager has settled it, the top-most window, centred
 // over its opener; a picture of the screen is kept as picture (a PNG file
@@ -370,14 +388,11 @@ inline void expectOnTopOfItsOpener(const ExpectedWindow& expected, QWidget* wind
   using namespace x_display;
   expectOwned(expected, window);
   const WId id = window->winId();
-  QElapsedTimer waited;
-  waited.start();
   std::vector<WId> order;
-  do {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  settleUntil([&] {
     order = stackingOrder();
-  } while ((order.empty() || order.back() != id || !centred(expected, window)) &&
-           waited.elapsed() < kSettleMilliseconds);
+    return !order.empty() && order.back() == id && centred(expected, window);
+  });
   EXPECT_FALSE(order.empty()) << expected.label;
   if (!order.empty()) {
     EXPECT_EQ(order.back(), id) << expected.label << " is not the top-most window; the top-most is "
@@ -390,8 +405,7 @@ inline void expectOnTopOfItsOpener(const ExpectedWindow& expected, QWidget* wind
   // The picture shows the window drawn.
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window, kSettleMilliseconds)) << expected.label;
   for (int turn = 0; turn < 10; ++turn) QTest::qWait(20);
-  const QString file = QString::fromStdString((XDisplayEnvironment::s_pictures / picture).string());
-  EXPECT_TRUE(output(QStringLiteral("import"), {"-window", "root", file}).has_value()) << file.toStdString();
+  keepScreenPicture(picture);
 }
 
 // Once the window manager has settled, the window it names active is the
@@ -400,22 +414,18 @@ inline void expectOnTopOfItsOpener(const ExpectedWindow& expected, QWidget* wind
 inline void expectActive(const QWidget* window, const std::string& label, const std::string& picture) {
   using namespace x_display;
   const WId id = window->winId();
-  QElapsedTimer waited;
-  waited.start();
   std::optional<WId> active;
-  do {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  settleUntil([&] {
     active = activeWindow();
-  } while ((active != id || QApplication::activeWindow() != window) &&
-           waited.elapsed() < kSettleMilliseconds);
+    return active == id && QApplication::activeWindow() == window;
+  });
   EXPECT_EQ(active, std::optional<WId>(id)) << label << ": the active window is " << activeTitle(active)
                                             << ", not \"" << window->windowTitle().toStdString() << "\"";
   EXPECT_TRUE(QApplication::activeWindow() == window)
       << label << ": the program's active window is "
       << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->windowTitle().toStdString()
                                                   : std::string("none"));
-  const QString file = QString::fromStdString((XDisplayEnvironment::s_pictures / picture).string());
-  EXPECT_TRUE(output(QStringLiteral("import"), {"-window", "root", file}).has_value()) << file.toStdString();
+  keepScreenPicture(picture);
 }
 
 }  // namespace quillmar::testing
